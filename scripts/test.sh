@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: formatting, page type checks and unit tests, native
+# GoogleTest suites, and end-to-end journeys of the real binary under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+echo "== formatting"
+git ls-files -co --exclude-standard '*.cpp' '*.h' | grep -v '^build/' | xargs -r clang-format --dry-run -Werror
+(cd ui && npx --no-install prettier --check . >/dev/null) || { echo "prettier: run scripts/format.sh"; exit 1; }
+(cd tests/e2e && ../../ui/node_modules/.bin/prettier --check . >/dev/null) || { echo "prettier: run scripts/format.sh"; exit 1; }
+
+echo "== page: types and unit tests"
+(cd ui && npx --no-install tsc --noEmit)
+(cd ui && npx --no-install vitest run)
+
+echo "== native build and tests"
+scripts/build.sh
+ctest --preset release
+
+echo "== end to end"
+export ZELVANOR_BIN="$PWD/build/release/src/zelvanor"
+# One private D-Bus session for all journeys: accessibility and the secret service live in it.
+dbus-run-session -- xvfb-run -a -s "-screen 0 1400x1000x24" \
+  node --test --test-concurrency=1 tests/e2e/

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/call.h"
+#include "host/service.h"
+
+namespace zelvanor::host {
+
+// Routes page calls: "plugin:SVC|OP" to the granted service, anything else to the command
+// handler. Knows nothing of the web view, so it is tested on its own.
+class Dispatcher {
+ public:
+  using GrantCheck = std::function<bool(std::string_view command)>;
+
+  Dispatcher(CommandHandler commands, Executor& executor, GrantCheck granted);
+
+  void add_service(std::unique_ptr<Service> service);
+  Service* service(std::string_view name) const;
+
+  // `message` is the page's JSON text {"cmd": name, "args": {...}}.
+  void dispatch_message(std::string_view message, ResponderPtr responder);
+  void dispatch(Call call);
+
+ private:
+  CommandHandler commands_;
+  Executor& executor_;
+  GrantCheck granted_;
+  std::map<std::string, std::unique_ptr<Service>, std::less<>> services_;
+};
+
+}  // namespace zelvanor::host

@@ -1,0 +1,109 @@
+#include "host/webkit_bridge.h"
+
+#include "host/scheme_handler.h"
+
+namespace zelvanor::host {
+
+namespace {
+
+// Holds the reply until the answer is back on the main thread; WebKit and JSC objects are
+// only touched there.
+class WebKitResponder final : public Responder {
+ public:
+  WebKitResponder(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(JSC_CONTEXT(g_object_ref(context))) {}
+  ~WebKitResponder() override { settle_if_dropped(); }
+
+ protected:
+  void deliver_value(Json value) override {
+    post(value.dump(-1, ' ', false, Json::error_handler_t::replace), false);
+  }
+  void deliver_error(std::string message) override { post(std::move(message), true); }
+
+ private:
+  struct Delivery {
+    WebKitScriptMessageReply* reply;
+    JSCContext* context;
+    std::string text;
+    bool error;
+  };
+
+  void post(std::string text, bool error) {
+    auto* d = new Delivery{reply_, context_, std::move(text), error};
+    reply_ = nullptr;
+    context_ = nullptr;
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer p) -> gboolean {
+          auto* d = static_cast<Delivery*>(p);
+          if (d->error) {
+            webkit_script_message_reply_return_error_message(d->reply, d->text.c_str());
+          } else {
+            JSCValue* v = jsc_value_new_string(d->context, d->text.c_str());
+            webkit_script_message_reply_return_value(d->reply, v);
+            g_object_unref(v);
+          }
+          return G_SOURCE_REMOVE;
+        },
+        d,
+        [](gpointer p) {
+          auto* d = static_cast<Delivery*>(p);
+          webkit_script_message_reply_unref(d->reply);
+          g_object_unref(d->context);
+          delete d;
+        });
+  }
+
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+struct BridgeState {
+  WebKitWebView* view;
+  Dispatcher* dispatcher;
+};
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                    gpointer data) {
+  auto* state = static_cast<BridgeState*>(data);
+  // Only the application's own page may call; navigation elsewhere is refused anyway.
+  if (!is_own_origin(webkit_web_view_get_uri(state->view))) {
+    webkit_script_message_reply_return_error_message(reply,
+                                                     "bridge: caller is not the application");
+    return TRUE;
+  }
+  if (!jsc_value_is_string(value)) {
+    webkit_script_message_reply_return_error_message(reply,
+                                                     "invalid bridge message: expected JSON text");
+    return TRUE;
+  }
+  char* text = jsc_value_to_string(value);
+  auto responder = std::make_shared<WebKitResponder>(reply, jsc_value_get_context(value));
+  state->dispatcher->dispatch_message(text, std::move(responder));
+  g_free(text);
+  return TRUE;
+}
+
+}  // namespace
+
+void attach_bridge(WebKitUserContentManager* manager, WebKitWebView* view, Dispatcher* dispatcher) {
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, "bridge",
+                                                                         nullptr);
+  auto* state = new BridgeState{view, dispatcher};
+  g_signal_connect_data(
+      manager, "script-message-with-reply-received::bridge", G_CALLBACK(on_message), state,
+      [](gpointer p, GClosure*) { delete static_cast<BridgeState*>(p); }, GConnectFlags(0));
+}
+
+void deliver_event(WebKitWebView* view, const std::string& event, const std::string& payload_json) {
+  GVariantDict dict;
+  g_variant_dict_init(&dict, nullptr);
+  g_variant_dict_insert(&dict, "event", "s", event.c_str());
+  g_variant_dict_insert(&dict, "payload", "s", payload_json.c_str());
+  webkit_web_view_call_async_javascript_function(
+      view, "if (window.__zelvanorBridge) window.__zelvanorBridge.emit(event, payload);", -1,
+      g_variant_dict_end(&dict), nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace zelvanor::host

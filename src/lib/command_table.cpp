@@ -1,0 +1,69 @@
+#include "lib/command_table.h"
+
+#include <exception>
+
+#include "lib/json_read.h"
+
+namespace zelvanor {
+
+namespace {
+
+// Registered names are 12 to 29 characters long; anything else is refused unread.
+constexpr size_t kShortestName = 12;
+constexpr size_t kLongestName = 29;
+
+Json decode_arg(const CommandSpec& spec, const ArgSpec& arg, const Json& args) {
+  std::string key(arg.key);
+  const Json* value = nullptr;
+  if (args.is_object()) {
+    auto it = args.find(key);
+    if (it != args.end()) value = &*it;
+  }
+  if (!value || (arg.optional && value->is_null())) {
+    if (arg.optional) return nullptr;
+    throw json_read::ReadError("command " + std::string(spec.name) + " missing required key " +
+                               key);
+  }
+  return arg.read(*value);
+}
+
+void run_command(const CommandSpec& spec, const host::Call& call) {
+  std::vector<Json> decoded;
+  decoded.reserve(spec.args.size());
+  for (const auto& arg : spec.args) {
+    try {
+      decoded.push_back(decode_arg(spec, arg, call.args));
+    } catch (const std::exception& e) {
+      call.responder->reject("invalid args `" + std::string(arg.key) + "` for command `" +
+                             std::string(spec.name) + "`: " + e.what());
+      return;
+    }
+  }
+  try {
+    call.responder->resolve(spec.body(decoded));
+  } catch (const std::exception& e) {
+    call.responder->reject(e.what());
+  } catch (...) {
+    call.responder->reject("command " + std::string(spec.name) + " failed");
+  }
+}
+
+}  // namespace
+
+Json read_text(const Json& value) { return json_read::as_string(value); }
+
+Json read_text_map(const Json& value) { return json_read::as_string_map(value); }
+
+bool dispatch_command(std::span<const CommandSpec> commands, host::Call& call,
+                      host::Executor& executor) {
+  const std::string& name = call.name;
+  if (name.size() < kShortestName || name.size() > kLongestName) return false;
+  for (const auto& spec : commands) {
+    if (spec.name.size() != name.size() || spec.name != name) continue;
+    executor.spawn([&spec, call]() { run_command(spec, call); });
+    return true;
+  }
+  return false;
+}
+
+}  // namespace zelvanor

@@ -1,0 +1,46 @@
+#pragma once
+// The program's native commands, called by name from the page.
+
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "host/call.h"
+
+namespace zelvanor {
+
+using host::Json;
+
+// Checks one argument and returns the value the body takes; throws json_read::ReadError.
+using ArgReader = Json (*)(const Json& value);
+
+Json read_text(const Json& value);
+Json read_text_map(const Json& value);
+
+struct ArgSpec {
+  std::string_view key;
+  ArgReader read;
+  bool optional = false;
+};
+
+// Decoded arguments, in declared order; an absent optional one is null.
+using CommandBody = std::function<Json(const std::vector<Json>& args)>;
+
+struct CommandSpec {
+  std::string_view name;
+  std::vector<ArgSpec> args;
+  CommandBody body;
+};
+
+// The eight registered commands.
+std::span<const CommandSpec> registered_commands();
+
+// Starts the named command as a task on the executor; false when the name is not one of
+// `commands` (the call is then left to the host to answer).
+bool dispatch_command(std::span<const CommandSpec> commands, host::Call& call,
+                      host::Executor& executor);
+
+bool command_table(host::Call& call, host::Executor& executor);
+
+}  // namespace zelvanor

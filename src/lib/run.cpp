@@ -1,0 +1,99 @@
+#include "lib/run.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include <gtk/gtk.h>
+
+#include "host/app.h"
+#include "lib/app_menu.h"
+#include "lib/command_table.h"
+#include "lib/fatal_hook.h"
+#include "lib/services.h"
+
+namespace zelvanor::host {
+const AssetTable& embedded_asset_table();
+}
+
+namespace zelvanor {
+
+namespace {
+
+struct ContextJob {
+  std::optional<host::AppContext> context;
+};
+
+void* build_context(void* data) {
+  auto* job = static_cast<ContextJob*>(data);
+  try {
+    job->context = host::AppContext{config::build_manifest(), &host::embedded_asset_table()};
+  } catch (const std::exception& e) {
+    report_panic_location(__FILE__, __LINE__);
+    std::fprintf(stderr, "%s\n", e.what());
+  }
+  return nullptr;
+}
+
+// The manifest is built on a thread of its own with a large stack, as the main thread waits.
+host::AppContext build_context_on_thread() {
+  ContextJob job;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 8 * 1024 * 1024);
+  pthread_t thread;
+  int rc = pthread_create(&thread, &attr, build_context, &job);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) panic(std::string("unable to create thread with 8MiB stack: ") + std::strerror(rc));
+  pthread_setname_np(thread, "app-context");
+  pthread_join(thread, nullptr);
+  if (!job.context) {
+    std::fprintf(
+        stderr,
+        "the generated application context of the web-view shell panicked during creation\n");
+    std::exit(101);
+  }
+  return std::move(*job.context);
+}
+
+bool has_flag(int argc, char** argv, std::string_view flag) {
+  for (int i = 1; i < argc; ++i)
+    if (flag == argv[i]) return true;
+  return false;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  install_fatal_hook();
+
+  host::AppBuilder builder;
+  builder.command_handler(command_table);
+  register_services(builder);
+  builder.setup(setup_app_menu);
+
+  host::AppContext context = build_context_on_thread();
+
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fprintf(stderr,
+                 "zelvanor: cannot open a display. Start it inside a graphical session, or "
+                 "without a screen under a virtual one: xvfb-run -a zelvanor\n");
+    return 1;
+  }
+  host::AppOptions options{.automation = has_flag(argc, argv, "--automation")};
+  try {
+    auto app = builder.build(std::move(context), options);
+    int status = app->run();
+    // Worker tasks may still be running; end without tearing them down under their feet.
+    std::fflush(nullptr);
+    std::_Exit(status);
+  } catch (const std::exception& e) {
+    panic(std::string("running the web-view application failed: ") + e.what());
+  }
+}
+
+}  // namespace zelvanor

@@ -1,0 +1,117 @@
+// End-to-end harness: the real executable under WebKitWebDriver. Every journey gets a
+// fresh HOME, so nothing leaks between journeys, and a restart inside one keeps its files.
+import { execFileSync, spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+const require = createRequire(resolve(here, "../../ui/package.json"));
+export const selenium = require("selenium-webdriver");
+const { Builder, By, until } = selenium;
+export { By, until };
+
+export const APP_URL = "zelvanor://localhost/";
+const binary = resolve(
+  process.env.ZELVANOR_BIN ?? resolve(here, "../../build/release/src/zelvanor"),
+);
+
+function freePort() {
+  return new Promise((ok, fail) => {
+    const server = createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => ok(port));
+    });
+    server.on("error", fail);
+  });
+}
+
+async function waitForDriver(url, child) {
+  for (let i = 0; i < 100; i++) {
+    if (child.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${child.exitCode}`);
+    try {
+      const res = await fetch(`${url}/status`);
+      if (res.ok) return;
+    } catch {
+      /* not up yet */
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error("WebKitWebDriver did not start");
+}
+
+/** A fresh profile: HOME and the XDG folders under one temporary directory. */
+export function makeHome() {
+  const home = mkdtempSync(join(tmpdir(), "zelvanor-e2e-"));
+  return {
+    home,
+    dataDir: join(home, ".local/share/com.harbenquistol.zelvanor"),
+    env: {
+      HOME: home,
+      XDG_DATA_HOME: join(home, ".local/share"),
+      XDG_CONFIG_HOME: join(home, ".config"),
+      XDG_CACHE_HOME: join(home, ".cache"),
+    },
+    remove: () => rmSync(home, { recursive: true, force: true }),
+  };
+}
+
+/** Starts the application for `profile` and opens the page. */
+export async function launch(profile, { path = "/", windowSize } = {}) {
+  const port = await freePort();
+  // No accessibility bus: one left over from an earlier journey would stall the next start.
+  const env = { ...process.env, NO_AT_BRIDGE: "1", GTK_A11Y: "none", ...profile.env };
+  const child = spawn("WebKitWebDriver", [`--port=${port}`], {
+    env,
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let log = "";
+  child.stderr.on("data", (d) => (log += d));
+  const url = `http://127.0.0.1:${port}`;
+  await waitForDriver(url, child);
+  const driver = await new Builder()
+    .usingServer(url)
+    .withCapabilities({
+      browserName: "Zelvanor",
+      "webkitgtk:browserOptions": { binary, args: ["--automation"] },
+    })
+    .build();
+  if (windowSize) await driver.manage().window().setRect(windowSize);
+  await driver.get(new URL(path, APP_URL).href);
+  const app = {
+    driver,
+    log: () => log,
+    /** Calls a host command through the page's real bridge; resolves {ok, value|error}. */
+    invoke: (cmd, args = {}) =>
+      driver.executeAsyncScript(
+        `const [cmd, args, done] = arguments;
+         window.webkit.messageHandlers.bridge.postMessage(JSON.stringify({ cmd, args }))
+           .then((v) => done({ ok: true, value: v === "" || v == null ? null : JSON.parse(v) }),
+                 (e) => done({ ok: false, error: e instanceof Error ? e.message : String(e) }));`,
+        cmd,
+        args,
+      ),
+    async quit() {
+      try {
+        await driver.quit();
+      } finally {
+        child.kill();
+      }
+    },
+  };
+  return app;
+}
+
+/** Waits for an element and returns it. */
+export async function find(driver, css, timeout = 10000) {
+  return driver.wait(until.elementLocated(By.css(css)), timeout);
+}
+
+/** Presses keys on the X display (xdotool syntax, e.g. "ctrl+comma"). */
+export function pressKeys(keys) {
+  execFileSync("xdotool", ["key", keys]);
+}

@@ -1,0 +1,3 @@
+zelvanor_test(host_test
+  SOURCES host/asset_server_test.cpp host/manifest_test.cpp host/dispatcher_test.cpp
+  LIBS zelvanor_host zelvanor_assets PkgConfig::OPENSSL)

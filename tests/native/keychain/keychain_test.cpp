@@ -1,0 +1,126 @@
+// The keychain commands against a real Secret Service. Each suite is its own CTest run:
+// KeychainStore and KeychainLocked under run_with_keyring.sh (a private D-Bus session with
+// an unlocked gnome-keyring), KeychainWithoutService with no reachable session bus at all.
+#include "keychain/keychain.h"
+
+#include <gtest/gtest.h>
+#include <libsecret/secret.h>
+
+#include "http/error_text.h"
+
+namespace zelvanor {
+namespace {
+
+using testing::error_text;
+
+// What the store holds, read directly with libsecret: the items of the application's
+// service and the given account, with their secrets.
+std::vector<std::string> stored_secrets(const std::string& account) {
+  GError* error = nullptr;
+  SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+  if (service == nullptr) throw std::runtime_error(error->message);
+  GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+  g_hash_table_insert(attributes, const_cast<char*>("service"),
+                      const_cast<char*>("com.harbenquistol.zelvanor"));
+  g_hash_table_insert(attributes, const_cast<char*>("account"), const_cast<char*>(account.c_str()));
+  GList* items = secret_service_search_sync(
+      service, nullptr, attributes,
+      static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), nullptr,
+      &error);
+  g_hash_table_unref(attributes);
+  std::vector<std::string> out;
+  for (GList* it = items; it != nullptr; it = it->next) {
+    SecretValue* value = secret_item_get_secret(static_cast<SecretItem*>(it->data));
+    out.emplace_back(value ? secret_value_get_text(value) : "<locked>");
+    if (value) secret_value_unref(value);
+  }
+  g_list_free_full(items, g_object_unref);
+  g_object_unref(service);
+  if (error != nullptr) throw std::runtime_error(error->message);
+  return out;
+}
+
+TEST(KeychainStore, SetReplacesAndGetReads) {
+  keychain_set("connection.replace", "first");
+  keychain_set("connection.replace", "second");
+  EXPECT_EQ(keychain_get("connection.replace"), "second");
+  EXPECT_EQ(stored_secrets("connection.replace"), std::vector<std::string>{"second"});
+}
+
+TEST(KeychainStore, MissingItemIsNullNotAnError) {
+  EXPECT_EQ(keychain_get("connection.never-stored"), std::nullopt);
+  EXPECT_NO_THROW(keychain_delete("connection.never-stored"));
+}
+
+TEST(KeychainStore, DeleteRemovesTheItem) {
+  keychain_set("connection.delete", "{\"type\":\"bearer-token\",\"token\":\"t\"}");
+  keychain_delete("connection.delete");
+  EXPECT_EQ(keychain_get("connection.delete"), std::nullopt);
+  EXPECT_TRUE(stored_secrets("connection.delete").empty());
+}
+
+TEST(KeychainStore, AccountsAreTrimmedValuesAreNot) {
+  keychain_set("  connection.padded\t", "  keep my blanks  ");
+  EXPECT_EQ(stored_secrets("connection.padded"), std::vector<std::string>{"  keep my blanks  "});
+  EXPECT_EQ(keychain_get("connection.padded"), "  keep my blanks  ");
+  EXPECT_EQ(keychain_get("\u3000connection.padded\n"), "  keep my blanks  ");
+  keychain_delete(" connection.padded ");
+  EXPECT_EQ(keychain_get("connection.padded"), std::nullopt);
+}
+
+TEST(KeychainStore, EmptyAndUnicodeValuesRoundTrip) {
+  for (const std::string value : {"", "Grüße \u2603 \U0001F511", "line\nbreak"}) {
+    keychain_set("connection.values", value);
+    EXPECT_EQ(keychain_get("connection.values"), value);
+  }
+}
+
+TEST(KeychainStore, BlankAccountsNeverReachTheStore) {
+  for (const std::string account : {"", "   ", "\t\n", "\u00A0"}) {
+    EXPECT_EQ(error_text([&] { keychain_set(account, "v"); }), "account must not be empty");
+    EXPECT_EQ(error_text([&] { keychain_get(account); }), "account must not be empty");
+    EXPECT_EQ(error_text([&] { keychain_delete(account); }), "account must not be empty");
+  }
+  EXPECT_TRUE(stored_secrets("").empty());
+}
+
+// The default collection locked (as after a screen lock) and no prompt that could unlock
+// it: each command on an existing item fails instead of answering "no item" or success.
+TEST(KeychainLocked, LockedCollectionFailsEveryCommand) {
+  keychain_set("connection.locked", "secret");
+  GError* error = nullptr;
+  SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+  ASSERT_NE(service, nullptr);
+  SecretCollection* collection = secret_collection_for_alias_sync(
+      service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+  ASSERT_NE(collection, nullptr) << error->message;
+  GList* objects = g_list_append(nullptr, collection);
+  ASSERT_GE(secret_service_lock_sync(service, objects, nullptr, nullptr, &error), 1);
+  g_list_free(objects);
+  ASSERT_TRUE(secret_collection_get_locked(collection));
+
+  const std::string read = error_text([] { keychain_get("connection.locked"); });
+  EXPECT_TRUE(read.starts_with("Keychain read failed: ")) << read;
+  const std::string write = error_text([] { keychain_set("connection.locked", "other"); });
+  EXPECT_TRUE(write.starts_with("Keychain write failed: ")) << write;
+  const std::string remove = error_text([] { keychain_delete("connection.locked"); });
+  EXPECT_TRUE(remove.starts_with("Keychain delete failed: ")) << remove;
+  // Where no item exists there is nothing to unlock: still "no item".
+  EXPECT_EQ(keychain_get("connection.not-there"), std::nullopt);
+  g_object_unref(collection);
+  g_object_unref(service);
+}
+
+// Runs with DBUS_SESSION_BUS_ADDRESS pointing nowhere: a missing Secret Service is a
+// failure, never "no item".
+TEST(KeychainWithoutService, EveryCommandFailsWithTheInitText) {
+  for (const std::string& text : {error_text([] { keychain_set("connection.a", "v"); }),
+                                  error_text([] { keychain_get("connection.a"); }),
+                                  error_text([] { keychain_delete("connection.a"); })}) {
+    EXPECT_TRUE(text.starts_with("Keychain init failed: ")) << text;
+  }
+  EXPECT_EQ(error_text([] { keychain_get(" "); }), "account must not be empty");
+}
+
+}  // namespace
+}  // namespace zelvanor

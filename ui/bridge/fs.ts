@@ -1,0 +1,70 @@
+import { invoke } from "./invoke";
+
+// File access through the host, limited to the app-data and resource trees and to what
+// the user picked in a dialog. Paths are relative to `baseDir` when it is given, else
+// absolute.
+
+export type BaseDirectory = "AppData" | "Home" | "Resource";
+
+export interface FsOptions {
+  baseDir?: BaseDirectory;
+}
+
+export interface DirEntry {
+  name: string;
+  isFile: boolean;
+  isDirectory: boolean;
+  isSymlink: boolean;
+}
+
+export function exists(path: string, options: FsOptions = {}): Promise<boolean> {
+  return invoke<boolean>("plugin:fs|exists", { path, ...options });
+}
+
+export async function mkdir(
+  path: string,
+  options: FsOptions & { recursive?: boolean } = {},
+): Promise<void> {
+  await invoke("plugin:fs|mkdir", { path, ...options });
+}
+
+export function readTextFile(path: string, options: FsOptions = {}): Promise<string> {
+  return invoke<string>("plugin:fs|read_text_file", { path, ...options });
+}
+
+/** Reads many files in one call; a file that cannot be read gives null in its place. */
+export function readTextFiles(
+  paths: string[],
+  options: FsOptions = {},
+): Promise<(string | null)[]> {
+  if (paths.length === 0) return Promise.resolve([]);
+  return invoke<(string | null)[]>("plugin:fs|read_text_files", { paths, ...options });
+}
+
+export async function writeTextFile(
+  path: string,
+  contents: string,
+  options: FsOptions = {},
+): Promise<void> {
+  await invoke("plugin:fs|write_text_file", { path, contents, ...options });
+}
+
+export async function rename(
+  oldPath: string,
+  newPath: string,
+  options: FsOptions = {},
+): Promise<void> {
+  await invoke("plugin:fs|rename", { oldPath, newPath, ...options });
+}
+
+export async function remove(
+  path: string,
+  options: FsOptions & { recursive?: boolean } = {},
+): Promise<void> {
+  await invoke("plugin:fs|remove", { path, ...options });
+}
+
+/** Entries sorted by name. */
+export function readDir(path: string, options: FsOptions = {}): Promise<DirEntry[]> {
+  return invoke<DirEntry[]>("plugin:fs|read_dir", { path, ...options });
+}

@@ -1,0 +1,9 @@
+export default {
+  dashboard: "Dashboard",
+  projects: "Projekte",
+  entry: "Tägliche Erfassung",
+  reports: "Berichte",
+  logs: "Fetch-Log",
+  appSettings: "App-Einstellungen",
+  navigation: "Navigation",
+};
