@@ -23,6 +23,7 @@ const char* const kGrants[] = {
     "plugin:fs|mkdir",
     "plugin:fs|read_dir",
     "plugin:fs|read_text_file",
+    "plugin:fs|read_text_files",
     "plugin:fs|remove",
     "plugin:fs|rename",
     "plugin:fs|write_text_file",

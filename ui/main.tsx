@@ -1,10 +1,9 @@
-import { StrictMode } from "react";
-import { createRoot } from "react-dom/client";
-import { App } from "./shell/App";
 import "./styles.css";
+import { bootstrap } from "./shell/bootstrap";
+import "./store/automation-hooks";
+import { reportUnhandledRejection, suppressContextMenu } from "./shell/window-guards";
 
-createRoot(document.getElementById("root")!).render(
-  <StrictMode>
-    <App />
-  </StrictMode>,
-);
+window.addEventListener("contextmenu", suppressContextMenu);
+window.addEventListener("unhandledrejection", reportUnhandledRejection);
+
+void bootstrap();

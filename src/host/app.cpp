@@ -71,6 +71,16 @@ void App::emit(const std::string& event, const std::string& payload_json) {
 
 namespace {
 
+// For bench/startup.sh: prints the wall-clock time of the first frame that shows the page.
+constexpr const char* kStartupProbe = R"js(
+new MutationObserver(function (_, observer) {
+  var root = document.getElementById("root");
+  if (!root || !root.firstElementChild) return;
+  observer.disconnect();
+  requestAnimationFrame(function () { console.log("[bench] first-render " + Date.now()); });
+}).observe(document, { childList: true, subtree: true });
+)js";
+
 WebKitWebContext* create_web_context(const App::Impl& impl) {
   std::string base = std::string(g_get_user_data_dir()) + "/" +
                      impl.context.manifest.identity.identifier + "/webkit";
@@ -130,6 +140,10 @@ int App::run() {
   }
 
   WebKitUserContentManager* ucm = webkit_user_content_manager_new();
+  if (g_getenv("ZELVANOR_BENCH_STARTUP")) d.host.document_start_scripts.push_back(kStartupProbe);
+  // Lets the page offer test and benchmark hooks, and only under WebDriver.
+  if (d.options.automation)
+    d.host.document_start_scripts.push_back("window.__ZELVANOR_AUTOMATION__ = true;");
   for (const auto& source : d.host.document_start_scripts) {
     WebKitUserScript* script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -141,8 +155,13 @@ int App::run() {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, g_getenv("ZELVANOR_DEVTOOLS") != nullptr);
   webkit_settings_set_enable_write_console_messages_to_stdout(
-      settings, d.options.automation || g_getenv("ZELVANOR_CONSOLE") != nullptr);
+      settings, d.options.automation || g_getenv("ZELVANOR_CONSOLE") != nullptr ||
+                    g_getenv("ZELVANOR_BENCH_STARTUP") != nullptr);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  // The page is a light dashboard: software rendering starts faster and uses less memory
+  // than a GL compositor (measured with bench/startup.sh).
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   d.view = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", ctx, "user-content-manager", ucm, "settings", settings,

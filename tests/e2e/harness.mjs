@@ -1,6 +1,7 @@
 // End-to-end harness: the real executable under WebKitWebDriver. Every journey gets a
 // fresh HOME, so nothing leaks between journeys, and a restart inside one keeps its files.
 import { execFileSync, spawn } from "node:child_process";
+import { after, before } from "node:test";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { createServer } from "node:net";
@@ -114,4 +115,21 @@ export async function find(driver, css, timeout = 10000) {
 /** Presses keys on the X display (xdotool syntax, e.g. "ctrl+comma"). */
 export function pressKeys(keys) {
   execFileSync("xdotool", ["key", keys]);
+}
+
+/**
+ * Starts the application once for the enclosing suite on a fresh profile and ends it after.
+ * The returned object fills in when the suite starts: use `ctx.app` and `ctx.profile`.
+ */
+export function useApp(options = {}) {
+  const ctx = { app: null, profile: null };
+  before(async () => {
+    ctx.profile = makeHome();
+    ctx.app = await launch(ctx.profile, options);
+  });
+  after(async () => {
+    await ctx.app?.quit();
+    ctx.profile?.remove();
+  });
+  return ctx;
 }

@@ -1,79 +1,62 @@
 // The window, the embedded page and the bridge, end to end.
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
-import { APP_URL, find, launch, makeHome, pressKeys } from "./harness.mjs";
+import { describe, it } from "node:test";
+import { APP_URL, find, pressKeys, useApp } from "./harness.mjs";
 
 describe("host and bridge", () => {
-  let profile;
-  let app;
-  before(async () => {
-    profile = makeHome();
-    app = await launch(profile);
-  });
-  after(async () => {
-    await app?.quit();
-    profile?.remove();
-  });
+  const ctx = useApp();
 
   it("shows the page in the window", async () => {
-    const root = await find(app.driver, "#root > *");
+    const root = await find(ctx.app.driver, "#root > *");
     assert.ok(await root.isDisplayed());
-    assert.equal(await app.driver.getTitle(), "Zelvanor");
+    assert.equal(await ctx.app.driver.getTitle(), "Zelvanor");
   });
 
   it("serves the document for a deep route on reload", async () => {
-    await app.driver.get(APP_URL + "kpi/abc");
-    await find(app.driver, "#root > *");
-    assert.equal(await app.driver.executeScript("return location.pathname"), "/kpi/abc");
-    await app.driver.navigate().refresh();
-    await find(app.driver, "#root > *");
-    assert.equal(await app.driver.executeScript("return location.pathname"), "/kpi/abc");
+    await ctx.app.driver.get(APP_URL + "kpi/abc");
+    await find(ctx.app.driver, "#root > *");
+    assert.equal(await ctx.app.driver.executeScript("return location.pathname"), "/kpi/abc");
+    await ctx.app.driver.navigate().refresh();
+    await find(ctx.app.driver, "#root > *");
+    assert.equal(await ctx.app.driver.executeScript("return location.pathname"), "/kpi/abc");
   });
 
   it("round-trips a command through the real bridge", async () => {
-    const missing = await app.invoke("keychain_get", {});
+    const missing = await ctx.app.invoke("keychain_get", {});
     assert.deepEqual(missing, {
       ok: false,
       error:
         "invalid args `account` for command `keychain_get`: command keychain_get missing required key account",
     });
-    const unknown = await app.invoke("no_such_command");
+    const unknown = await ctx.app.invoke("no_such_command");
     assert.deepEqual(unknown, { ok: false, error: "Command no_such_command not found" });
   });
 
   it("refuses a plugin call that is not granted", async () => {
-    const res = await app.invoke("plugin:shell|execute", { program: "sh" });
+    const res = await ctx.app.invoke("plugin:shell|execute", { program: "sh" });
     assert.equal(res.ok, false);
     assert.match(res.error, /^plugin:shell\|execute not allowed/);
   });
 
   it("refuses navigation to another origin", async () => {
-    await app.driver.get(APP_URL);
-    await find(app.driver, "#root > *");
-    await app.driver.executeScript("location.href = 'http://127.0.0.1:9/elsewhere'");
+    await ctx.app.driver.get(APP_URL);
+    await find(ctx.app.driver, "#root > *");
+    await ctx.app.driver.executeScript("location.href = 'http://127.0.0.1:9/elsewhere'");
     await new Promise((r) => setTimeout(r, 500));
-    assert.match(await app.driver.getCurrentUrl(), /^zelvanor:\/\/localhost\//);
+    assert.match(await ctx.app.driver.getCurrentUrl(), /^zelvanor:\/\/localhost\//);
   });
 });
 
 describe("application menu", () => {
-  let profile;
-  let app;
-  before(async () => {
-    profile = makeHome();
-    app = await launch(profile);
-  });
-  after(async () => {
-    await app?.quit();
-    profile?.remove();
-  });
+  const ctx = useApp();
 
   it("Ctrl+, sends navigate with /app-settings to the page", async () => {
-    await find(app.driver, "#root > *");
+    await find(ctx.app.driver, "#root > *");
     // A real key press through X, so it passes the window's menu shortcuts as a user's would.
     pressKeys("ctrl+comma");
-    await app.driver.wait(
-      async () => (await app.driver.executeScript("return location.pathname")) === "/app-settings",
+    await ctx.app.driver.wait(
+      async () =>
+        (await ctx.app.driver.executeScript("return location.pathname")) === "/app-settings",
       5000,
     );
   });

@@ -8,23 +8,13 @@
 #include "host/dispatcher.h"
 #include "host/event_hub.h"
 #include "host/services/event_service.h"
+#include "support/test_host.h"
 
 namespace zelvanor::host {
 namespace {
 
-struct InlineExecutor : Executor {
-  void spawn(std::function<void()> t) override { t(); }
-};
-
-struct Capture : Responder {
-  std::optional<Json> value;
-  std::optional<std::string> error;
-  ~Capture() override { settle_if_dropped(); }
-
- protected:
-  void deliver_value(Json v) override { value = std::move(v); }
-  void deliver_error(std::string e) override { error = std::move(e); }
-};
+using testing::InlineExecutor;
+using Capture = testing::CapturingResponder;
 
 struct EchoService : Service {
   std::string_view name() const override { return "fs"; }

@@ -7,30 +7,15 @@
 #include <vector>
 
 #include "lib/command_table.h"
+#include "support/test_host.h"
 
 namespace zelvanor {
 namespace {
 
+using testing::InlineExecutor;
+using Capture = testing::CapturingResponder;
+
 using host::Json;
-
-// Runs tasks at once on the calling thread.
-struct InlineExecutor : host::Executor {
-  int spawned = 0;
-  void spawn(std::function<void()> task) override {
-    ++spawned;
-    task();
-  }
-};
-
-struct Capture : host::Responder {
-  std::optional<Json> value;
-  std::optional<std::string> error;
-  ~Capture() override { settle_if_dropped(); }
-
- protected:
-  void deliver_value(Json v) override { value = std::move(v); }
-  void deliver_error(std::string e) override { error = std::move(e); }
-};
 
 struct Outcome {
   bool handled;

@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+
+#include "host/file_scope.h"
+#include "host/service.h"
+#include "host/shell_folders.h"
+
+namespace zelvanor::host {
+
+// "plugin:fs|OP": the page's file access, limited to the file-access scope. Paths are
+// relative to `baseDir` ("AppData", "Home", "Resource") when it is given, else absolute.
+// Every operation runs on the worker pool.
+class FileService final : public Service {
+ public:
+  FileService(std::shared_ptr<const FileScope> scope, ShellFolders folders, Executor& executor)
+      : scope_(std::move(scope)), folders_(std::move(folders)), executor_(executor) {}
+  std::string_view name() const override { return "fs"; }
+  void handle(std::string_view op, Call& call) override;
+
+ private:
+  std::shared_ptr<const FileScope> scope_;
+  ShellFolders folders_;
+  Executor& executor_;
+};
+
+// The folder a `baseDir` argument names, or nothing for an unknown name.
+const std::string* base_folder(const ShellFolders& folders, std::string_view name);
+
+}  // namespace zelvanor::host

@@ -1,0 +1,111 @@
+// The page frame in the real window: sidebar, bottom bar, routes and the menu's shortcut.
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import { APP_URL, By, find, launch, makeHome, pressKeys } from "./harness.mjs";
+
+const pathname = (driver) => driver.executeScript("return location.pathname");
+
+async function waitForPath(driver, expected) {
+  await driver.wait(async () => (await pathname(driver)) === expected, 5000, `path ${expected}`);
+}
+
+async function activeLabel(driver, container) {
+  const links = await driver.findElements(By.css(`${container} a[aria-current="page"]`));
+  return Promise.all(links.map((link) => link.getAttribute("textContent")));
+}
+
+describe("frame on a wide window", () => {
+  let profile;
+  let app;
+  before(async () => {
+    profile = makeHome();
+    app = await launch(profile, { windowSize: { width: 1280, height: 900 } });
+  });
+  after(async () => {
+    await app?.quit();
+    profile?.remove();
+  });
+
+  it("moves between pages from the sidebar and back through the history", async () => {
+    const { driver } = app;
+    const sidebar = await find(driver, 'aside[data-tour="sidebar"]');
+    assert.ok(await sidebar.isDisplayed());
+    await find(driver, '[data-testid="dashboard-page"]');
+    assert.deepEqual(await activeLabel(driver, "aside"), ["Dashboard"]);
+    // The logo is a data image: it must pass the page's policy and parse as SVG.
+    const logo = await sidebar.findElement(By.css('img[alt="Zelvanor"]'));
+    await driver.wait(
+      () =>
+        driver.executeScript("return arguments[0].complete && arguments[0].naturalWidth > 0", logo),
+      5000,
+      "logo drawn",
+    );
+
+    for (const [label, path, page] of [
+      ["Projects", "/projects", "projects-page"],
+      ["Daily Entry", "/entry", "entry-page"],
+      ["Fetch Log", "/logs", "logs-page"],
+    ]) {
+      await sidebar.findElement(By.xpath(`.//a[normalize-space()="${label}"]`)).click();
+      await waitForPath(driver, path);
+      await find(driver, `[data-testid="${page}"]`);
+      assert.deepEqual(await activeLabel(driver, "aside"), [label]);
+    }
+
+    await driver.navigate().back();
+    await waitForPath(driver, "/entry");
+    await find(driver, '[data-testid="entry-page"]');
+  });
+
+  it('replaces "/settings" with the dashboard', async () => {
+    const { driver } = app;
+    await driver.get(APP_URL + "settings");
+    await waitForPath(driver, "/");
+    await find(driver, '[data-testid="dashboard-page"]');
+  });
+
+  it('opens "/app-settings" from the menu shortcut Ctrl+,', async () => {
+    const { driver } = app;
+    await driver.get(APP_URL + "reports");
+    await find(driver, '[data-testid="reports-page"]');
+    pressKeys("ctrl+comma");
+    await waitForPath(driver, "/app-settings");
+    await find(driver, '[data-testid="app-settings-page"]');
+    assert.deepEqual(await activeLabel(driver, "aside"), ["App Settings"]);
+  });
+});
+
+describe("frame on a narrow window", () => {
+  let profile;
+  let app;
+  before(async () => {
+    profile = makeHome();
+    app = await launch(profile, { windowSize: { width: 900, height: 800 } });
+  });
+  after(async () => {
+    await app?.quit();
+    profile?.remove();
+  });
+
+  it("shows the bottom bar instead of the sidebar below 1024 px, and the sidebar from there on", async () => {
+    const { driver } = app;
+    const bottomBar = await find(driver, "aside ~ nav");
+    const sidebar = await find(driver, "aside");
+    assert.equal(await driver.executeScript("return window.innerWidth < 1024"), true);
+    assert.ok(await bottomBar.isDisplayed());
+    assert.equal(await sidebar.isDisplayed(), false);
+
+    await bottomBar.findElement(By.xpath(`.//a[normalize-space()="Reports"]`)).click();
+    await waitForPath(driver, "/reports");
+    assert.deepEqual(await activeLabel(driver, "aside ~ nav"), ["Reports"]);
+
+    await driver.manage().window().setRect({ width: 1200, height: 800 });
+    await driver.wait(
+      () => driver.executeScript("return window.innerWidth >= 1024"),
+      5000,
+      "window widened",
+    );
+    await driver.wait(() => sidebar.isDisplayed(), 5000, "sidebar shown");
+    assert.equal(await bottomBar.isDisplayed(), false);
+  });
+});

@@ -1,0 +1,198 @@
+// The shell services through the real bridge: file access and its scope, OS information,
+// the version and launch at login.
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { promisify } from "node:util";
+import { find, launch, makeHome } from "./harness.mjs";
+
+const run = promisify(execFile);
+
+/** Waits for a window with this title to be shown, then presses keys in it. The keys go to
+ * that window, not to whichever has the focus: other journeys may run on the same display.
+ * Asynchronous, so the pending bridge call that opens the window still gets sent. */
+async function keysTo(title, keys) {
+  const { stdout } = await run(
+    "xdotool",
+    ["search", "--sync", "--onlyvisible", "--name", `^${title}$`],
+    { timeout: 10000 },
+  );
+  const window = stdout.trim().split("\n").pop();
+  await new Promise((r) => setTimeout(r, 300));
+  // Only the press: it closes the dialog, so a release would go to a window that is gone.
+  await run("xdotool", ["keydown", "--window", window, keys]);
+}
+
+describe("shell services", () => {
+  let profile;
+  let app;
+  before(async () => {
+    profile = makeHome();
+    // The host reads the locale from the environment it was started with.
+    Object.assign(profile.env, { LC_ALL: "", LC_MESSAGES: "", LANG: "de_DE.UTF-8" });
+    app = await launch(profile);
+    await find(app.driver, "#root > *");
+  });
+  after(async () => {
+    await app?.quit();
+    profile?.remove();
+  });
+
+  it("writes a file through the bridge under XDG_DATA_HOME", async () => {
+    const contents = JSON.stringify({ name: "Umsätze", value: 42 }, null, 2);
+    const base = { baseDir: "AppData" };
+    assert.deepEqual(
+      await app.invoke("plugin:fs|mkdir", { path: "zelvanor", recursive: true, ...base }),
+      {
+        ok: true,
+        value: null,
+      },
+    );
+    const write = await app.invoke("plugin:fs|write_text_file", {
+      path: "zelvanor/e2e.json",
+      contents,
+      ...base,
+    });
+    assert.deepEqual(write, { ok: true, value: null });
+    assert.equal(readFileSync(join(profile.dataDir, "zelvanor/e2e.json"), "utf8"), contents);
+
+    const batch = await app.invoke("plugin:fs|read_text_files", {
+      paths: ["zelvanor/e2e.json", "zelvanor/missing.json"],
+      ...base,
+    });
+    assert.deepEqual(batch, { ok: true, value: [contents, null] });
+    const missing = await app.invoke("plugin:fs|read_text_file", {
+      path: "zelvanor/missing.json",
+      ...base,
+    });
+    assert.deepEqual(missing, {
+      ok: false,
+      error: `read_text_file failed: ${profile.dataDir}/zelvanor/missing.json: No such file or directory (os error 2)`,
+    });
+    const dir = await app.invoke("plugin:path|resolve_directory", { directory: "AppData" });
+    assert.deepEqual(dir, { ok: true, value: profile.dataDir });
+  });
+
+  it("refuses a write outside the file-access scope", async () => {
+    const outside = join(profile.home, "outside.txt");
+    const absolute = await app.invoke("plugin:fs|write_text_file", {
+      path: outside,
+      contents: "x",
+    });
+    assert.deepEqual(absolute, {
+      ok: false,
+      error: `write_text_file failed: ${outside}: path is not allowed by the file-access scope`,
+    });
+    const climbing = await app.invoke("plugin:fs|write_text_file", {
+      path: "../../../outside.txt",
+      contents: "x",
+      baseDir: "AppData",
+    });
+    assert.equal(climbing.ok, false);
+    assert.match(climbing.error, /path is not allowed by the file-access scope$/);
+    assert.equal(existsSync(outside), false);
+  });
+
+  it("gives the page the OS type at document start, and the locale", async () => {
+    const os = await app.driver.executeScript("return window.__zelvanorOs");
+    assert.deepEqual(os, { type: "linux", locale: "de-DE" });
+    assert.deepEqual(await app.invoke("plugin:os|locale"), { ok: true, value: "de-DE" });
+    assert.deepEqual(await app.invoke("plugin:app|version"), { ok: true, value: "1.0.8" });
+  });
+
+  it("switches launch at login with an autostart entry", async () => {
+    const entry = join(profile.env.XDG_CONFIG_HOME, "autostart/zelvanor.desktop");
+    assert.deepEqual(await app.invoke("plugin:autostart|enable"), { ok: true, value: null });
+    assert.match(readFileSync(entry, "utf8"), /^Exec=".*zelvanor"$/m);
+    assert.deepEqual(await app.invoke("plugin:autostart|is_enabled"), { ok: true, value: true });
+    assert.deepEqual(await app.invoke("plugin:autostart|disable"), { ok: true, value: null });
+    assert.equal(existsSync(entry), false);
+  });
+
+  it("refuses to open a link that is not mail, phone or web", async () => {
+    const res = await app.invoke("plugin:shell|open", { url: "file:///etc/passwd" });
+    assert.deepEqual(res, {
+      ok: false,
+      error: "open failed: only mailto:, tel:, http:// and https:// links are opened",
+    });
+  });
+});
+
+describe("dialogs", () => {
+  let profile;
+  let app;
+  before(async () => {
+    profile = makeHome();
+    app = await launch(profile);
+    await find(app.driver, "#root > *");
+  });
+  after(async () => {
+    await app?.quit();
+    profile?.remove();
+  });
+
+  it("confirms a warning message box only with OK", async () => {
+    const ask = () =>
+      app.invoke("plugin:dialog|message", {
+        message: "Delete the entry from 3 March? This cannot be undone.",
+        title: "Delete entry",
+        kind: "warning",
+        buttons: "OkCancel",
+      });
+    let answer = ask();
+    await keysTo("Delete entry", "Escape");
+    assert.deepEqual(await answer, { ok: true, value: false });
+    answer = ask();
+    await keysTo("Delete entry", "Return");
+    assert.deepEqual(await answer, { ok: true, value: true });
+  });
+
+  it("keeps a folder picked in the dialog writable, also after a restart", async () => {
+    const folder = join(profile.home, "Exports");
+    mkdirSync(folder);
+    const before = await app.invoke("plugin:fs|write_text_file", {
+      path: join(folder, "a.json"),
+      contents: "1",
+    });
+    assert.equal(before.ok, false);
+
+    const pick = app.invoke("plugin:dialog|open", {
+      title: "Choose Data Directory",
+      directory: true,
+      recursive: true,
+      defaultPath: folder,
+    });
+    await keysTo("Choose Data Directory", "Return");
+    assert.deepEqual(await pick, { ok: true, value: folder });
+    await app.invoke("plugin:fs|mkdir", {
+      path: join(folder, "zelvanor/entries"),
+      recursive: true,
+    });
+    const write = await app.invoke("plugin:fs|write_text_file", {
+      path: join(folder, "zelvanor/entries/a.json"),
+      contents: "1",
+    });
+    assert.deepEqual(write, { ok: true, value: null });
+
+    await app.quit();
+    app = await launch(profile);
+    await find(app.driver, "#root > *");
+    const read = await app.invoke("plugin:fs|read_text_file", {
+      path: join(folder, "zelvanor/entries/a.json"),
+    });
+    assert.deepEqual(read, { ok: true, value: "1" });
+    const sibling = await app.invoke("plugin:fs|write_text_file", {
+      path: `${folder}-old/a.json`,
+      contents: "1",
+    });
+    assert.equal(sibling.ok, false);
+  });
+
+  it("opens the system's print dialog for the page", async () => {
+    assert.deepEqual(await app.invoke("plugin:webview|print"), { ok: true, value: null });
+    await keysTo("Print", "Escape");
+    assert.deepEqual(await app.invoke("plugin:app|version"), { ok: true, value: "1.0.8" });
+  });
+});

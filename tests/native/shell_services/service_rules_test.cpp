@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "host/services/dialog_service.h"
+#include "host/services/link_check.h"
+#include "host/services/locale_tag.h"
+#include "host/services/os_service.h"
+
+namespace zelvanor::host {
+namespace {
+
+using Tag = std::optional<std::string>;
+
+TEST(LocaleTag, PosixNamesBecomeLanguageTags) {
+  struct Case {
+    const char* name;
+    Tag tag;
+  } cases[] = {
+      {"de_DE.UTF-8", "de-DE"},   {"en_US", "en-US"},
+      {"pt_br.utf8", "pt-BR"},    {"de", "de"},
+      {"sr_RS@latin", "sr-RS"},   {"de_DE.ISO-8859-15@euro", "de-DE"},
+      {"es_419.UTF-8", "es-419"}, {"C", std::nullopt},
+      {"POSIX", std::nullopt},    {"C.UTF-8", std::nullopt},
+      {"", std::nullopt},         {"english", std::nullopt},
+      {"de_DE;rm", std::nullopt}, {"../../x", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(locale_tag(c.name), c.tag) << c.name;
+}
+
+TEST(LocaleTag, EnvironmentFollowsPosixPrecedence) {
+  struct Case {
+    const char *lc_all, *lc_messages, *lang;
+    Tag tag;
+  } cases[] = {
+      {"fr_FR.UTF-8", "de_DE.UTF-8", "en_US.UTF-8", "fr-FR"},
+      {"", "de_DE.UTF-8", "en_US.UTF-8", "de-DE"},
+      {nullptr, nullptr, "en_GB.UTF-8", "en-GB"},
+      {"C", nullptr, "de_DE.UTF-8", std::nullopt},  // the C locale is set, not missing
+      {nullptr, nullptr, nullptr, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(locale_from_environment(c.lc_all, c.lc_messages, c.lang), c.tag)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lang ? c.lang : "-");
+}
+
+TEST(OsDocumentScript, HandsTypeAndLocaleOverAsJson) {
+  EXPECT_EQ(os_document_script("linux", "de-DE"),
+            "Object.defineProperty(window, \"__zelvanorOs\", { value: "
+            "Object.freeze({\"locale\":\"de-DE\",\"type\":\"linux\"}) });");
+  EXPECT_NE(os_document_script("linux", std::nullopt).find("{\"locale\":null,\"type\":\"linux\"}"),
+            std::string::npos);
+}
+
+TEST(LinkCheck, OnlyMailPhoneAndWebLinksOpen) {
+  struct Case {
+    const char* url;
+    bool opens;
+  } cases[] = {
+      {"https://x", true},
+      {"http://example.com/path?q=1", true},
+      {"https://_dmarc.example", true},
+      {"https://ümlaut.example", true},
+      {"mailto:a@b", true},
+      {"mailto:support@example.com?subject=Zelvanor%20feedback&body=x", true},
+      {"tel:0301234", true},
+      {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false},
+      {"http:/x", false},
+      {"https://", false},
+      {"https:///etc/passwd", false},
+      {"https://-x", false},
+      {"mailto:", false},
+      {"tel:+49301234", false},
+      {"HTTPS://x", false},
+      {" https://x", false},
+      {"ftp://x", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_openable_link(c.url), c.opens) << c.url;
+}
+
+TEST(DialogFilter, ExtensionsMatchInAnyLetterCase) {
+  struct Case {
+    const char *extension, *glob;
+  } cases[] = {
+      {"json", "*.[jJ][sS][oO][nN]"},
+      {"CSV", "*.[cC][sS][vV]"},
+      {"tar.gz", "*.[tT][aA][rR].[gG][zZ]"},
+      {"mp4", "*.[mM][pP]4"},
+      {"a*?", "*.[aA][*][?]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(extension_glob(c.extension), c.glob) << c.extension;
+}
+
+}  // namespace
+}  // namespace zelvanor::host

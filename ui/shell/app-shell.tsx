@@ -1,0 +1,63 @@
+import { useEffect } from "react";
+import { useLocation, useNavigate } from "react-router";
+import { startScheduler } from "../automation/scheduler/scheduler";
+import { useI18n } from "../i18n/use-i18n";
+import { OnboardingDialog } from "../settings/onboarding/onboarding-dialog";
+import { OPEN_ONBOARDING_EVENT, useOnboardingFlow } from "../settings/onboarding/onboarding-flow";
+import { GuidedTour } from "../settings/tour/guided-tour";
+import { AppRoutes } from "./app-routes";
+import { BottomNav } from "./bottom-nav";
+import { ErrorBoundary } from "./error-boundary";
+import { NavigateEventBridge } from "./navigate-event-bridge";
+import { setNavigateHandler } from "./navigation";
+import { offerUpdate } from "./offer-update";
+import { Sidebar } from "./sidebar";
+import { Toaster } from "./toaster";
+
+export const UPDATE_CHECK_DELAY_MS = 5000;
+
+/** The frame around the pages: navigation, the page area, toasts and the first-run flow. */
+export function AppShell() {
+  const navigate = useNavigate();
+  const { pathname } = useLocation();
+  const { i18n } = useI18n();
+  const language = i18n.language;
+  const onboarding = useOnboardingFlow();
+  const { checkOnboardingAtStart, openOnboarding } = onboarding;
+
+  // The start-up block: again after every change of path or language, never for a change
+  // of the query alone (the router's navigate function only changes with the path).
+  useEffect(() => {
+    setNavigateHandler((path) => void navigate(path));
+    startScheduler();
+    void checkOnboardingAtStart();
+    // Re-armed by every run, so the check waits until the user has stayed put for a while.
+    const updateTimer = setTimeout(() => void offerUpdate(), UPDATE_CHECK_DELAY_MS);
+    window.addEventListener(OPEN_ONBOARDING_EVENT, openOnboarding);
+    return () => {
+      clearTimeout(updateTimer);
+      window.removeEventListener(OPEN_ONBOARDING_EVENT, openOnboarding);
+    };
+  }, [navigate, pathname, language, checkOnboardingAtStart, openOnboarding]);
+
+  return (
+    <>
+      <NavigateEventBridge />
+      <Sidebar />
+      <BottomNav />
+      <main className="min-h-screen min-w-0 flex-1 p-4 pb-24 lg:ml-[260px] lg:p-10">
+        <ErrorBoundary key={pathname}>
+          <AppRoutes />
+        </ErrorBoundary>
+      </main>
+      <Toaster />
+      <OnboardingDialog
+        open={onboarding.open}
+        initialLanguage={onboarding.initialLanguage}
+        onClose={onboarding.closeOnboarding}
+        onComplete={onboarding.completeOnboarding}
+      />
+      <GuidedTour />
+    </>
+  );
+}

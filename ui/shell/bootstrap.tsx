@@ -1,0 +1,30 @@
+import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
+import { BrowserRouter } from "react-router";
+import { initI18n } from "../i18n/i18n";
+import { setThemePreference } from "../kit/lib/theme";
+import { loadConfig } from "../store/config-store";
+import { AppShell } from "./app-shell";
+import { initCrashReporting } from "./crash-reporting";
+
+/** Starts the page: settings, theme, crash reporting and language, then the frame. */
+export async function bootstrap(): Promise<void> {
+  try {
+    const config = await loadConfig();
+    setThemePreference(config.theme ?? "system");
+    // The kit loads in the background; the first paint does not wait for it.
+    void initCrashReporting(config.crashReportingConsent);
+    await initI18n(config.language);
+  } catch {
+    // Unreadable settings still give a usable page, in the system's theme and language.
+    setThemePreference("system");
+    await initI18n();
+  }
+  createRoot(document.getElementById("root")!).render(
+    <StrictMode>
+      <BrowserRouter>
+        <AppShell />
+      </BrowserRouter>
+    </StrictMode>,
+  );
+}

@@ -1,0 +1,37 @@
+// Calendar-day keys ("YYYY-MM-DD", local time) and day counts that no time of day or
+// daylight-saving change can shift.
+
+const DAY_KEY = /^(\d{4})-(\d{2})-(\d{2})$/;
+const MS_PER_DAY = 86_400_000;
+
+function pad(value: number, width = 2): string {
+  return String(value).padStart(width, "0");
+}
+
+export function dayKeyOf(date: Date): string {
+  return `${pad(date.getFullYear(), 4)}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
+}
+
+/** Local midnight of a day key; any other text is read by the platform (timestamps). */
+export function parseLocalDate(value: Date | string): Date {
+  if (value instanceof Date) return value;
+  const match = DAY_KEY.exec(value);
+  if (!match) return new Date(value);
+  const [year, month, day] = match.slice(1).map(Number);
+  const date = new Date(year, month - 1, day);
+  date.setFullYear(year);
+  return date;
+}
+
+function utcDay(date: Date): number {
+  return Date.UTC(date.getFullYear(), date.getMonth(), date.getDate());
+}
+
+/** Calendar days from a to b; negative when b lies before a. */
+export function daysBetween(a: Date, b: Date): number {
+  return Math.round((utcDay(b) - utcDay(a)) / MS_PER_DAY);
+}
+
+export function todayKey(): string {
+  return dayKeyOf(new Date());
+}

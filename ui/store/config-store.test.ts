@@ -1,0 +1,191 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { FAKE_HOME, type FakeHost } from "../testing/fake-host";
+import { freshPage } from "../testing/fresh-page";
+
+type ConfigStore = typeof import("./config-store");
+
+const PATH = "zelvanor/config.json";
+let host: FakeHost;
+let store: ConfigStore;
+
+async function newPageLife(keep?: FakeHost): Promise<void> {
+  ({ host, page: store } = await freshPage(() => import("./config-store"), keep));
+}
+
+function storedConfig(): Record<string, unknown> {
+  return host.readJson(PATH) as Record<string, unknown>;
+}
+
+function leftovers(): string[] {
+  return host.list("zelvanor").filter((name) => name !== "config.json");
+}
+
+beforeEach(() => newPageLife());
+afterEach(() => vi.restoreAllMocks());
+
+describe("loadConfig", () => {
+  it("creates the folder and the file with version and first-launch stamp on a first start", async () => {
+    const before = new Date().toISOString();
+    const config = await store.loadConfig();
+
+    expect(config.version).toBe("1.0.8");
+    expect(config.firstLaunchAt! >= before).toBe(true);
+    expect(host.readFile(PATH)).toBe(
+      JSON.stringify({ version: "1.0.8", firstLaunchAt: config.firstLaunchAt }, null, 2),
+    );
+  });
+
+  it("loads an older file with the current version and keeps its stamp without writing", async () => {
+    host.writeJson(PATH, {
+      version: "0.9.0",
+      firstLaunchAt: "2024-01-01T00:00:00.000Z",
+      theme: "dark",
+    });
+    const original = host.readFile(PATH);
+
+    const config = await store.loadConfig();
+    expect(config).toEqual({
+      version: "1.0.8",
+      firstLaunchAt: "2024-01-01T00:00:00.000Z",
+      theme: "dark",
+    });
+    expect(host.readFile(PATH)).toBe(original);
+
+    await store.updateConfig({ language: "de" });
+    expect(storedConfig()).toEqual({ ...config, language: "de" });
+  });
+
+  it.each([
+    ["a torn write", '{"version": "1.0.7", "dataDirec'],
+    ["an empty file", ""],
+    ["an array", "[1, 2]"],
+    ["a number", "42"],
+    ["null", "null"],
+  ])("reads %s as defaults and moves it aside before replacing it", async (_, text) => {
+    host.writeFile(PATH, text);
+
+    const config = await store.loadConfig();
+    expect(Object.keys(config)).toEqual(["version", "firstLaunchAt"]);
+
+    const aside = leftovers();
+    expect(aside).toHaveLength(1);
+    expect(aside[0]).toMatch(/^config\.json\.corrupt-\d{4}-\d{2}-\d{2}T\d{2}-\d{2}-\d{2}-\d{3}Z$/);
+    expect(host.readFile(`zelvanor/${aside[0]}`)).toBe(text);
+    expect(storedConfig()).toEqual(config);
+  });
+
+  it("reads the file once for concurrent callers", async () => {
+    host.writeJson(PATH, { firstLaunchAt: "2024-01-01T00:00:00.000Z", dataDirectory: "/d" });
+    const [a, b, directory] = await Promise.all([
+      store.loadConfig(),
+      store.loadConfig(),
+      store.getDataDirectory(),
+    ]);
+    await store.loadConfig();
+    expect(a).toBe(b);
+    expect(directory).toBe("/d");
+    expect(host.callsOf("plugin:fs|read_text_file")).toHaveLength(1);
+  });
+
+  it("lets an update issued before the first load has finished complete, with the stamp", async () => {
+    const read = host.hold("read_text_file", PATH);
+    const loading = store.loadConfig();
+    const updating = store.updateConfig({ theme: "dark" });
+    await read.reached;
+    read.release();
+
+    await Promise.all([loading, updating]);
+    expect(storedConfig()).toMatchObject({ version: "1.0.8", theme: "dark" });
+    expect(storedConfig().firstLaunchAt).toEqual(expect.any(String));
+  });
+
+  it("keeps the stamp in memory when its write fails and writes it with the next update", async () => {
+    host.fail("mkdir", "zelvanor", { times: 1 });
+    const config = await store.loadConfig();
+    expect(config.firstLaunchAt).toEqual(expect.any(String));
+    expect(host.has(PATH)).toBe(false);
+
+    await store.updateConfig({ theme: "dark" });
+    expect(storedConfig()).toEqual({ ...config, theme: "dark" });
+  });
+});
+
+describe("updateConfig", () => {
+  beforeEach(() => {
+    host.writeJson(PATH, { version: "1.0.8", firstLaunchAt: "2024-01-01T00:00:00.000Z" });
+  });
+
+  it("writes updates started together in call order, each over the one before", async () => {
+    await Promise.all([
+      store.updateConfig({ theme: "dark" }),
+      store.updateConfig({ language: "en" }),
+      store.updateConfig({ theme: "light" }),
+    ]);
+    expect(Object.entries(storedConfig())).toEqual([
+      ["version", "1.0.8"],
+      ["firstLaunchAt", "2024-01-01T00:00:00.000Z"],
+      ["theme", "light"],
+      ["language", "en"],
+    ]);
+    expect((await store.loadConfig()).theme).toBe("light");
+  });
+
+  it("removes a key patched to no value, from the file and from memory", async () => {
+    await store.updateConfig({ lastAutoExportError: "disk full", autoExportEnabled: true });
+    await store.updateConfig({ lastAutoExportError: undefined });
+
+    expect(storedConfig()).not.toHaveProperty("lastAutoExportError");
+    expect(storedConfig().autoExportEnabled).toBe(true);
+    expect("lastAutoExportError" in (await store.loadConfig())).toBe(false);
+  });
+
+  it.each([
+    ["the temporary write", "write_text_file", { torn: true }],
+    ["the rename", "rename", {}],
+  ] as const)(
+    "rejects when %s fails, keeps file and memory, and runs the next update",
+    async (_, op, options) => {
+      await store.updateConfig({ dataDirectory: "/data/workspace" });
+      const before = host.readFile(PATH);
+      host.fail(op, /config\.json/, { times: 1, ...options });
+
+      const failed = store.updateConfig({ dataDirectory: undefined, theme: "dark" });
+      const next = store.updateConfig({ language: "de" });
+
+      await expect(failed).rejects.toMatch(new RegExp(`^${op} failed: .*config\\.json`));
+      await next;
+      expect(host.readFile(PATH)).not.toBe(before);
+      expect(storedConfig()).toMatchObject({ dataDirectory: "/data/workspace", language: "de" });
+      expect(storedConfig()).not.toHaveProperty("theme");
+      expect(leftovers()).toEqual([]);
+    },
+  );
+
+  it("keeps the previous file when a write fails before anything is replaced", async () => {
+    await store.updateConfig({ dataDirectory: "/data/workspace" });
+    const before = host.readFile(PATH);
+    host.fail("rename", /config\.json/);
+
+    await expect(store.updateConfig({ dataDirectory: undefined })).rejects.toMatch(/rename failed/);
+    expect(host.readFile(PATH)).toBe(before);
+    expect(await store.getDataDirectory()).toBe("/data/workspace");
+  });
+});
+
+describe("small questions", () => {
+  it("answers the data directory, or null when none is set", async () => {
+    expect(await store.getDataDirectory()).toBeNull();
+    await store.updateConfig({ dataDirectory: "/data/workspace" });
+    expect(await store.getDataDirectory()).toBe("/data/workspace");
+  });
+
+  it("suggests the iCloud Drive folder under the home folder", async () => {
+    expect(await store.getICloudDataDirectory()).toBe(
+      `${FAKE_HOME}/Library/Mobile Documents/iCloud~com~zelvanor~app/Documents/zelvanor`,
+    );
+  });
+
+  it("answers the version at once", () => {
+    expect(store.getAppVersion()).toBe("1.0.8");
+  });
+});

@@ -1,0 +1,74 @@
+import { homeDir, join } from "../bridge/path";
+import { APP_DATA, ensureStoreFolder } from "./app-data";
+import { isPlainObject, readJsonFile, replaceJsonFile } from "./json-file";
+import { SerialQueue } from "./serial-queue";
+import type { AppConfig } from "./types";
+import { APP_VERSION } from "./version";
+
+// The settings file: read once per page life, then held in memory. Every change goes
+// through one chain that merges a patch into the held object and rewrites the whole file.
+
+export const CONFIG_PATH = "zelvanor/config.json";
+const ICLOUD_DATA_FOLDER = "Library/Mobile Documents/iCloud~com~zelvanor~app/Documents/zelvanor";
+const FILE_OPTIONS = { fs: APP_DATA, shape: isPlainObject, quiet: true };
+
+let cache: AppConfig = {};
+let loading: Promise<void> | null = null;
+const chain = new SerialQueue();
+
+async function writeConfigFile(config: AppConfig): Promise<void> {
+  await ensureStoreFolder();
+  await replaceJsonFile(CONFIG_PATH, config, FILE_OPTIONS);
+}
+
+async function load(): Promise<void> {
+  const stored = await readJsonFile<AppConfig>(CONFIG_PATH, {}, FILE_OPTIONS);
+  cache = { ...stored, version: APP_VERSION };
+  if (cache.firstLaunchAt) return;
+  cache = { ...cache, firstLaunchAt: new Date().toISOString() };
+  // Written here rather than through the chain: the chain's steps wait for this load.
+  // Every later write carries the stamp from memory, so a failure here costs nothing.
+  await writeConfigFile(cache).catch(() => undefined);
+}
+
+/** Shared by every caller, including the write steps, so the file is read only once. */
+function ensureLoaded(): Promise<void> {
+  loading ??= load();
+  return loading;
+}
+
+export async function loadConfig(): Promise<AppConfig> {
+  await ensureLoaded();
+  return cache;
+}
+
+function withoutAbsent(config: AppConfig): AppConfig {
+  const entries = Object.entries(config).filter(([, value]) => value !== undefined);
+  return Object.fromEntries(entries) as AppConfig;
+}
+
+/** One step of the chain; other modules call `updateConfig`. */
+export async function writeConfig(patch: Partial<AppConfig>): Promise<void> {
+  await ensureLoaded();
+  const merged = withoutAbsent({ ...cache, ...patch });
+  await writeConfigFile(merged);
+  cache = merged;
+}
+
+/** Settles once this patch is in the file; rejects with the file service's error text. */
+export function updateConfig(patch: Partial<AppConfig>): Promise<void> {
+  return chain.run(() => writeConfig(patch));
+}
+
+export async function getDataDirectory(): Promise<string | null> {
+  return (await loadConfig()).dataDirectory ?? null;
+}
+
+/** The suggested iCloud Drive data folder; neither created nor tested here. */
+export async function getICloudDataDirectory(): Promise<string> {
+  return join(await homeDir(), ICLOUD_DATA_FOLDER);
+}
+
+export function getAppVersion(): string {
+  return APP_VERSION;
+}

@@ -1,0 +1,146 @@
+import { APP_DATA, ensureStoreFolder } from "./app-data";
+import { generateId } from "./generate-id";
+import { isArray, isPlainObject, readJsonFile, replaceJsonFile } from "./json-file";
+import { keychainDelete, keychainGet, keychainSet } from "./keychain";
+import { SerialQueue } from "./serial-queue";
+import type { Connection, CredentialRecord } from "./types";
+
+// The user's connections to outside services. The list file never holds a secret: each
+// connection's credentials live in the secret store under its `credentialRef`.
+
+export const CONNECTIONS_PATH = "zelvanor/connections.json";
+export const CREDENTIAL_ACCOUNT_PREFIX = "connection.";
+export const CONNECTIONS_CHANGED_EVENT = "zelvanor:connections-changed";
+const FILE_OPTIONS = { fs: APP_DATA, shape: isArray, quiet: true };
+
+export interface ConnectionInput {
+  name: string;
+  connectorId: string;
+  parameters: Record<string, string>;
+  credentials: CredentialRecord;
+}
+
+export interface ConnectionPatch {
+  name?: string;
+  parameters?: Record<string, string>;
+  credentials?: CredentialRecord;
+  lastValidatedAt?: string;
+  /** A present key without a value clears the stored error. */
+  lastValidationError?: string | null;
+}
+
+// Every read-modify-write of the list runs here, so overlapping saves keep each other's changes.
+const listQueue = new SerialQueue();
+
+export function notifyConnectionsChanged(): void {
+  if (typeof window === "undefined") return;
+  window.dispatchEvent(new CustomEvent(CONNECTIONS_CHANGED_EVENT));
+}
+
+export function readConnectionsFile(): Promise<Connection[]> {
+  return readJsonFile<Connection[]>(CONNECTIONS_PATH, [], FILE_OPTIONS);
+}
+
+/** Writes without taking the queue: only for sequences inside `withConnectionListQueue`. */
+export async function writeConnectionsFile(list: Connection[]): Promise<void> {
+  await ensureStoreFolder();
+  await replaceJsonFile(CONNECTIONS_PATH, list, FILE_OPTIONS);
+  notifyConnectionsChanged();
+}
+
+/** Holds the list's queue for a sequence that reads, changes and writes it (the import). */
+export function withConnectionListQueue<T>(sequence: () => Promise<T>): Promise<T> {
+  return listQueue.run(sequence);
+}
+
+export function listConnections(): Promise<Connection[]> {
+  return readConnectionsFile();
+}
+
+export async function listConnectionsForConnector(connectorId: string): Promise<Connection[]> {
+  return (await readConnectionsFile()).filter((c) => c.connectorId === connectorId);
+}
+
+export async function getConnection(id: string): Promise<Connection | undefined> {
+  return (await readConnectionsFile()).find((c) => c.id === id);
+}
+
+export async function createConnection(input: ConnectionInput): Promise<Connection> {
+  const id = generateId(10);
+  const credentialRef = CREDENTIAL_ACCOUNT_PREFIX + id;
+  await keychainSet(credentialRef, JSON.stringify(input.credentials));
+  const connection: Connection = {
+    id,
+    name: input.name.trim() || "Unnamed",
+    connectorId: input.connectorId,
+    createdAt: new Date().toISOString(),
+    parameters: input.parameters,
+    credentialRef,
+  };
+  try {
+    await listQueue.run(async () => {
+      const list = await readConnectionsFile();
+      await writeConnectionsFile([...list, connection]);
+    });
+  } catch (error) {
+    // No record points at the secret, so it must not stay behind.
+    await keychainDelete(credentialRef).catch(() => undefined);
+    throw error;
+  }
+  return connection;
+}
+
+export function updateConnection(
+  id: string,
+  patch: ConnectionPatch,
+): Promise<Connection | undefined> {
+  return listQueue.run(async () => {
+    const list = await readConnectionsFile();
+    const index = list.findIndex((c) => c.id === id);
+    if (index < 0) return undefined;
+    const current = list[index];
+    if (patch.credentials !== undefined) {
+      await keychainSet(current.credentialRef, JSON.stringify(patch.credentials));
+    }
+    const next: Connection = { ...current };
+    const name = patch.name?.trim();
+    if (name) next.name = name;
+    if (patch.parameters !== undefined) next.parameters = patch.parameters;
+    if (patch.lastValidatedAt !== undefined) next.lastValidatedAt = patch.lastValidatedAt;
+    if ("lastValidationError" in patch) {
+      if (patch.lastValidationError == null) delete next.lastValidationError;
+      else next.lastValidationError = patch.lastValidationError;
+    }
+    await writeConnectionsFile(list.map((c, i) => (i === index ? next : c)));
+    return next;
+  });
+}
+
+export function deleteConnection(id: string): Promise<void> {
+  return listQueue.run(async () => {
+    const list = await readConnectionsFile();
+    const found = list.find((c) => c.id === id);
+    if (!found) return;
+    await keychainDelete(found.credentialRef).catch(() => undefined);
+    await writeConnectionsFile(list.filter((c) => c.id !== id));
+  });
+}
+
+/** Replaces the whole list (import, or restoring a list). */
+export function setConnections(list: Connection[]): Promise<void> {
+  return listQueue.run(() => writeConnectionsFile(list));
+}
+
+/** Null when there is no item, it is empty or it is not a JSON object. */
+export async function readConnectionCredentials(
+  connection: Connection,
+): Promise<CredentialRecord | null> {
+  const text = await keychainGet(connection.credentialRef);
+  if (!text) return null;
+  try {
+    const value: unknown = JSON.parse(text);
+    return isPlainObject(value) ? (value as CredentialRecord) : null;
+  } catch {
+    return null;
+  }
+}

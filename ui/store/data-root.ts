@@ -1,0 +1,73 @@
+import { exists, mkdir, type FsOptions } from "../bridge/fs";
+import { join } from "../bridge/path";
+import { getDataDirectory } from "./config-store";
+
+// The folder that holds the workspace: the settings' data directory (an absolute path),
+// else "zelvanor" in the app-data directory. Resolved once, kept until `resetDataRoot`;
+// an operation resolves it once and finishes in that folder even if it changes meanwhile.
+
+export const DEFAULT_DATA_FOLDER = "zelvanor";
+export const ENTRIES_FOLDER = "entries";
+
+export interface DataRoot {
+  path: string;
+  custom: boolean;
+  /** A custom root is addressed by absolute paths; the default one relative to app data. */
+  fs: FsOptions;
+}
+
+let resolved: Promise<DataRoot> | null = null;
+const foldersReady = new WeakMap<DataRoot, Promise<void>>();
+
+async function resolveFromSettings(): Promise<DataRoot> {
+  const directory = await getDataDirectory();
+  if (typeof directory === "string" && directory !== "") {
+    return { path: directory, custom: true, fs: {} };
+  }
+  return { path: DEFAULT_DATA_FOLDER, custom: false, fs: { baseDir: "AppData" } };
+}
+
+export function currentDataRoot(): Promise<DataRoot> {
+  if (!resolved) {
+    const pending = resolveFromSettings();
+    resolved = pending;
+    pending.catch(() => {
+      if (resolved === pending) resolved = null;
+    });
+  }
+  return resolved;
+}
+
+export async function resolveDataRoot(): Promise<string> {
+  return (await currentDataRoot()).path;
+}
+
+export function resetDataRoot(): void {
+  resolved = null;
+}
+
+export function rootFile(root: DataRoot, ...parts: string[]): string {
+  return join(root.path, ...parts);
+}
+
+async function ensureFolder(root: DataRoot, path: string): Promise<void> {
+  if (!(await exists(path, root.fs))) await mkdir(path, { ...root.fs, recursive: true });
+}
+
+/** Creates the root and its entries folder when missing; failures propagate. */
+export async function ensureDataFolders(root?: DataRoot): Promise<void> {
+  const target = root ?? (await currentDataRoot());
+  await ensureFolder(target, target.path);
+  await ensureFolder(target, rootFile(target, ENTRIES_FOLDER));
+}
+
+/** For readers: the folders are checked once per root and page life, not on every query. */
+export function ensureDataFoldersOnce(root: DataRoot): Promise<void> {
+  let ready = foldersReady.get(root);
+  if (!ready) {
+    ready = ensureDataFolders(root);
+    ready.catch(() => foldersReady.delete(root));
+    foldersReady.set(root, ready);
+  }
+  return ready;
+}

@@ -1,0 +1,185 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { FakeHost } from "../testing/fake-host";
+import { freshPage } from "../testing/fresh-page";
+import type { Entry } from "./types";
+
+const ENTRIES = "zelvanor/entries";
+let host: FakeHost;
+let store: typeof import("./entry-files");
+
+const entry = (kpiId: string, value: number, createdAt: string): Entry => ({
+  kpiId,
+  value,
+  createdAt,
+});
+const at = (hhmm: string) => `2025-03-01T${hhmm}:00.000Z`;
+
+/** Puts an entry file in place as an earlier page life would have written it. */
+function seed(name: string, value: Entry | string): void {
+  host.writeFile(`${ENTRIES}/${name}`, typeof value === "string" ? value : JSON.stringify(value));
+}
+
+beforeEach(async () => {
+  ({ host, page: store } = await freshPage(() => import("./entry-files")));
+  host.writeJson("zelvanor/config.json", { firstLaunchAt: at("00:00") });
+  host.mkdirs(ENTRIES);
+  vi.spyOn(console, "error").mockImplementation(() => {});
+});
+
+afterEach(() => vi.restoreAllMocks());
+
+describe("writeEntry", () => {
+  it("writes one new file per value, named by day, sanitised id, time and counter", async () => {
+    const now = Date.now();
+    await store.writeEntry("2025-03-01", entry("rev.eu:1", 5, at("10:00")));
+    await store.writeEntry("2025-03-01", entry("rev.eu:1", 6, at("11:00")));
+
+    const names = host.list(ENTRIES);
+    expect(names).toHaveLength(2);
+    for (const [i, name] of names.entries()) {
+      const [, ms, counter] = /^2025-03-01_rev_eu_1_(\d+)_(\d+)\.json$/.exec(name) ?? [];
+      expect(Number(ms)).toBeGreaterThanOrEqual(now);
+      expect(counter).toBe(String(i + 1));
+    }
+    expect(host.readJson(`${ENTRIES}/${names[1]}`)).toEqual(entry("rev.eu:1", 6, at("11:00")));
+  });
+});
+
+describe("entry queries", () => {
+  beforeEach(() => {
+    seed("2025-03-01_k_1_1.json", entry("k", 1, at("09:00")));
+    seed("2025-03-01_k_2_2.json", entry("k", 3, at("12:00")));
+    seed("2025-03-01_k_3_3.json", entry("k", 2, at("10:00")));
+    seed("2025-03-01_j_4_4.json", entry("j", 7, at("08:00")));
+    seed("2025-03-01_x_5_5.json", "{torn");
+    seed("2025-03-01_y_6_6.json", '{"value": 1}');
+    seed("2025-02-27_k_7_7.json", entry("k", 9, at("08:00")));
+    seed("2025-03-01_k_8_8.json.1.1.tmp", entry("k", 99, at("23:00")));
+    seed("notes.json", "[]");
+  });
+
+  it("reads one day's entries oldest first, skipping unusable files", async () => {
+    expect((await store.readEntriesForDate("2025-03-01")).map((e) => e.value)).toEqual([
+      7, 1, 2, 3,
+    ]);
+    expect(await store.readEntriesForDate("2025-03-02")).toEqual([]);
+  });
+
+  it("keeps per KPI the entry created last", async () => {
+    const latest = await store.readLatestEntriesForDate("2025-03-01");
+    expect(latest.map((e) => [e.kpiId, e.value]).sort()).toEqual([
+      ["j", 7],
+      ["k", 3],
+    ]);
+  });
+
+  it("reads several days in one listing and one batched read", async () => {
+    const byDay = await store.readEntriesForDates(["2025-02-27", "2025-03-01", "2025-03-05"]);
+    expect([...byDay.keys()].sort()).toEqual(["2025-02-27", "2025-03-01"]);
+    expect(byDay.get("2025-02-27")?.map((e) => e.value)).toEqual([9]);
+    expect(host.callsOf("plugin:fs|read_text_files")).toHaveLength(1);
+    const singleReads = host.callsOf("plugin:fs|read_text_file").map((a) => String(a.path));
+    expect(singleReads.filter((path) => path.startsWith(ENTRIES))).toEqual([]);
+  });
+
+  it("reads the newest days that have entry files from one listing", async () => {
+    const { days, byDay } = await store.readNewestEntryDays(1);
+    expect(days).toEqual(["2025-03-01"]);
+    expect(byDay.get("2025-03-01")?.map((e) => e.value)).toEqual([7, 1, 2, 3]);
+    expect((await store.readNewestEntryDays(5)).days).toEqual(["2025-02-27", "2025-03-01"]);
+    expect((await store.readNewestEntryDays(0)).days).toEqual([]);
+    // One listing for the migration of this page life, one per query.
+    expect(host.callsOf("plugin:fs|read_dir")).toHaveLength(4);
+  });
+
+  it("splits a large read into batches and keeps the files' order", async () => {
+    for (let n = 0; n < 2500; n++) {
+      seed(
+        `2025-03-09_m_${n}_${n}.json`,
+        entry("m", n, `2025-03-09T10:00:${String(n).padStart(6, "0")}Z`),
+      );
+    }
+    const values = (await store.readEntriesForDate("2025-03-09")).map((e) => e.value);
+    expect(values).toEqual(Array.from({ length: 2500 }, (_, n) => n));
+    const batches = host
+      .callsOf("plugin:fs|read_text_files")
+      .map((a) => (a.paths as string[]).length);
+    expect(batches).toEqual([1000, 1000, 500]);
+  });
+
+  it("lists the distinct days with entry files, ascending", async () => {
+    expect(await store.listEntryDates()).toEqual(["2025-02-27", "2025-03-01"]);
+  });
+
+  it("answers empty results when the folder cannot be listed", async () => {
+    host.fail("read_dir");
+    expect(await store.readEntriesForDate("2025-03-01")).toEqual([]);
+    expect(await store.listEntryDates()).toEqual([]);
+    expect(await store.findPreviousValue("k", "2025-03-02")).toBeNull();
+  });
+});
+
+describe("findPreviousValue", () => {
+  beforeEach(() => {
+    seed("2025-01-10_k_1_1.json", entry("k", 1, at("09:00")));
+    seed("2025-01-10_k_2_2.json", entry("k", 4, at("10:00")));
+    seed("2025-01-12_k_3_3.json", entry("k", 5, at("09:00")));
+    // Same name part as "k", different KPI: must not count as k's value.
+    seed("2025-01-14_k_4_4.json", entry("k.", 6, at("09:00")));
+    seed("2025-01-15_k_5_5.json", entry("k", 7, at("09:00")));
+  });
+
+  it.each([
+    ["the latest earlier day, not the day itself", "2025-01-15", { date: "2025-01-12", value: 5 }],
+    ["past a day holding only another KPI's files", "2025-01-14", { date: "2025-01-12", value: 5 }],
+    ["the newest value of that day", "2025-01-11", { date: "2025-01-10", value: 4 }],
+    ["nothing before the first value", "2025-01-10", null],
+  ])("finds %s", async (_, day, expected) => {
+    expect(await store.findPreviousValue("k", day)).toEqual(expected);
+  });
+
+  it("reads only the KPI's own files", async () => {
+    seed("2025-01-13_other_9_9.json", entry("other", 1, at("09:00")));
+    await store.findPreviousValue("k", "2025-01-14");
+    const read = host.callsOf("plugin:fs|read_text_files").flatMap((a) => a.paths as string[]);
+    expect(read).toEqual([`${ENTRIES}/2025-01-12_k_3_3.json`]);
+  });
+});
+
+describe("deleting entries", () => {
+  beforeEach(() => {
+    seed("2025-03-01_a_b_1_1.json", entry("a.b", 1, at("09:00")));
+    seed("2025-03-01_a_b_2_2.json", entry("a:b", 2, at("09:00")));
+    seed("2025-03-02_a_b_3_3.json", entry("a.b", 3, at("09:00")));
+    seed("2025-03-02_a_b_4_4.json", entry("a:b", 4, at("09:00")));
+    seed("2025-03-02_a_b_5_5.json", "{torn");
+    seed("2025-03-02_b_6_6.json", entry("b", 6, at("09:00")));
+  });
+
+  it("removes all files of one KPI and keeps those of an id sharing its name part", async () => {
+    await store.deleteEntriesForKpi("a.b");
+    expect(host.list(ENTRIES)).toEqual([
+      "2025-03-01_a_b_2_2.json",
+      "2025-03-02_a_b_4_4.json",
+      "2025-03-02_a_b_5_5.json",
+      "2025-03-02_b_6_6.json",
+    ]);
+  });
+
+  it("removes one day's files of one KPI", async () => {
+    await store.deleteEntriesForKpiOnDate("a:b", "2025-03-02");
+    expect(host.list(ENTRIES)).toEqual([
+      "2025-03-01_a_b_1_1.json",
+      "2025-03-01_a_b_2_2.json",
+      "2025-03-02_a_b_3_3.json",
+      "2025-03-02_a_b_5_5.json",
+      "2025-03-02_b_6_6.json",
+    ]);
+  });
+
+  it("ends quietly when a removal fails", async () => {
+    host.fail("remove", /_1_1\.json$/);
+    await expect(store.deleteEntriesForKpi("a.b")).resolves.toBeUndefined();
+    expect(host.list(ENTRIES)).toContain("2025-03-01_a_b_1_1.json");
+  });
+});

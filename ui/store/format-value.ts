@@ -1,0 +1,58 @@
+import { i18n } from "../i18n/i18n";
+import { parseLocalDate } from "./calendar-days";
+import type { KpiPeriod } from "./types";
+
+// Values as the interface language writes them; the unit picks the fraction digits. The
+// unit itself is placed beside the number by the pages.
+
+const UP_TO_ONE = new Set(["%", "stars", "k", "GB/h"]);
+const WHOLE = new Set(["ms", "hours", "$/day", "/week", "/day", "count", "points"]);
+const CURRENCY = new Set(["EUR", "USD", "GBP", "CHF", "€", "$"]);
+
+const formats = new Map<string, Intl.NumberFormat>();
+
+function numberFormat(locale: string, min: number, max: number): Intl.NumberFormat {
+  const key = `${locale}|${min}|${max}`;
+  let format = formats.get(key);
+  if (!format) {
+    // halfExpand rounds halves away from zero.
+    format = new Intl.NumberFormat(locale, {
+      minimumFractionDigits: min,
+      maximumFractionDigits: max,
+      roundingMode: "halfExpand",
+    });
+    formats.set(key, format);
+  }
+  return format;
+}
+
+function fractionDigits(value: number, unit: string | null | undefined): [number, number] {
+  const text = unit ?? "";
+  if (UP_TO_ONE.has(text)) return [0, 1];
+  if (WHOLE.has(text)) return [0, 0];
+  if (CURRENCY.has(text)) return Math.abs(value) < 1000 ? [2, 2] : [0, 0];
+  return [0, 2];
+}
+
+function activeLocale(): string {
+  return i18n.language || "en";
+}
+
+export function formatValue(value: number, unit?: string | null): string {
+  const [min, max] = fractionDigits(value, unit);
+  return numberFormat(activeLocale(), min, max).format(value);
+}
+
+export function formatPeriodSuffix(
+  period: KpiPeriod | string | null = "year",
+  periodStart?: string | null,
+  periodEnd?: string | null,
+): string {
+  if (period === "month") return i18n.t("kpi:periodSuffix.month");
+  if (period === "quarter") return i18n.t("kpi:periodSuffix.quarter");
+  if (period === "custom" && periodStart && periodEnd) {
+    const format = new Intl.DateTimeFormat(activeLocale(), { day: "numeric", month: "short" });
+    return `${format.format(parseLocalDate(periodStart))} – ${format.format(parseLocalDate(periodEnd))}`;
+  }
+  return i18n.t("kpi:periodSuffix.year");
+}

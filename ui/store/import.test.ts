@@ -1,0 +1,494 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { settle, type FakeHost } from "../testing/fake-host";
+import { freshPage } from "../testing/fresh-page";
+import {
+  alerts as storedAlerts,
+  connections as storedConnections,
+  legacyKpi,
+  orphanKpi,
+  projects as storedProjects,
+  revenue,
+  SECRET,
+  seedWorkspace,
+} from "./export-test-workspace";
+import type { ImportPreview } from "./import";
+import type { Alert, Connection, Entry, KpiDefinition, Project } from "./types";
+
+const load = async () => ({
+  importer: await import("./import"),
+  document: await import("./import-document"),
+  exporter: await import("./export"),
+  connections: await import("./connection-store"),
+});
+
+let host: FakeHost;
+let page: Awaited<ReturnType<typeof load>>;
+let errors: unknown[][];
+let events: string[];
+const record = (event: Event) => events.push(event.type);
+
+const PROJECTS = "zelvanor/projects.json";
+const KPIS = "zelvanor/kpi-definitions.json";
+const ALERTS = "zelvanor/alerts.json";
+const CONNECTIONS = "zelvanor/connections.json";
+const ENTRIES = "zelvanor/entries";
+const storedKpis = [revenue, { ...legacyKpi, source: "manual", period: "year" }, orphanKpi];
+
+const project = (id: string, extra: Partial<Project> = {}): Project => ({
+  id,
+  name: `Project ${id}`,
+  description: "",
+  status: "active",
+  createdAt: "2025-04-01T00:00:00.000Z",
+  ...extra,
+});
+
+const kpi = (id: string, extra: Partial<KpiDefinition> = {}): KpiDefinition => ({
+  ...orphanKpi,
+  id,
+  projectId: null,
+  name: `KPI ${id}`,
+  ...extra,
+});
+
+const entry = (kpiId: string, value: number, createdAt: string): Entry => ({
+  kpiId,
+  value,
+  createdAt,
+});
+
+const alert = (id: string, timestamp: string): Alert => ({
+  ...storedAlerts[0],
+  id,
+  timestamp,
+});
+
+const connection = (id: string, extra: Partial<Connection> = {}): Connection => ({
+  id,
+  name: `Conn ${id}`,
+  connectorId: "plausible",
+  createdAt: "2025-04-01T00:00:00.000Z",
+  parameters: { site: "example.com" },
+  credentialRef: `connection.${id}`,
+  ...extra,
+});
+
+/** An export document's text: empty lists unless given. */
+function doc(parts: Record<string, unknown> = {}): string {
+  return JSON.stringify({
+    exportedAt: "2025-04-02T08:00:00.000Z",
+    version: 1,
+    projects: [],
+    kpiDefinitions: [],
+    entriesByDate: {},
+    alerts: [],
+    fetchLog: [],
+    connections: [],
+    ...parts,
+  });
+}
+
+/** A list as the reader gives it back: records from before sources and periods gain them. */
+const asRead = (list: unknown) =>
+  (list as KpiDefinition[]).map((k) => ({
+    ...k,
+    source: k.source ?? "manual",
+    period: k.period ?? "year",
+  }));
+const ids = (list: unknown) => (list as { id: string }[]).map((item) => item.id);
+const entryNames = () => host.list(ENTRIES);
+const changesToFiles = () =>
+  host.calls.filter((c) =>
+    ["write_text_file", "rename", "mkdir", "remove"].some((op) => c.cmd === `plugin:fs|${op}`),
+  );
+
+beforeEach(async () => {
+  ({ host, page } = await freshPage(load));
+  seedWorkspace(host);
+  errors = [];
+  vi.spyOn(console, "error").mockImplementation((...args: unknown[]) => void errors.push(args));
+  events = [];
+  window.addEventListener("kpi-data-changed", record);
+  window.addEventListener("zelvanor:connections-changed", record);
+});
+
+afterEach(() => {
+  window.removeEventListener("kpi-data-changed", record);
+  window.removeEventListener("zelvanor:connections-changed", record);
+  vi.restoreAllMocks();
+});
+
+describe("documents that are no export", () => {
+  const jsonMessage = (() => {
+    try {
+      JSON.parse("{not json");
+    } catch (error) {
+      return (error as Error).message;
+    }
+  })();
+  const NOT_OBJECT = "Not a Zelvanor export (expected an object)";
+  const MISSING = "Not a Zelvanor export (missing projects / kpiDefinitions / entriesByDate)";
+
+  it.each([
+    ["text that is not JSON", "{not json", jsonMessage],
+    ["an array", "[]", NOT_OBJECT],
+    ["null", "null", NOT_OBJECT],
+    ["an object without entriesByDate", '{"projects": [], "kpiDefinitions": []}', MISSING],
+    ["projects that are no list", doc({ projects: {} }), MISSING],
+    ["entriesByDate that is a list", doc({ entriesByDate: [] }), MISSING],
+  ])("%s fails preview and import alike, touching nothing", async (_, text, message) => {
+    for (const run of [page.importer.previewImport, page.importer.applyImport]) {
+      const failure = await run(text).catch((error: unknown) => error);
+      expect(failure).toBeInstanceOf(page.document.ImportError);
+      expect(failure).toMatchObject({ name: "ImportError", message });
+    }
+    expect(host.calls).toEqual([]);
+  });
+});
+
+describe("previewImport", () => {
+  const none: ImportPreview = {
+    newProjects: 0,
+    newKPIs: 0,
+    newEntries: 0,
+    newAlerts: 0,
+    newConnections: 0,
+    conflictProjects: 0,
+    conflictKPIs: 0,
+    conflictConnections: 0,
+    duplicateEntries: 0,
+    invalidItems: 0,
+    exportedAt: "2025-04-02T08:00:00.000Z",
+    kpiConflicts: [],
+    connectionConflicts: [],
+  };
+
+  it.each<[string, Record<string, unknown>, Partial<ImportPreview>]>([
+    [
+      "something new and something known of each kind",
+      {
+        projects: [project("p2"), storedProjects[0]],
+        kpiDefinitions: [kpi("k9"), kpi("k3", { name: "Signups (theirs)" })],
+        entriesByDate: {
+          "2025-03-01": [
+            entry("k1", 99, "2025-03-01T09:00:00.000Z"), // stored, another value
+            entry("k1", 7, "2025-03-01T12:00:00.000Z"),
+          ],
+          "2025-04-01": [entry("k9", 1, "2025-04-01T09:00:00.000Z")],
+        },
+        alerts: [alert("a2", "2025-04-01T00:00:00.000Z"), storedAlerts[0]],
+        connections: [connection("c9"), connection("c1", { name: "Theirs" })],
+      },
+      {
+        newProjects: 1,
+        conflictProjects: 1,
+        newKPIs: 1,
+        conflictKPIs: 1,
+        kpiConflicts: [
+          { id: "k3", local: orphanKpi, incoming: kpi("k3", { name: "Signups (theirs)" }) },
+        ],
+        newEntries: 2,
+        duplicateEntries: 1,
+        newAlerts: 1,
+        newConnections: 1,
+        conflictConnections: 1,
+        connectionConflicts: [
+          { id: "c1", local: storedConnections[0], incoming: connection("c1", { name: "Theirs" }) },
+        ],
+      },
+    ],
+    [
+      "another version number, which is not read",
+      { version: 7, exportedAt: 12, projects: [project("p2")] },
+      { newProjects: 1, exportedAt: undefined },
+    ],
+    [
+      "invalid records, counted and dropped",
+      {
+        projects: [project("p2", { status: "paused" as Project["status"] }), project("p3")],
+        kpiDefinitions: [kpi("k8", { target: 0 }), { ...kpi("k7"), source: undefined }, kpi("k9")],
+        entriesByDate: {
+          "2025-4-1": [entry("k9", 1, "a"), entry("k9", 2, "b"), entry("k9", 3, "c")],
+          "2025-04-02": "not a list",
+          "2025-04-03": [{ kpiId: "k9", value: "5", createdAt: "x" }, entry("k9", 4, "d")],
+          "2025-04-04": [entry("", 1, "e")],
+        },
+        alerts: [
+          { ...alert("a2", "t"), newStatus: "fine" },
+          { ...alert("a3", "t"), dismissed: 0 },
+        ],
+        connections: [{ ...connection("c9"), parameters: null }, connection("c8")],
+      },
+      // 1 project, 2 KPIs, 2 day groups, 2 entries, 2 alerts, 1 connection.
+      { newProjects: 1, newKPIs: 1, newEntries: 1, newConnections: 1, invalidItems: 10 },
+    ],
+    [
+      "ids repeated inside the document",
+      {
+        projects: [project("p2"), project("p2", { name: "again" })],
+        kpiDefinitions: [kpi("k9"), kpi("k9")],
+        entriesByDate: {
+          "2025-04-01": [
+            entry("k9", 1, "2025-04-01T09:00:00.000Z"),
+            entry("k9", 2, "2025-04-01T09:00:00.000Z"),
+          ],
+        },
+        alerts: [alert("a2", "t"), alert("a2", "t")],
+        connections: [connection("c9"), connection("c9")],
+      },
+      {
+        newProjects: 1,
+        newKPIs: 1,
+        newEntries: 1,
+        duplicateEntries: 1,
+        newAlerts: 1,
+        newConnections: 1,
+        invalidItems: 4,
+      },
+    ],
+    [
+      "a document without alerts and connections",
+      { alerts: undefined, connections: { c9: connection("c9") } },
+      {},
+    ],
+  ])("counts %s", async (_, parts, expected) => {
+    const preview = await page.importer.previewImport(doc(parts));
+    expect(preview).toEqual({ ...none, ...expected });
+    expect(Object.keys(preview)).toEqual(Object.keys(none));
+    expect(changesToFiles()).toEqual([]);
+  });
+
+  it("shows incoming KPIs without approval and connections with their own secret's name", async () => {
+    const preview = await page.importer.previewImport(
+      doc({
+        kpiDefinitions: [revenue],
+        connections: [
+          connection("c1", { credentialRef: "connection.other", lastValidatedAt: "x" }),
+        ],
+      }),
+    );
+    expect(preview.kpiConflicts[0].incoming).not.toHaveProperty("commandApprovedHash");
+    expect(preview.kpiConflicts[0].incoming.commandApprovedAt).toBe(revenue.commandApprovedAt);
+    expect(preview.connectionConflicts[0].incoming).toEqual(connection("c1"));
+  });
+});
+
+describe("applyImport", () => {
+  const incoming = {
+    projects: [project("p2"), { ...storedProjects[0], name: "Renamed" }],
+    kpiDefinitions: [kpi("k3", { name: "Signups (theirs)" }), kpi("k9"), revenue],
+    entriesByDate: {
+      "2025-03-01": [
+        entry("k1", 99, "2025-03-01T09:00:00.000Z"),
+        { ...entry("k1", 7, "2025-03-01T12:00:00.000Z"), note: "dropped key" },
+      ],
+      "2025-04-01": [entry("gone", 1, "2025-04-01T09:00:00.000Z")],
+    },
+    alerts: [alert("a2", "2025-04-01T00:00:00.000Z")],
+    connections: [connection("c1", { name: "Theirs" }), connection("c9")],
+  };
+
+  it("adds new records, replaces the chosen conflicts in place and keeps the rest", async () => {
+    const result = await page.importer.applyImport(doc(incoming), {
+      resolutions: { k3: "replace", k1: "keep", c1: "replace" },
+    });
+
+    expect(result).toEqual({
+      importedProjects: 1,
+      importedKPIs: 1,
+      replacedKPIs: 1,
+      importedConnections: 1,
+      replacedConnections: 1,
+      importedEntries: 2,
+      importedAlerts: 1,
+      connectionsNeedingCredentials: [connection("c9")],
+    });
+    expect(host.readJson(PROJECTS)).toEqual([...storedProjects, project("p2")]);
+    expect(host.readJson(KPIS)).toEqual([
+      storedKpis[0],
+      storedKpis[1],
+      kpi("k3", { name: "Signups (theirs)" }),
+      kpi("k9"),
+    ]);
+    expect(host.readJson(CONNECTIONS)).toEqual([
+      connection("c1", { name: "Theirs" }),
+      connection("c9"),
+    ]);
+    expect(ids(host.readJson(ALERTS))).toEqual(["a2", "a1"]);
+
+    const written = entryNames().filter((name) =>
+      /^2025-03-01_k1_\d+_\d+\.json$|^2025-04-01_/.test(name),
+    );
+    const contents = written.map((name) => host.readJson(`${ENTRIES}/${name}`));
+    expect(contents).toEqual(
+      expect.arrayContaining([
+        entry("k1", 7, "2025-03-01T12:00:00.000Z"),
+        entry("gone", 1, "2025-04-01T09:00:00.000Z"),
+      ]),
+    );
+    expect(contents.filter((c) => (c as Entry).value === 99)).toEqual([]);
+    expect(events.filter((e) => e === "kpi-data-changed")).toHaveLength(1);
+    expect(host.keychain.get("connection.c1")).toBe(SECRET);
+  });
+
+  it("never lets a document choose which stored secret a connection uses", async () => {
+    const result = await page.importer.applyImport(
+      doc({
+        connections: [
+          connection("c9", { credentialRef: "connection.c1" }),
+          connection("c1", { credentialRef: "connection.c9" }),
+        ],
+      }),
+      { resolutions: { c1: "replace" } },
+    );
+
+    expect(host.readJson(CONNECTIONS)).toEqual([connection("c1"), connection("c9")]);
+    // The newcomer has no secret of its own; it did not borrow c1's.
+    expect(result.connectionsNeedingCredentials).toEqual([connection("c9")]);
+    expect(host.callsOf("keychain_get").map((args) => args.account)).toEqual([
+      "connection.c9",
+      "connection.c1",
+    ]);
+    expect(host.callsOf("keychain_set")).toEqual([]);
+    expect(host.callsOf("keychain_delete")).toEqual([]);
+  });
+
+  it("keeps the first of records that repeat an id, and one file per repeated entry", async () => {
+    await page.importer.applyImport(
+      doc({
+        projects: [project("p2"), project("p2", { name: "again" })],
+        kpiDefinitions: [kpi("k9"), kpi("k9", { name: "again" })],
+        entriesByDate: {
+          "2025-04-01": [
+            entry("k9", 1, "2025-04-01T09:00:00.000Z"),
+            entry("k9", 2, "2025-04-01T09:00:00.000Z"),
+          ],
+        },
+        connections: [connection("c9"), connection("c9", { name: "again" })],
+      }),
+    );
+    expect(ids(host.readJson(PROJECTS))).toEqual(["p1", "p2"]);
+    expect(host.readJson(KPIS)).toEqual([...storedKpis, kpi("k9")]);
+    expect(ids(host.readJson(CONNECTIONS))).toEqual(["c1", "c9"]);
+    expect(entryNames().filter((name) => name.startsWith("2025-04-01_"))).toHaveLength(1);
+  });
+
+  it("lists a connection whose secret cannot be read for re-entry", async () => {
+    host.fail("keychain_get", "connection.c1");
+    const result = await page.importer.applyImport(doc({ connections: [connection("c1")] }), {
+      resolutions: { c1: "replace" },
+    });
+    expect(result.connectionsNeedingCredentials).toEqual([connection("c1")]);
+  });
+
+  it("writes nothing and sends nothing for the workspace's own export, conflicts kept", async () => {
+    const own = await page.exporter.buildJsonExport();
+    const preview = await page.importer.previewImport(own);
+    expect(preview).toMatchObject({
+      newProjects: 0,
+      newKPIs: 0,
+      newEntries: 0,
+      newAlerts: 0,
+      newConnections: 0,
+      conflictProjects: 1,
+      conflictKPIs: 3,
+      conflictConnections: 1,
+      duplicateEntries: 5,
+    });
+
+    host.calls.length = 0;
+    const result = await page.importer.applyImport(own);
+    expect(result).toMatchObject({ importedKPIs: 0, importedEntries: 0, importedAlerts: 0 });
+    expect(changesToFiles()).toEqual([]);
+    expect(host.calls.filter((c) => c.cmd.startsWith("keychain_"))).toEqual([]);
+    await settle();
+    expect(events).toEqual([]);
+  });
+
+  describe("when a write of projects, KPIs or connections fails", () => {
+    it.each([
+      ["projects", /projects\.json\.\d+\.\d+\.tmp$/],
+      ["KPI definitions", /kpi-definitions\.json\.\d+\.\d+\.tmp$/],
+      ["connections", /connections\.json\.\d+\.\d+\.tmp$/],
+    ])("restores all three lists after the %s write", async (_, temp) => {
+      host.fail("write_text_file", temp, { error: "disk full" });
+      const failure = await page.importer.applyImport(doc(incoming)).catch((e: unknown) => e);
+
+      expect(failure).toBeInstanceOf(page.document.ImportError);
+      expect(failure).toMatchObject({ message: "disk full" });
+      expect(host.readJson(PROJECTS)).toEqual(storedProjects);
+      expect(asRead(host.readJson(KPIS))).toEqual(storedKpis);
+      expect(host.readJson(CONNECTIONS)).toEqual(storedConnections);
+      // Alerts and entries never ran.
+      expect(host.readJson(ALERTS)).toEqual(storedAlerts);
+      expect(entryNames()).toHaveLength(5);
+      expect(events).not.toContain("kpi-data-changed");
+    });
+
+    it("also restores a list whose earlier write went through", async () => {
+      host.fail("write_text_file", /kpi-definitions\.json\.\d+\.\d+\.tmp$/, { times: 1 });
+      await expect(page.importer.applyImport(doc(incoming))).rejects.toThrow(/Input\/output/);
+      const projectWrites = host
+        .callsOf("plugin:fs|rename")
+        .filter((a) => String(a.newPath).endsWith("projects.json"));
+      expect(projectWrites).toHaveLength(2);
+      expect(host.readJson(PROJECTS)).toEqual(storedProjects);
+    });
+  });
+
+  it("does not lose a connection saved while the merge runs", async () => {
+    const gate = host.hold("rename", (path) => path.endsWith("/projects.json"));
+    const importing = page.importer.applyImport(doc(incoming));
+    await gate.reached;
+    const saving = page.connections.createConnection({
+      name: "Saved meanwhile",
+      connectorId: "stripe",
+      parameters: {},
+      credentials: { type: "bearer-token", token: "t" },
+    });
+    await settle();
+    gate.release();
+    const [, saved] = await Promise.all([importing, saving]);
+
+    expect(ids(host.readJson(CONNECTIONS))).toEqual(["c1", "c9", saved.id]);
+  });
+
+  it("merges alerts newest first, incoming before stored on ties, and keeps 100", async () => {
+    const tie = "2025-02-01T00:00:00.000Z";
+    const stored = Array.from({ length: 99 }, (_, i) => alert(`s${i}`, tie));
+    host.writeJson(ALERTS, stored);
+
+    const result = await page.importer.applyImport(
+      doc({
+        alerts: [
+          alert("old", "2025-01-01T00:00:00.000Z"),
+          alert("tie", tie),
+          alert("new", "2025-03-01T00:00:00.000Z"),
+          stored[0],
+        ],
+      }),
+    );
+
+    expect(result.importedAlerts).toBe(3);
+    expect(ids(host.readJson(ALERTS))).toEqual(["new", "tie", ...ids(stored.slice(0, 98))]);
+  });
+
+  it("goes on with entries when the alerts write fails", async () => {
+    host.fail("write_text_file", /alerts\.json\.\d+\.\d+\.tmp$/, { error: "disk full" });
+    const result = await page.importer.applyImport(doc(incoming));
+
+    expect(result).toMatchObject({ importedAlerts: 0, importedEntries: 2, importedProjects: 1 });
+    expect(errors).toEqual([["[import] alerts write failed", "disk full"]]);
+    expect(host.readJson(ALERTS)).toEqual(storedAlerts);
+  });
+
+  it("keeps and counts the entries written before an entry write fails", async () => {
+    host.fail("write_text_file", /entries\/2025-04-01_/, { error: "disk full" });
+    const result = await page.importer.applyImport(doc(incoming));
+
+    expect(result).toMatchObject({ importedEntries: 1, importedAlerts: 1 });
+    expect(errors).toEqual([["[import] entries write failed partway", "disk full"]]);
+    expect(entryNames()).toHaveLength(6);
+    expect(events.filter((e) => e === "kpi-data-changed")).toHaveLength(1);
+  });
+});

@@ -1,0 +1,199 @@
+import { currentDataRoot, ensureDataFoldersOnce } from "./data-root";
+import { pickLatestPerKpi, readEntriesForDate, readNewestEntryDays } from "./entry-files";
+import { computeStatus, computeTrend, type Rating } from "./kpi-status";
+import type { Entry, HistoryPoint, KpiDefinition, KpiStatus, Project } from "./types";
+import { readKpiDefinitions, readProjects } from "./workspace-files";
+
+// What the pages show of the stored records: each KPI with its history, current value,
+// rating and trend, and the projects with their counts of ratings. A KPI's history covers
+// the workspace's newest entry days (days on which any KPI has a value); one load reads
+// those days' files once and shares them across all of its KPIs.
+
+export const HISTORY_DAYS = 90;
+
+export interface EnrichedKpi extends KpiDefinition {
+  currentValue: number | null;
+  history: HistoryPoint[];
+  status: KpiStatus;
+  trend: number;
+  /** Only when `status` is "broken". */
+  enrichmentError?: string;
+}
+
+export interface ProjectSummary extends Project {
+  kpiCount: number;
+  onTrack: number;
+  atRisk: number;
+  offTrack: number;
+}
+
+export interface StatusChange {
+  date: string;
+  status: Rating;
+  value: number;
+}
+
+export interface KpiWithTimeline {
+  kpi: EnrichedKpi;
+  timeline: StatusChange[];
+}
+
+/** Per KPI id its points over the newest entry days, oldest first. */
+type Histories = Map<string, HistoryPoint[]>;
+type HistorySource = () => Promise<Histories>;
+
+async function readHistories(n: number): Promise<Histories> {
+  // A data folder that cannot be tested or created fails the load, so its KPIs show as
+  // broken; an unreadable listing or file only reads as no values.
+  await ensureDataFoldersOnce(await currentDataRoot());
+  const { days, byDay } = await readNewestEntryDays(n);
+  const histories: Histories = new Map();
+  for (const date of days) {
+    for (const entry of pickLatestPerKpi(byDay.get(date) ?? [])) {
+      const point = { date, value: entry.value };
+      const points = histories.get(entry.kpiId);
+      if (points) points.push(point);
+      else histories.set(entry.kpiId, [point]);
+    }
+  }
+  return histories;
+}
+
+/** The first caller starts the read; every KPI of the load then waits for that one read. */
+function sharedHistories(n: number): HistorySource {
+  let read: Promise<Histories> | null = null;
+  return () => (read ??= readHistories(n));
+}
+
+export async function loadKpiHistory(kpiId: string, n = HISTORY_DAYS): Promise<HistoryPoint[]> {
+  return [...((await readHistories(n)).get(kpiId) ?? [])];
+}
+
+function enrichWith(kpi: KpiDefinition, histories: Histories): EnrichedKpi {
+  const history = [...(histories.get(kpi.id) ?? [])];
+  const currentValue = history.length > 0 ? history[history.length - 1].value : null;
+  // An older last value is still rated against today's ideal.
+  const status: KpiStatus =
+    currentValue === null
+      ? "off-track"
+      : computeStatus(
+          currentValue,
+          kpi.target,
+          kpi.direction,
+          kpi.period,
+          kpi.periodStart,
+          kpi.periodEnd,
+          kpi.metricKind,
+        );
+  const trend = computeTrend(history.map((point) => point.value));
+  return { ...kpi, currentValue, history, status, trend };
+}
+
+export async function enrichKPI(kpi: KpiDefinition, n = HISTORY_DAYS): Promise<EnrichedKpi> {
+  return enrichWith(kpi, await readHistories(n));
+}
+
+function messageOf(failure: unknown): string {
+  const message = (failure as { message?: unknown } | null)?.message;
+  return typeof message === "string" && message !== "" ? message : String(failure);
+}
+
+export function markKpiBroken(kpi: KpiDefinition, failure: unknown): EnrichedKpi {
+  return {
+    ...kpi,
+    currentValue: null,
+    history: [],
+    status: "broken",
+    trend: 0,
+    enrichmentError: messageOf(failure),
+  };
+}
+
+async function enrichSafelyFrom(kpi: KpiDefinition, source: HistorySource): Promise<EnrichedKpi> {
+  try {
+    return enrichWith(kpi, await source());
+  } catch (failure) {
+    console.error("[zelvanor] enrichKPI failed", kpi.id, failure);
+    return markKpiBroken(kpi, failure);
+  }
+}
+
+/** Never fails: a KPI that cannot be enriched comes back "broken". */
+export function enrichKpiSafely(kpi: KpiDefinition): Promise<EnrichedKpi> {
+  return enrichSafelyFrom(kpi, () => readHistories(HISTORY_DAYS));
+}
+
+function enrichAll(kpis: KpiDefinition[], source: HistorySource): Promise<EnrichedKpi[]> {
+  return Promise.all(kpis.map((kpi) => enrichSafelyFrom(kpi, source)));
+}
+
+export async function loadEnrichedKpis(): Promise<EnrichedKpi[]> {
+  return enrichAll(await readKpiDefinitions(), sharedHistories(HISTORY_DAYS));
+}
+
+export async function loadProjectKpis(projectId: string): Promise<EnrichedKpi[]> {
+  const kpis = (await readKpiDefinitions()).filter((kpi) => kpi.projectId === projectId);
+  return enrichAll(kpis, sharedHistories(HISTORY_DAYS));
+}
+
+export async function loadEnrichedKpi(kpiId: string): Promise<EnrichedKpi | null> {
+  const kpi = (await readKpiDefinitions()).find((candidate) => candidate.id === kpiId);
+  return kpi ? enrichKpiSafely(kpi) : null;
+}
+
+/** KPIs without a value and broken ones count in `kpiCount` only. */
+export async function loadProjectSummaries(): Promise<ProjectSummary[]> {
+  const projects = await readProjects();
+  const kpis = await readKpiDefinitions();
+  const source = sharedHistories(HISTORY_DAYS);
+  const summaries: ProjectSummary[] = [];
+  for (const project of projects) {
+    const own = await enrichAll(
+      kpis.filter((kpi) => kpi.projectId === project.id),
+      source,
+    );
+    const counting = (status: KpiStatus) => own.filter((kpi) => kpi.status === status);
+    summaries.push({
+      ...project,
+      kpiCount: own.length,
+      onTrack: counting("on-track").length,
+      atRisk: counting("at-risk").length,
+      offTrack: counting("off-track").filter((kpi) => kpi.currentValue !== null).length,
+    });
+  }
+  return summaries;
+}
+
+export async function getProject(projectId: string): Promise<Project | null> {
+  return (await readProjects()).find((project) => project.id === projectId) ?? null;
+}
+
+export function loadKpiDefinitions(): Promise<KpiDefinition[]> {
+  return readKpiDefinitions();
+}
+
+/** Every value of the day, superseded ones included, oldest first. */
+export async function readKpiEntriesForDate(kpiId: string, date: string): Promise<Entry[]> {
+  return (await readEntriesForDate(date)).filter((entry) => entry.kpiId === kpiId);
+}
+
+/** The first point and every point whose rating differs from the one before it. */
+export function statusTimeline(kpi: EnrichedKpi): StatusChange[] {
+  const timeline: StatusChange[] = [];
+  let previous: Rating | null = null;
+  for (const { date, value } of kpi.history) {
+    const status = computeStatus(
+      value,
+      kpi.target,
+      kpi.direction,
+      kpi.period,
+      kpi.periodStart,
+      kpi.periodEnd,
+      kpi.metricKind,
+      date,
+    );
+    if (status !== previous) timeline.push({ date, status, value });
+    previous = status;
+  }
+  return timeline;
+}

@@ -1,0 +1,129 @@
+import { notifyDataChanged } from "./data-events";
+import { currentDataRoot, ensureDataFolders, rootFile, type DataRoot } from "./data-root";
+import { isArray, isPlainObject, readJsonFile, replaceJsonFile, type Shape } from "./json-file";
+import { SerialQueue } from "./serial-queue";
+import type { Alert, FetchLogItem, KpiDefinition, Project, ReminderSettings } from "./types";
+
+// The list files and the reminder settings of the data root. Nothing is cached: every read
+// goes to the file, every change replaces the whole file.
+
+export const MAX_ALERTS = 100;
+export const MAX_FETCH_LOG_ITEMS = 500;
+export const DEFAULT_REMINDER_SETTINGS: Readonly<ReminderSettings> = Object.freeze({
+  enabled: false,
+  time: "18:00",
+  onlyIfMissing: true,
+});
+
+export const PROJECTS_FILE = "projects.json";
+export const KPI_DEFINITIONS_FILE = "kpi-definitions.json";
+export const ALERTS_FILE = "alerts.json";
+export const FETCH_LOG_FILE = "fetch-log.json";
+export const REMINDER_SETTINGS_FILE = "reminder-settings.json";
+
+const isReminderContent: Shape = (value) => value === null || isPlainObject(value);
+
+const queues = new Map<string, SerialQueue>();
+
+/**
+ * Runs a read-change-write sequence of one workspace file after the file's earlier
+ * sequences have settled. A sequence must not call a function that takes the queue it holds;
+ * one that needs two files takes their queues in the order of the file constants above.
+ */
+export function withFileQueue<T>(fileName: string, sequence: () => Promise<T>): Promise<T> {
+  let queue = queues.get(fileName);
+  if (!queue) {
+    queue = new SerialQueue();
+    queues.set(fileName, queue);
+  }
+  return queue.run(sequence);
+}
+
+/** Replaces a file of the data root atomically, creating the folders first. */
+export async function writeJsonFileAtomic(
+  root: DataRoot,
+  path: string,
+  value: unknown,
+  shape?: Shape,
+): Promise<void> {
+  await ensureDataFolders(root);
+  await replaceJsonFile(path, value, { fs: root.fs, shape });
+}
+
+async function readList<T>(fileName: string, root?: DataRoot): Promise<T[]> {
+  const target = root ?? (await currentDataRoot());
+  return readJsonFile<T[]>(rootFile(target, fileName), [], { fs: target.fs, shape: isArray });
+}
+
+async function writeList(fileName: string, list: unknown[], root?: DataRoot): Promise<void> {
+  const target = root ?? (await currentDataRoot());
+  await writeJsonFileAtomic(target, rootFile(target, fileName), list, isArray);
+}
+
+export const readProjects = () => readList<Project>(PROJECTS_FILE);
+export const writeProjects = (list: Project[]) => writeList(PROJECTS_FILE, list);
+export const readAlerts = () => readList<Alert>(ALERTS_FILE);
+export const writeAlerts = (list: Alert[]) => writeList(ALERTS_FILE, list);
+export const readFetchLog = () => readList<FetchLogItem>(FETCH_LOG_FILE);
+
+type StoredKpi = Omit<KpiDefinition, "source" | "period"> & {
+  source?: KpiDefinition["source"] | "auto" | null;
+  period?: KpiDefinition["period"] | null;
+};
+
+function normaliseKpi(stored: StoredKpi): KpiDefinition {
+  const source =
+    stored.source == null ? "manual" : stored.source === "auto" ? "bash" : stored.source;
+  return { ...stored, source, period: stored.period ?? "year" };
+}
+
+/** Older files lack `source` and `period` or carry the former source name "auto". */
+export async function readKpiDefinitions(): Promise<KpiDefinition[]> {
+  return (await readList<StoredKpi>(KPI_DEFINITIONS_FILE)).map(normaliseKpi);
+}
+
+export const writeKpiDefinitions = (list: KpiDefinition[]) => writeList(KPI_DEFINITIONS_FILE, list);
+
+export function prependAlert(alert: Alert): Promise<void> {
+  return withFileQueue(ALERTS_FILE, async () => {
+    const root = await currentDataRoot();
+    const list = await readList<Alert>(ALERTS_FILE, root);
+    await writeList(ALERTS_FILE, [alert, ...list].slice(0, MAX_ALERTS), root);
+  });
+}
+
+export function appendFetchLog(item: FetchLogItem): Promise<void> {
+  return withFileQueue(FETCH_LOG_FILE, async () => {
+    const root = await currentDataRoot();
+    const list = await readList<FetchLogItem>(FETCH_LOG_FILE, root);
+    await writeList(FETCH_LOG_FILE, [item, ...list].slice(0, MAX_FETCH_LOG_ITEMS), root);
+    notifyDataChanged();
+  });
+}
+
+export function clearFetchLog(): Promise<void> {
+  return withFileQueue(FETCH_LOG_FILE, () => writeList(FETCH_LOG_FILE, []));
+}
+
+/** A stored object is returned as it is, without filling in missing keys. */
+export async function readReminderSettings(): Promise<ReminderSettings> {
+  const root = await currentDataRoot();
+  const stored = await readJsonFile<ReminderSettings | null>(
+    rootFile(root, REMINDER_SETTINGS_FILE),
+    null,
+    { fs: root.fs, shape: isReminderContent },
+  );
+  return stored ?? { ...DEFAULT_REMINDER_SETTINGS };
+}
+
+export function writeReminderSettings(settings: ReminderSettings): Promise<void> {
+  return withFileQueue(REMINDER_SETTINGS_FILE, async () => {
+    const root = await currentDataRoot();
+    await writeJsonFileAtomic(
+      root,
+      rootFile(root, REMINDER_SETTINGS_FILE),
+      settings,
+      isReminderContent,
+    );
+  });
+}

@@ -1,0 +1,440 @@
+import { setTransport } from "../bridge/invoke";
+
+// An in-memory stand-in for the native host, shared by the page's tests: a file tree behind
+// the "plugin:fs|*" service, folder resolution, the secret-store commands, and a table for
+// any other command. Operations can be made to fail, or held until a test releases them so
+// it can interleave concurrent work.
+
+export const FAKE_HOME = "/home/tester";
+export const FAKE_APP_DATA = `${FAKE_HOME}/.local/share/com.harbenquistol.zelvanor`;
+export const FAKE_RESOURCE = "/usr/share/zelvanor";
+
+/** Lets every call the fake has started run as far as it can (its work is all microtasks). */
+export function settle(): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+const DIRECTORIES: Record<string, string> = {
+  AppData: FAKE_APP_DATA,
+  Home: FAKE_HOME,
+  Resource: FAKE_RESOURCE,
+};
+
+type Node = { kind: "file"; text: string } | { kind: "dir" };
+type Args = Record<string, unknown>;
+type Handler = (args: Args) => unknown;
+
+/** A path or keychain account: exact (relative paths count from app data), pattern or test. */
+export type Match = string | RegExp | ((target: string) => boolean);
+
+export interface FailOptions {
+  /** The whole error text; by default "<op> failed: <path>: Input/output error (os error 5)". */
+  error?: string;
+  /** How many matching calls fail; unlimited by default. */
+  times?: number;
+  /** write_text_file only: half of the text reaches the file before the failure. */
+  torn?: boolean;
+}
+
+export interface Gate {
+  /** Resolves when a matching call has arrived and is waiting. */
+  reached: Promise<void>;
+  release(): void;
+}
+
+interface Fault extends FailOptions {
+  op: string;
+  match?: Match;
+}
+
+interface Hold {
+  op: string;
+  match?: Match;
+  arrive: () => void;
+  opened: Promise<void>;
+}
+
+export interface Call {
+  cmd: string;
+  args: Args;
+}
+
+class HostError extends Error {}
+
+function osError(op: string, path: string, cause: string): HostError {
+  return new HostError(`${op} failed: ${path}: ${cause}`);
+}
+
+const NOT_FOUND = "No such file or directory (os error 2)";
+
+function parentOf(path: string): string {
+  const cut = path.lastIndexOf("/");
+  return cut <= 0 ? "/" : path.slice(0, cut);
+}
+
+function normalise(path: string): string {
+  const collapsed = path.replace(/\/{2,}/g, "/");
+  return collapsed.length > 1 ? collapsed.replace(/\/$/, "") : collapsed;
+}
+
+export class FakeHost {
+  private readonly nodes = new Map<string, Node>();
+  readonly keychain = new Map<string, string>();
+  readonly calls: Call[] = [];
+  private readonly commands = new Map<string, Handler>();
+  /** Host events the page has subscribed to through plugin:event|listen. */
+  readonly listened = new Set<string>();
+  private faults: Fault[] = [];
+  private holds: Hold[] = [];
+  /** Folders the file service may touch; tests widen it as a folder dialog would. */
+  readonly scope = [FAKE_APP_DATA, FAKE_RESOURCE];
+
+  constructor() {
+    this.mkdirs(`${FAKE_HOME}/.local/share`);
+    this.installFileService();
+    this.installKeychain();
+    this.commands.set("plugin:event|listen", (args) => void this.listened.add(String(args.event)));
+    this.commands.set(
+      "plugin:event|unlisten",
+      (args) => void this.listened.delete(String(args.event)),
+    );
+    this.commands.set("plugin:path|resolve_directory", (args) => {
+      const dir = DIRECTORIES[String(args.directory)];
+      if (!dir) throw new HostError(`unknown directory: ${String(args.directory)}`);
+      return dir;
+    });
+  }
+
+  /** The transport to give `setTransport`; `install` does that for the current bridge. */
+  readonly transport = (message: string): Promise<string> => this.handle(message);
+
+  install(): this {
+    setTransport(this.transport);
+    return this;
+  }
+
+  uninstall(): void {
+    setTransport(null);
+  }
+
+  /** Pushes a host event to the page, as the host does once the page listens to it. */
+  emit(event: string, payload: unknown): void {
+    if (!this.listened.has(event)) return;
+    window.__zelvanorBridge?.emit(event, JSON.stringify(payload));
+  }
+
+  /** Adds or replaces a command. */
+  on(cmd: string, handler: Handler): this {
+    this.commands.set(cmd, handler);
+    return this;
+  }
+
+  // ---- the file tree, for setting up and checking; relative paths count from app data
+
+  resolve(path: string): string {
+    return normalise(path.startsWith("/") ? path : `${FAKE_APP_DATA}/${path}`);
+  }
+
+  writeFile(path: string, text: string): this {
+    const abs = this.resolve(path);
+    this.mkdirs(parentOf(abs));
+    this.nodes.set(abs, { kind: "file", text });
+    return this;
+  }
+
+  writeJson(path: string, value: unknown): this {
+    return this.writeFile(path, JSON.stringify(value, null, 2));
+  }
+
+  readFile(path: string): string | undefined {
+    const node = this.nodes.get(this.resolve(path));
+    return node?.kind === "file" ? node.text : undefined;
+  }
+
+  readJson(path: string): unknown {
+    const text = this.readFile(path);
+    if (text === undefined) throw new Error(`no file at ${path}`);
+    return JSON.parse(text);
+  }
+
+  has(path: string): boolean {
+    return this.nodes.has(this.resolve(path));
+  }
+
+  mkdirs(path: string): this {
+    let abs = this.resolve(path);
+    while (abs !== "/" && !this.nodes.has(abs)) {
+      this.nodes.set(abs, { kind: "dir" });
+      abs = parentOf(abs);
+    }
+    return this;
+  }
+
+  /** Names in a folder, sorted. */
+  list(dir: string): string[] {
+    return this.children(this.resolve(dir)).map((p) => p.slice(p.lastIndexOf("/") + 1));
+  }
+
+  // ---- failure injection and interleaving
+
+  /** Makes matching calls of `op` ("write_text_file", "rename", "keychain_set", …) fail. */
+  fail(op: string, match?: Match, options: FailOptions = {}): this {
+    this.faults.push({ op, match, ...options });
+    return this;
+  }
+
+  clearFaults(): void {
+    this.faults = [];
+  }
+
+  /** Holds the next matching call of `op` before it touches anything, until released. */
+  hold(op: string, match?: Match): Gate {
+    let arrive!: () => void;
+    let release!: () => void;
+    const reached = new Promise<void>((resolve) => (arrive = resolve));
+    const opened = new Promise<void>((resolve) => (release = resolve));
+    this.holds.push({ op, match, arrive, opened });
+    return { reached, release };
+  }
+
+  callsOf(cmd: string): Args[] {
+    return this.calls.filter((c) => c.cmd === cmd).map((c) => c.args);
+  }
+
+  // ---- transport
+
+  private async handle(message: string): Promise<string> {
+    const { cmd, args } = JSON.parse(message) as { cmd: string; args: Args };
+    this.calls.push({ cmd, args });
+    const handler = this.commands.get(cmd);
+    if (!handler) throw new Error(`unknown command: ${cmd}`);
+    await Promise.resolve();
+    try {
+      const result = await handler(args);
+      return JSON.stringify(result ?? null);
+    } catch (error) {
+      if (error instanceof HostError) throw new Error(error.message);
+      throw error;
+    }
+  }
+
+  private matches(match: Match | undefined, targets: string[]): boolean {
+    if (match === undefined) return true;
+    return targets.some((target) => {
+      if (typeof match === "string") {
+        return target === match || (target.startsWith("/") && target === this.resolve(match));
+      }
+      if (match instanceof RegExp) return match.test(target);
+      return match(target);
+    });
+  }
+
+  /** Waits at a matching hold, then throws when a matching fault is armed. */
+  private async gate(op: string, targets: string[], torn?: (fault: Fault) => void): Promise<void> {
+    const hold = this.holds.find((h) => h.op === op && this.matches(h.match, targets));
+    if (hold) {
+      this.holds = this.holds.filter((h) => h !== hold);
+      hold.arrive();
+      await hold.opened;
+    }
+    const fault = this.faults.find((f) => f.op === op && this.matches(f.match, targets));
+    if (!fault) return;
+    if (fault.times !== undefined && --fault.times <= 0) {
+      this.faults = this.faults.filter((f) => f !== fault);
+    }
+    if (fault.torn) torn?.(fault);
+    const target = targets[0] ?? "";
+    throw new HostError(fault.error ?? `${op} failed: ${target}: Input/output error (os error 5)`);
+  }
+
+  // ---- the file service
+
+  private absolute(op: string, args: Args, key = "path"): string {
+    const path = String(args[key]);
+    const base = args.baseDir as string | undefined;
+    let abs: string;
+    if (base !== undefined) {
+      const dir = DIRECTORIES[base];
+      if (!dir) throw osError(op, path, `unknown base directory ${base}`);
+      if (path.startsWith("/")) throw osError(op, path, "path must be relative to the base");
+      abs = normalise(`${dir}/${path}`);
+    } else {
+      if (!path.startsWith("/")) throw osError(op, path, "path must be absolute");
+      abs = normalise(path);
+    }
+    if (abs.split("/").includes("..")) throw osError(op, path, "path must not contain ..");
+    if (!this.scope.some((root) => abs === root || abs.startsWith(`${root}/`))) {
+      throw osError(op, abs, "path is not allowed by the file-access scope");
+    }
+    return abs;
+  }
+
+  private isDir(abs: string): boolean {
+    return abs === "/" || this.nodes.get(abs)?.kind === "dir";
+  }
+
+  private children(abs: string): string[] {
+    return [...this.nodes.keys()]
+      .filter((p) => p !== abs && parentOf(p) === abs)
+      .sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
+  }
+
+  private readText(op: string, abs: string): string {
+    const node = this.nodes.get(abs);
+    if (!node) throw osError(op, abs, NOT_FOUND);
+    if (node.kind === "dir") throw osError(op, abs, "Is a directory (os error 21)");
+    return node.text;
+  }
+
+  private installFileService(): void {
+    const fs = (op: string, handler: Handler) => this.commands.set(`plugin:fs|${op}`, handler);
+
+    fs("exists", async (args) => {
+      const abs = this.absolute("exists", args);
+      await this.gate("exists", [abs]);
+      return this.nodes.has(abs);
+    });
+
+    fs("mkdir", async (args) => {
+      const abs = this.absolute("mkdir", args);
+      await this.gate("mkdir", [abs]);
+      if (this.nodes.get(abs)?.kind === "file")
+        throw osError("mkdir", abs, "File exists (os error 17)");
+      if (!args.recursive) {
+        if (this.nodes.has(abs)) throw osError("mkdir", abs, "File exists (os error 17)");
+        if (!this.isDir(parentOf(abs))) throw osError("mkdir", abs, NOT_FOUND);
+      }
+      for (let p = parentOf(abs); p !== "/"; p = parentOf(p)) {
+        if (this.nodes.get(p)?.kind === "file")
+          throw osError("mkdir", abs, "Not a directory (os error 20)");
+      }
+      this.mkdirs(abs);
+      return null;
+    });
+
+    fs("read_text_file", async (args) => {
+      const abs = this.absolute("read_text_file", args);
+      await this.gate("read_text_file", [abs]);
+      return this.readText("read_text_file", abs);
+    });
+
+    fs("read_text_files", async (args) => {
+      const paths = args.paths as string[];
+      await this.gate("read_text_files", []);
+      return Promise.all(
+        paths.map(async (path) => {
+          try {
+            const abs = this.absolute("read_text_file", { ...args, path });
+            await this.gate("read_text_file", [abs]);
+            return this.readText("read_text_file", abs);
+          } catch (error) {
+            if (error instanceof HostError) return null;
+            throw error;
+          }
+        }),
+      );
+    });
+
+    fs("write_text_file", async (args) => {
+      const abs = this.absolute("write_text_file", args);
+      const contents = String(args.contents);
+      await this.gate("write_text_file", [abs], () => {
+        if (this.isDir(parentOf(abs))) {
+          this.nodes.set(abs, { kind: "file", text: contents.slice(0, contents.length >> 1) });
+        }
+      });
+      if (!this.isDir(parentOf(abs))) throw osError("write_text_file", abs, NOT_FOUND);
+      if (this.isDir(abs)) throw osError("write_text_file", abs, "Is a directory (os error 21)");
+      this.nodes.set(abs, { kind: "file", text: contents });
+      return null;
+    });
+
+    fs("rename", async (args) => {
+      const from = this.absolute("rename", args, "oldPath");
+      const to = this.absolute("rename", args, "newPath");
+      await this.gate("rename", [to, from]);
+      const node = this.nodes.get(from);
+      if (!node) throw osError("rename", from, NOT_FOUND);
+      if (!this.isDir(parentOf(to))) throw osError("rename", to, NOT_FOUND);
+      if (node.kind === "file" && this.isDir(to))
+        throw osError("rename", to, "Is a directory (os error 21)");
+      if (node.kind === "dir") {
+        for (const p of [...this.nodes.keys()].filter((k) => k.startsWith(`${from}/`))) {
+          this.nodes.set(to + p.slice(from.length), this.nodes.get(p) as Node);
+          this.nodes.delete(p);
+        }
+      }
+      this.nodes.delete(from);
+      this.nodes.set(to, node);
+      return null;
+    });
+
+    fs("remove", async (args) => {
+      const abs = this.absolute("remove", args);
+      await this.gate("remove", [abs]);
+      const node = this.nodes.get(abs);
+      if (!node) throw osError("remove", abs, NOT_FOUND);
+      if (node.kind === "dir") {
+        const inside = [...this.nodes.keys()].filter((k) => k.startsWith(`${abs}/`));
+        if (inside.length > 0 && !args.recursive) {
+          throw osError("remove", abs, "Directory not empty (os error 39)");
+        }
+        for (const p of inside) this.nodes.delete(p);
+      }
+      this.nodes.delete(abs);
+      return null;
+    });
+
+    fs("read_dir", async (args) => {
+      const abs = this.absolute("read_dir", args);
+      await this.gate("read_dir", [abs]);
+      if (!this.nodes.has(abs)) throw osError("read_dir", abs, NOT_FOUND);
+      if (!this.isDir(abs)) throw osError("read_dir", abs, "Not a directory (os error 20)");
+      return this.children(abs).map((p) => {
+        const kind = (this.nodes.get(p) as Node).kind;
+        return {
+          name: p.slice(p.lastIndexOf("/") + 1),
+          isFile: kind === "file",
+          isDirectory: kind === "dir",
+          isSymlink: false,
+        };
+      });
+    });
+  }
+
+  // ---- the secret store
+
+  private installKeychain(): void {
+    const account = (args: Args): string => {
+      const trimmed = String(args.account).trim();
+      if (trimmed === "") throw new HostError("account must not be empty");
+      return trimmed;
+    };
+    const fault = async (op: string, target: string, template: string) => {
+      try {
+        await this.gate(op, [target]);
+      } catch (error) {
+        const text = (error as Error).message;
+        throw new HostError(text.startsWith(`${op} failed:`) ? `${template}: fake failure` : text);
+      }
+    };
+
+    this.commands.set("keychain_set", async (args) => {
+      const name = account(args);
+      await fault("keychain_set", name, "Keychain write failed");
+      this.keychain.set(name, String(args.value));
+      return null;
+    });
+    this.commands.set("keychain_get", async (args) => {
+      const name = account(args);
+      await fault("keychain_get", name, "Keychain read failed");
+      return this.keychain.get(name) ?? null;
+    });
+    this.commands.set("keychain_delete", async (args) => {
+      const name = account(args);
+      await fault("keychain_delete", name, "Keychain delete failed");
+      this.keychain.delete(name);
+      return null;
+    });
+  }
+}
