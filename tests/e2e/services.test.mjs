@@ -1,7 +1,7 @@
 // The shell services through the real bridge: file access and its scope, OS information,
 // the version and launch at login.
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
@@ -10,19 +10,42 @@ import { find, launch, makeHome } from "./harness.mjs";
 
 const run = promisify(execFile);
 
-/** Waits for a window with this title to be shown, then presses keys in it. The keys go to
- * that window, not to whichever has the focus: other journeys may run on the same display.
- * Asynchronous, so the pending bridge call that opens the window still gets sent. */
-async function keysTo(title, keys) {
+/** A virtual display of its own, so key presses meet only this journey's windows while other
+ * journeys run beside it. */
+async function startDisplay() {
+  const child = spawn(
+    "Xvfb",
+    ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    {
+      stdio: ["ignore", "ignore", "ignore", "pipe"],
+    },
+  );
+  const number = await new Promise((ok, fail) => {
+    let out = "";
+    child.stdio[3].on("data", (d) => {
+      out += d;
+      if (out.includes("\n")) ok(out.trim());
+    });
+    child.on("exit", (code) => fail(new Error(`Xvfb exited with ${code}`)));
+  });
+  return { display: `:${number}`, stop: () => child.kill() };
+}
+
+/** Waits for a window with this title to be shown, then presses keys in it. Asynchronous, so
+ * the pending bridge call that opens the window still gets sent. */
+async function keysTo(display, title, keys) {
+  const env = { ...process.env, DISPLAY: display };
   const { stdout } = await run(
     "xdotool",
     ["search", "--sync", "--onlyvisible", "--name", `^${title}$`],
-    { timeout: 10000 },
+    {
+      env,
+      timeout: 10000,
+    },
   );
   const window = stdout.trim().split("\n").pop();
   await new Promise((r) => setTimeout(r, 300));
-  // Only the press: it closes the dialog, so a release would go to a window that is gone.
-  await run("xdotool", ["keydown", "--window", window, keys]);
+  await run("xdotool", ["windowfocus", "--sync", window, "key", keys], { env });
 }
 
 describe("shell services", () => {
@@ -121,16 +144,20 @@ describe("shell services", () => {
 });
 
 describe("dialogs", () => {
+  let screen;
   let profile;
   let app;
   before(async () => {
+    screen = await startDisplay();
     profile = makeHome();
+    profile.env.DISPLAY = screen.display;
     app = await launch(profile);
     await find(app.driver, "#root > *");
   });
   after(async () => {
     await app?.quit();
     profile?.remove();
+    screen?.stop();
   });
 
   it("confirms a warning message box only with OK", async () => {
@@ -142,10 +169,10 @@ describe("dialogs", () => {
         buttons: "OkCancel",
       });
     let answer = ask();
-    await keysTo("Delete entry", "Escape");
+    await keysTo(screen.display, "Delete entry", "Escape");
     assert.deepEqual(await answer, { ok: true, value: false });
     answer = ask();
-    await keysTo("Delete entry", "Return");
+    await keysTo(screen.display, "Delete entry", "Return");
     assert.deepEqual(await answer, { ok: true, value: true });
   });
 
@@ -164,7 +191,7 @@ describe("dialogs", () => {
       recursive: true,
       defaultPath: folder,
     });
-    await keysTo("Choose Data Directory", "Return");
+    await keysTo(screen.display, "Choose Data Directory", "Return");
     assert.deepEqual(await pick, { ok: true, value: folder });
     await app.invoke("plugin:fs|mkdir", {
       path: join(folder, "zelvanor/entries"),
@@ -192,7 +219,7 @@ describe("dialogs", () => {
 
   it("opens the system's print dialog for the page", async () => {
     assert.deepEqual(await app.invoke("plugin:webview|print"), { ok: true, value: null });
-    await keysTo("Print", "Escape");
+    await keysTo(screen.display, "Print", "Escape");
     assert.deepEqual(await app.invoke("plugin:app|version"), { ok: true, value: "1.0.8" });
   });
 });

@@ -68,3 +68,14 @@ export async function remove(
 export function readDir(path: string, options: FsOptions = {}): Promise<DirEntry[]> {
   return invoke<DirEntry[]>("plugin:fs|read_dir", { path, ...options });
 }
+
+/**
+ * Names only, sorted; with `from`, only names at or after it (a folder of date-prefixed
+ * files can be listed from a day on, so the cost follows the days asked for).
+ */
+export function readDirNames(
+  path: string,
+  options: FsOptions & { from?: string } = {},
+): Promise<string[]> {
+  return invoke<string[]>("plugin:fs|read_dir", { path, namesOnly: true, ...options });
+}

@@ -88,8 +88,38 @@ describe("entry queries", () => {
     expect(byDay.get("2025-03-01")?.map((e) => e.value)).toEqual([7, 1, 2, 3]);
     expect((await store.readNewestEntryDays(5)).days).toEqual(["2025-02-27", "2025-03-01"]);
     expect((await store.readNewestEntryDays(0)).days).toEqual([]);
-    // One listing for the migration of this page life, one per query.
-    expect(host.callsOf("plugin:fs|read_dir")).toHaveLength(4);
+  });
+
+  it("shares one read between queries for the same days while it is in flight", async () => {
+    const [a, b] = await Promise.all([store.readNewestEntryDays(2), store.readNewestEntryDays(2)]);
+    expect(a).toBe(b);
+    const reads = host.callsOf("plugin:fs|read_text_files").length;
+    const c = await store.readNewestEntryDays(2);
+    expect(c).not.toBe(a);
+    expect(c.days).toEqual(a.days);
+    expect(host.callsOf("plugin:fs|read_text_files").length).toBe(2 * reads);
+  });
+
+  it("lists only a window of recent days when it holds enough days", async () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date(2025, 2, 2, 12));
+    try {
+      await store.readNewestEntryDays(1);
+      const listings = () =>
+        host.callsOf("plugin:fs|read_dir").filter((a) => String(a.path).endsWith("entries"));
+      // The migration of this page life lists everything once; the query only from 28 Feb.
+      expect(listings().map((a) => a.from ?? null)).toEqual([null, "2025-02-28"]);
+      // Too few days in the window: the whole folder is listed after all.
+      expect((await store.readNewestEntryDays(5)).days).toEqual(["2025-02-27", "2025-03-01"]);
+      expect(listings().map((a) => a.from ?? null)).toEqual([
+        null,
+        "2025-02-28",
+        "2025-02-20",
+        null,
+      ]);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("splits a large read into batches and keeps the files' order", async () => {

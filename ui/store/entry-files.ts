@@ -14,6 +14,7 @@ import {
   listEntryFileNames,
   sanitizeKpiId,
 } from "./entry-names";
+import { dayKeyOf } from "./calendar-days";
 import { parseJson } from "./json-file";
 import { migrateLegacyEntryFiles } from "./legacy-entries";
 import type { Entry, HistoryPoint } from "./types";
@@ -30,11 +31,11 @@ export async function writeEntry(day: string, entry: Entry): Promise<void> {
   await writeJsonFileAtomic(root, path, entry);
 }
 
-async function openQuery(): Promise<{ root: DataRoot; names: string[] }> {
+async function openQuery(fromDay?: string): Promise<{ root: DataRoot; names: string[] }> {
   await migrateLegacyEntryFiles();
   const root = await currentDataRoot();
   await ensureDataFoldersOnce(root);
-  return { root, names: await listEntryFileNames(root) };
+  return { root, names: await listEntryFileNames(root, fromDay) };
 }
 
 function isEntry(value: unknown): value is Entry {
@@ -101,12 +102,36 @@ export async function readEntriesForDates(days?: Iterable<string>): Promise<Map<
  * The newest `count` days that have entry files, ascending, with their entries (each day's
  * oldest first), from a single listing of the folder. Empty on any failure.
  */
-export async function readNewestEntryDays(
-  count: number,
-): Promise<{ days: string[]; byDay: Map<string, Entry[]> }> {
+export function readNewestEntryDays(count: number): Promise<NewestEntryDays> {
+  // The dashboard's loaders ask for the same days at the same moment: they share one read
+  // while it is in flight (nothing is kept once it has settled).
+  let pending = newestInFlight.get(count);
+  if (!pending) {
+    pending = readNewestEntryDaysNow(count);
+    newestInFlight.set(count, pending);
+    const settle = () => newestInFlight.delete(count);
+    pending.then(settle, settle);
+  }
+  return pending;
+}
+
+interface NewestEntryDays {
+  days: string[];
+  byDay: Map<string, Entry[]>;
+}
+
+const newestInFlight = new Map<number, Promise<NewestEntryDays>>();
+
+async function readNewestEntryDaysNow(count: number): Promise<NewestEntryDays> {
   try {
-    const { root, names } = await openQuery();
-    const all = daysOf(names);
+    // Most workspaces have a value nearly every day: list a window of twice the days asked
+    // for first, and the whole folder only when that window holds too few days.
+    let { root, names } = await openQuery(dayKeyBefore(2 * count));
+    let all = daysOf(names);
+    if (all.length < count) {
+      ({ root, names } = await openQuery());
+      all = daysOf(names);
+    }
     const days = all.slice(Math.max(0, all.length - count));
     const wanted = new Set(days);
     return { days, byDay: await readDays(root, names, (day) => wanted.has(day)) };
@@ -136,6 +161,13 @@ async function readDays(
   });
   for (const list of byDay.values()) list.sort(byCreatedAt);
   return byDay;
+}
+
+/** The local calendar day `days` days before today. */
+function dayKeyBefore(days: number): string {
+  const date = new Date();
+  date.setDate(date.getDate() - days);
+  return dayKeyOf(date);
 }
 
 function daysOf(names: string[]): string[] {

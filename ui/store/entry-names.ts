@@ -1,4 +1,4 @@
-import { readDir } from "../bridge/fs";
+import { readDirNames } from "../bridge/fs";
 import { ENTRIES_FOLDER, rootFile, type DataRoot } from "./data-root";
 
 // Names in the entries folder. A value's file is <day>_<sanitised KPI id>_<epoch ms>_<counter>.json;
@@ -32,10 +32,11 @@ export function compareText(a: string, b: string): number {
 }
 
 /** The ".json" names of the entries folder, sorted so "first wins" rules agree everywhere. */
-export async function listEntryFileNames(root: DataRoot): Promise<string[]> {
-  const listing = await readDir(rootFile(root, ENTRIES_FOLDER), root.fs);
-  return listing
-    .map((entry) => entry.name)
-    .filter((name) => name.endsWith(".json"))
-    .sort(compareText);
+/** Entry file names, sorted; with `fromDay`, only those of that day and later. */
+export async function listEntryFileNames(root: DataRoot, fromDay?: string): Promise<string[]> {
+  const names = await readDirNames(rootFile(root, ENTRIES_FOLDER), {
+    ...root.fs,
+    ...(fromDay ? { from: fromDay } : {}),
+  });
+  return names.filter((name) => name.endsWith(".json")).sort(compareText);
 }

@@ -390,7 +390,10 @@ export class FakeHost {
       await this.gate("read_dir", [abs]);
       if (!this.nodes.has(abs)) throw osError("read_dir", abs, NOT_FOUND);
       if (!this.isDir(abs)) throw osError("read_dir", abs, "Not a directory (os error 20)");
-      return this.children(abs).map((p) => {
+      const from = typeof args.from === "string" ? args.from : "";
+      const children = this.children(abs).filter((p) => p.slice(p.lastIndexOf("/") + 1) >= from);
+      if (args.namesOnly === true) return children.map((p) => p.slice(p.lastIndexOf("/") + 1));
+      return children.map((p) => {
         const kind = (this.nodes.get(p) as Node).kind;
         return {
           name: p.slice(p.lastIndexOf("/") + 1),

@@ -199,14 +199,16 @@ class FileOps {
     }
   }
 
-  Json read_dir(const std::string& path) const {
+  // Sorted by name. `from` keeps only names at or after it, so a caller can list the newest
+  // part of a folder whose names begin with a date; `names_only` answers plain names.
+  Json read_dir(const std::string& path, const std::string& from, bool names_only) const {
     Target t = locate("read_dir", path, Follow::all);
     DIR* dir = opendir(t.real.c_str());
     if (!dir) fail("read_dir", t.shown, os_error_text(errno));
     std::vector<std::pair<std::string, unsigned char>> entries;
     while (dirent* e = readdir(dir)) {
       std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
+      if (name == "." || name == ".." || name < from) continue;
       unsigned char type = e->d_type;
       if (type == DT_UNKNOWN) {
         struct stat st;
@@ -218,6 +220,10 @@ class FileOps {
     closedir(dir);
     std::sort(entries.begin(), entries.end());
     Json out = Json::array();
+    if (names_only) {
+      for (auto& [name, type] : entries) out.push_back(std::move(name));
+      return out;
+    }
     for (const auto& [name, type] : entries)
       out.push_back({{"name", name},
                      {"isFile", type == DT_REG},
@@ -291,7 +297,10 @@ void FileService::handle(std::string_view op_view, Call& call) {
       return Json(nullptr);
     };
   } else if (op == "read_dir") {
-    work = [path = text(call, "path")](const FileOps& fs) { return fs.read_dir(path); };
+    work = [path = text(call, "path"), from = optional_text(call, "from").value_or(""),
+            names_only = flag(call, "namesOnly")](const FileOps& fs) {
+      return fs.read_dir(path, from, names_only);
+    };
   } else {
     call.responder->reject(call.name + " failed: unknown operation");
     return;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "harness.h"
 #include "host/services/dialog_service.h"
 #include "host/services/link_check.h"
 #include "host/services/locale_tag.h"
 #include "host/services/os_service.h"
+#include "host/services/process_service.h"
+#include "host/shell_folders.h"
 
 namespace zelvanor::host {
 namespace {
@@ -89,6 +92,28 @@ TEST(DialogFilter, ExtensionsMatchInAnyLetterCase) {
       {"a*?", "*.[aA][*][?]"},
   };
   for (const auto& c : cases) EXPECT_EQ(extension_glob(c.extension), c.glob) << c.extension;
+}
+
+TEST(ShellFolders, ResourcesBesideBinElseTheExecutablesFolder) {
+  testing::TempDir tmp;
+  std::filesystem::create_directories(tmp / "usr/share/zelvanor");
+  std::filesystem::create_directories(tmp / "opt/bin");
+  struct Case {
+    std::string executable, resources;
+  } cases[] = {
+      {tmp / "usr/bin/zelvanor", tmp / "usr/share/zelvanor"},
+      {tmp / "opt/bin/zelvanor", tmp / "opt/bin"},  // no share/zelvanor beside it
+      {tmp / "build/src/zelvanor", tmp / "build/src"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(resource_folder_for(c.executable), c.resources);
+}
+
+TEST(ProcessRestart, StartsTheSameProgramWithTheSameArguments) {
+  auto args = start_arguments();
+  ASSERT_FALSE(args.empty());
+  EXPECT_TRUE(args.front().ends_with("shell_services_test")) << args.front();
+  EXPECT_TRUE(executable_path().ends_with("/shell_services_test")) << executable_path();
+  EXPECT_EQ(executable_path().front(), '/');
 }
 
 }  // namespace
