@@ -53,8 +53,13 @@ void register_services(host::AppBuilder& builder) {
       })
       .service([shared](host::HostContext& ctx) {
         shared->set_up(ctx);
+        // Kept outside the app-data tree: inside the file-access scope the page could write
+        // itself grants for the next start.
         return std::make_unique<host::PersistedScopeService>(
-            shared->scope, shared->folders.app_data + "/.persisted-scope.json", *ctx.executor);
+            shared->scope,
+            std::string(g_get_user_state_dir()) + "/" + ctx.manifest->identity.identifier +
+                "/persisted-scope.json",
+            *ctx.executor);
       })
       .service([](host::HostContext& ctx) {
         return std::make_unique<host::OpenerService>(ctx, ctx.manifest->services.shell_open);

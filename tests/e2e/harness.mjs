@@ -56,6 +56,7 @@ export function makeHome() {
       XDG_DATA_HOME: join(home, ".local/share"),
       XDG_CONFIG_HOME: join(home, ".config"),
       XDG_CACHE_HOME: join(home, ".cache"),
+      XDG_STATE_HOME: join(home, ".local/state"),
     },
     remove: () => rmSync(home, { recursive: true, force: true }),
   };
