@@ -31,16 +31,20 @@ measure() {
     done
     kill $pid 2>/dev/null; wait $pid 2>/dev/null
     t=$(sed -n "s/.*first-render \([0-9]*\).*/\1/p" "$1/out.log" | head -1)
-    echo "$((t - start)) $rss"
+    nav=$(sed -n "s/.*navigation-start \([0-9]*\).*/\1/p" "$1/out.log" | head -1)
+    dom=$(sed -n "s/.*script-start \([0-9]*\).*/\1/p" "$1/out.log" | head -1)
+    echo "$((t - start)) $rss $((nav - start)) $((dom - start))"
   ' "$bin" "$home"
 }
 
 results=()
 for i in $(seq 1 "$runs"); do results+=("$(measure)"); done
 printf '%s\n' "${results[@]}" | sort -n | awk -v n="$runs" '
-  { ms[NR] = $1; rss[NR] = $2 }
+  { ms[NR] = $1; rss[NR] = $2; nav[NR] = $3; dom[NR] = $4 }
   END {
-    printf "first render: median %d ms (min %d, max %d, %d runs)\n", ms[int((n + 1) / 2)], ms[1], ms[n], n
+    m = int((n + 1) / 2)
+    printf "first render: median %d ms (min %d, max %d, %d runs)\n", ms[m], ms[1], ms[n], n
+    printf "  of which: page navigation starts at %d ms, document parsed at %d ms\n", nav[m], dom[m]
     printf "proportional resident memory (PSS, app + web processes): %.0f MiB\n", rss[int((n + 1) / 2)] / 1024
   }'
 printf 'executable: %s bytes\n' "$(stat -c %s "$bin")"

@@ -73,11 +73,18 @@ namespace {
 
 // For bench/startup.sh: prints the wall-clock time of the first frame that shows the page.
 constexpr const char* kStartupProbe = R"js(
+document.addEventListener("readystatechange", function () {
+  if (document.readyState === "interactive") window.__zelvanorScriptStart = performance.now();
+});
 new MutationObserver(function (_, observer) {
   var root = document.getElementById("root");
   if (!root || !root.firstElementChild) return;
   observer.disconnect();
-  requestAnimationFrame(function () { console.log("[bench] first-render " + Date.now()); });
+  requestAnimationFrame(function () {
+    console.log("[bench] first-render " + Date.now() + " navigation-start " +
+                Math.round(performance.timeOrigin) + " script-start " +
+                Math.round(performance.timeOrigin + (window.__zelvanorScriptStart || 0)));
+  });
 }).observe(document, { childList: true, subtree: true });
 )js";
 
