@@ -12,7 +12,7 @@ namespace {
 constexpr size_t kShortestName = 12;
 constexpr size_t kLongestName = 29;
 
-Json decode_arg(const CommandSpec& spec, const ArgSpec& arg, const Json& args) {
+Json decode_arg(const CommandDef& def, const ArgDef& arg, const Json& args) {
   std::string key(arg.key);
   const Json* value = nullptr;
   if (args.is_object()) {
@@ -21,30 +21,29 @@ Json decode_arg(const CommandSpec& spec, const ArgSpec& arg, const Json& args) {
   }
   if (!value || (arg.optional && value->is_null())) {
     if (arg.optional) return nullptr;
-    throw json_read::ReadError("command " + std::string(spec.name) + " missing required key " +
-                               key);
+    throw json_read::ReadError("command " + std::string(def.name) + " missing required key " + key);
   }
   return arg.read(*value);
 }
 
-void run_command(const CommandSpec& spec, const host::Call& call) {
+void run_command(const CommandDef& def, const host::Call& call) {
   std::vector<Json> decoded;
-  decoded.reserve(spec.args.size());
-  for (const auto& arg : spec.args) {
+  decoded.reserve(def.args.size());
+  for (const auto& arg : def.args) {
     try {
-      decoded.push_back(decode_arg(spec, arg, call.args));
+      decoded.push_back(decode_arg(def, arg, call.args));
     } catch (const std::exception& e) {
       call.responder->reject("invalid args `" + std::string(arg.key) + "` for command `" +
-                             std::string(spec.name) + "`: " + e.what());
+                             std::string(def.name) + "`: " + e.what());
       return;
     }
   }
   try {
-    call.responder->resolve(spec.body(decoded));
+    call.responder->resolve(def.body(decoded));
   } catch (const std::exception& e) {
     call.responder->reject(e.what());
   } catch (...) {
-    call.responder->reject("command " + std::string(spec.name) + " failed");
+    call.responder->reject("command " + std::string(def.name) + " failed");
   }
 }
 
@@ -54,13 +53,13 @@ Json read_text(const Json& value) { return json_read::as_string(value); }
 
 Json read_text_map(const Json& value) { return json_read::as_string_map(value); }
 
-bool dispatch_command(std::span<const CommandSpec> commands, host::Call& call,
+bool dispatch_command(std::span<const CommandDef> commands, host::Call& call,
                       host::Executor& executor) {
   const std::string& name = call.name;
   if (name.size() < kShortestName || name.size() > kLongestName) return false;
-  for (const auto& spec : commands) {
-    if (spec.name.size() != name.size() || spec.name != name) continue;
-    executor.spawn([&spec, call]() { run_command(spec, call); });
+  for (const auto& def : commands) {
+    if (def.name.size() != name.size() || def.name != name) continue;
+    executor.spawn([&def, call]() { run_command(def, call); });
     return true;
   }
   return false;

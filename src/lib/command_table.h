@@ -18,7 +18,7 @@ using ArgReader = Json (*)(const Json& value);
 Json read_text(const Json& value);
 Json read_text_map(const Json& value);
 
-struct ArgSpec {
+struct ArgDef {
   std::string_view key;
   ArgReader read;
   bool optional = false;
@@ -27,18 +27,18 @@ struct ArgSpec {
 // Decoded arguments, in declared order; an absent optional one is null.
 using CommandBody = std::function<Json(const std::vector<Json>& args)>;
 
-struct CommandSpec {
+struct CommandDef {
   std::string_view name;
-  std::vector<ArgSpec> args;
+  std::vector<ArgDef> args;
   CommandBody body;
 };
 
 // The eight registered commands.
-std::span<const CommandSpec> registered_commands();
+std::span<const CommandDef> registered_commands();
 
 // Starts the named command as a task on the executor; false when the name is not one of
 // `commands` (the call is then left to the host to answer).
-bool dispatch_command(std::span<const CommandSpec> commands, host::Call& call,
+bool dispatch_command(std::span<const CommandDef> commands, host::Call& call,
                       host::Executor& executor);
 
 bool command_table(host::Call& call, host::Executor& executor);

@@ -21,7 +21,7 @@ Json read_http_request(const Json& value) {
   return value;
 }
 
-const CommandSpec kCommands[] = {
+const CommandDef kCommands[] = {
     {"keychain_set",
      {{"account", read_text}, {"value", read_text}},
      [](const Args& a) -> Json {
@@ -66,7 +66,7 @@ const CommandSpec kCommands[] = {
 
 }  // namespace
 
-std::span<const CommandSpec> registered_commands() { return kCommands; }
+std::span<const CommandDef> registered_commands() { return kCommands; }
 
 bool command_table(host::Call& call, host::Executor& executor) {
   return dispatch_command(registered_commands(), call, executor);

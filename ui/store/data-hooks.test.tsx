@@ -2,7 +2,8 @@ import { cleanup, renderHook, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FakeHost } from "../testing/fake-host";
 import { freshPage } from "../testing/fresh-page";
-import type { Alert, KpiDefinition } from "./types";
+import { alert as alertRecord, kpi as kpiRecord } from "../testing/workspace-fixtures";
+import type { Alert } from "./types";
 
 const load = async () => ({
   hooks: await import("./data-hooks"),
@@ -12,31 +13,12 @@ const load = async () => ({
 let host: FakeHost;
 let page: Awaited<ReturnType<typeof load>>;
 
-const kpi: KpiDefinition = {
-  id: "k",
-  projectId: null,
-  name: "Revenue",
-  unit: "EUR",
-  target: 100,
-  direction: "up",
-  period: "year",
-  metricKind: "snapshot",
-  source: "manual",
-  createdAt: "2026-01-01T00:00:00.000Z",
-};
+const kpi = kpiRecord("k", { name: "Revenue", unit: "EUR" });
 
 /** An alert as stored; older files may lack `dismissed`. */
 function alert(id: string, dismissed?: boolean): Alert {
-  return {
-    id,
-    kpiId: "k",
-    kpiName: "Revenue",
-    previousStatus: "on-track",
-    newStatus: "at-risk",
-    value: 1,
-    timestamp: "2026-05-01T00:00:00.000Z",
-    ...(dismissed === undefined ? {} : { dismissed }),
-  } as Alert;
+  const { dismissed: _, ...older } = alertRecord(id, { timestamp: "2026-05-01T00:00:00.000Z" });
+  return (dismissed === undefined ? older : { ...older, dismissed }) as Alert;
 }
 
 beforeEach(async () => {

@@ -1,42 +1,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FakeHost } from "../testing/fake-host";
 import { freshPage } from "../testing/fresh-page";
+import { kpi, project, writeValue } from "../testing/workspace-fixtures";
 import type { EnrichedKpi } from "./kpi-enrichment";
-import type { KpiDefinition, Project } from "./types";
 
 const ENTRIES = "zelvanor/entries";
 let host: FakeHost;
 let store: typeof import("./kpi-enrichment");
-let files = 0;
 
-function kpi(id: string, fields: Partial<KpiDefinition> = {}): KpiDefinition {
-  return {
-    id,
-    projectId: null,
-    name: id,
-    unit: "",
-    target: 100,
-    direction: "up",
-    period: "year",
-    metricKind: "snapshot",
-    source: "manual",
-    createdAt: "2026-01-01T00:00:00.000Z",
-    ...fields,
-  };
-}
-
-function project(id: string): Project {
-  return { id, name: id, description: "", status: "active", createdAt: "2026-01-01T00:00:00.000Z" };
-}
-
-function value(day: string, kpiId: string, amount: number, time = "12:00"): void {
-  files += 1;
-  host.writeJson(`${ENTRIES}/${day}_${kpiId}_1_${files}.json`, {
-    kpiId,
-    value: amount,
-    createdAt: `${day}T${time}:00.000Z`,
-  });
-}
+const value = (day: string, kpiId: string, amount: number, time?: string) =>
+  writeValue(host, day, kpiId, amount, time);
 
 /** The nth day after 1 January 2026. */
 function day(n: number): string {

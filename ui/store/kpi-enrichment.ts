@@ -1,6 +1,6 @@
 import { currentDataRoot, ensureDataFoldersOnce } from "./data-root";
 import { pickLatestPerKpi, readEntriesForDate, readNewestEntryDays } from "./entry-files";
-import { computeStatus, computeTrend, type Rating } from "./kpi-status";
+import { computeTrend, rateKpi, type Rating } from "./kpi-status";
 import type { Entry, HistoryPoint, KpiDefinition, KpiStatus, Project } from "./types";
 import { readKpiDefinitions, readProjects } from "./workspace-files";
 
@@ -73,18 +73,7 @@ function enrichWith(kpi: KpiDefinition, histories: Histories): EnrichedKpi {
   const history = [...(histories.get(kpi.id) ?? [])];
   const currentValue = history.length > 0 ? history[history.length - 1].value : null;
   // An older last value is still rated against today's ideal.
-  const status: KpiStatus =
-    currentValue === null
-      ? "off-track"
-      : computeStatus(
-          currentValue,
-          kpi.target,
-          kpi.direction,
-          kpi.period,
-          kpi.periodStart,
-          kpi.periodEnd,
-          kpi.metricKind,
-        );
+  const status: KpiStatus = currentValue === null ? "off-track" : rateKpi(kpi, currentValue);
   const trend = computeTrend(history.map((point) => point.value));
   return { ...kpi, currentValue, history, status, trend };
 }
@@ -182,16 +171,7 @@ export function statusTimeline(kpi: EnrichedKpi): StatusChange[] {
   const timeline: StatusChange[] = [];
   let previous: Rating | null = null;
   for (const { date, value } of kpi.history) {
-    const status = computeStatus(
-      value,
-      kpi.target,
-      kpi.direction,
-      kpi.period,
-      kpi.periodStart,
-      kpi.periodEnd,
-      kpi.metricKind,
-      date,
-    );
+    const status = rateKpi(kpi, value, date);
     if (status !== previous) timeline.push({ date, status, value });
     previous = status;
   }

@@ -1,6 +1,13 @@
 import { daysBetween, parseLocalDate, todayKey } from "./calendar-days";
 import { idealValueAt } from "./kpi-period";
-import type { HistoryPoint, KpiDirection, KpiPeriod, KpiStatus, MetricKind } from "./types";
+import type {
+  HistoryPoint,
+  KpiDefinition,
+  KpiDirection,
+  KpiPeriod,
+  KpiStatus,
+  MetricKind,
+} from "./types";
 
 // The rating rule and the change figures every page shows beside a value.
 
@@ -40,6 +47,12 @@ export function computeStatus(
   }
   if (value <= ideal) return "on-track";
   return value <= 1.1 * ideal ? "at-risk" : "off-track";
+}
+
+/** `computeStatus` with the rating settings of a KPI. */
+export function rateKpi(kpi: KpiDefinition, value: number, date?: Date | string): Rating {
+  const { target, direction, period, periodStart, periodEnd, metricKind } = kpi;
+  return computeStatus(value, target, direction, period, periodStart, periodEnd, metricKind, date);
 }
 
 function meanOf(values: readonly number[]): number {

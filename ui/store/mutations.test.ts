@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FakeHost } from "../testing/fake-host";
 import { freshPage } from "../testing/fresh-page";
+import { alert as alertRecord, kpi, project, writeValue } from "../testing/workspace-fixtures";
 import type { KpiPatch } from "./kpi-patch";
 import type { Alert, Entry, KpiDefinition, Project } from "./types";
 
@@ -15,49 +16,12 @@ let host: FakeHost;
 let m: typeof import("./mutations");
 let changes: number;
 const countChange = () => (changes += 1);
-let files = 0;
 
-function kpi(id: string, fields: Partial<KpiDefinition> = {}): KpiDefinition {
-  return {
-    id,
-    projectId: null,
-    name: id,
-    unit: "",
-    target: 100,
-    direction: "up",
-    period: "year",
-    metricKind: "snapshot",
-    source: "manual",
-    createdAt: "2026-01-01T00:00:00.000Z",
-    ...fields,
-  };
-}
+const alert = (id: string, dismissed = false) =>
+  alertRecord(id, { kpiName: "k", timestamp: "2026-06-01T00:00:00.000Z", dismissed });
 
-function project(id: string): Project {
-  return { id, name: id, description: "", status: "active", createdAt: "2026-01-01T00:00:00.000Z" };
-}
-
-function alert(id: string, dismissed = false): Alert {
-  return {
-    id,
-    kpiId: "k",
-    kpiName: "k",
-    previousStatus: "on-track",
-    newStatus: "at-risk",
-    value: 1,
-    timestamp: "2026-06-01T00:00:00.000Z",
-    dismissed,
-  };
-}
-
-function value(day: string, kpiId: string, amount: number, time = "12:00"): void {
-  files += 1;
-  host.writeJson(`${ENTRIES}/${day}_${kpiId}_1_${files}.json`, {
-    kpiId,
-    value: amount,
-    createdAt: `${day}T${time}:00.000Z`,
-  });
-}
+const value = (day: string, kpiId: string, amount: number, time?: string) =>
+  writeValue(host, day, kpiId, amount, time);
 
 const stored = <T>(path: string) => host.readJson(path) as T;
 const writes = () => host.callsOf("plugin:fs|write_text_file").length;

@@ -8,7 +8,7 @@ import {
 } from "./entry-files";
 import { generateId } from "./generate-id";
 import { applyKpiPatch, type KpiPatch } from "./kpi-patch";
-import { computeStatus } from "./kpi-status";
+import { rateKpi } from "./kpi-status";
 import type {
   Alert,
   HistoryPoint,
@@ -48,11 +48,6 @@ const ID_LENGTH = 10;
 const newId = () => generateId(ID_LENGTH);
 const now = () => new Date().toISOString();
 
-function rate(kpi: KpiDefinition, value: number, date: string) {
-  const { target, direction, period, periodStart, periodEnd, metricKind } = kpi;
-  return computeStatus(value, target, direction, period, periodStart, periodEnd, metricKind, date);
-}
-
 /**
  * Stores a value for a day. A change of rating to at-risk or off-track against the KPI's
  * previous value (that day's latest, else the last earlier day's) raises an alert first.
@@ -65,8 +60,8 @@ export async function recordEntry(kpiId: string, date: string, value: number): P
       ? { date, value: sameDay.value }
       : await findPreviousValue(kpiId, date);
     const previousStatus =
-      previous?.value == null ? null : rate(kpi, previous.value, previous.date);
-    const newStatus = rate(kpi, value, date);
+      previous?.value == null ? null : rateKpi(kpi, previous.value, previous.date);
+    const newStatus = rateKpi(kpi, value, date);
     if (previousStatus && newStatus !== previousStatus && newStatus !== "on-track") {
       await prependAlert({
         id: newId(),

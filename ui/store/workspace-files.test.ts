@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { settle, type FakeHost } from "../testing/fake-host";
 import { freshPage } from "../testing/fresh-page";
-import type { Alert, FetchLogItem } from "./types";
+import { alert } from "../testing/workspace-fixtures";
+import type { FetchLogItem } from "./types";
 
 const load = async () => ({
   config: await import("./config-store"),
@@ -14,19 +15,6 @@ let page: Awaited<ReturnType<typeof load>>;
 let errors: string[];
 let dataChanged: number;
 const countChange = () => (dataChanged += 1);
-
-function alert(id: string): Alert {
-  return {
-    id,
-    kpiId: "k",
-    kpiName: "Revenue",
-    previousStatus: "on-track",
-    newStatus: "at-risk",
-    value: 1,
-    timestamp: "2025-01-01T00:00:00.000Z",
-    dismissed: false,
-  };
-}
 
 function logItem(id: string): FetchLogItem {
   return {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "http/curl_client.h"
+#include "http/echoed.h"
 #include "http/error_text.h"
 #include "http/http_request.h"
 #include "http/loopback_server.h"
@@ -17,10 +18,9 @@ namespace zelvanor {
 namespace {
 
 using nlohmann::json;
+using testing::echoed;
 using testing::error_text;
 using testing::LoopbackServer;
-
-json echoed(const HttpResponse& response) { return json::parse(response.body); }
 
 // A port on 127.0.0.1 where nothing listens: bound once by the system's choice, then closed.
 int closed_port() {

@@ -1,6 +1,7 @@
 // Redirects: how many are followed, where to, and what the next request carries.
 #include <gtest/gtest.h>
 
+#include "http/echoed.h"
 #include "http/error_text.h"
 #include "http/http_request.h"
 #include "http/http_url.h"
@@ -11,10 +12,9 @@ namespace zelvanor {
 namespace {
 
 using nlohmann::json;
+using testing::echoed;
 using testing::error_text;
 using testing::LoopbackServer;
-
-json echoed(const HttpResponse& response) { return json::parse(response.body); }
 
 // /hop/I/N redirects to /hop/I+1/N until I reaches N, then echoes.
 void add_hops(LoopbackServer& server) {

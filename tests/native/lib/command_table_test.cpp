@@ -22,7 +22,7 @@ struct Outcome {
   std::shared_ptr<Capture> reply;
 };
 
-Outcome call(std::span<const CommandSpec> table, std::string name, Json args) {
+Outcome call(std::span<const CommandDef> table, std::string name, Json args) {
   InlineExecutor exec;
   auto reply = std::make_shared<Capture>();
   host::Call c{std::move(name), std::move(args), reply};
@@ -30,7 +30,7 @@ Outcome call(std::span<const CommandSpec> table, std::string name, Json args) {
   return {handled, reply};
 }
 
-std::vector<CommandSpec> test_table(std::vector<std::string>* seen = nullptr) {
+std::vector<CommandDef> test_table(std::vector<std::string>* seen = nullptr) {
   return {
       {"keychain_set",
        {{"account", read_text}, {"value", read_text}},
@@ -71,7 +71,7 @@ TEST(CommandTable, MatchesWholeCaseSensitiveNamesOnly) {
 
 TEST(CommandTable, RegisteredNamesAreAllDispatchable) {
   std::vector<std::string> names;
-  for (const auto& spec : registered_commands()) names.emplace_back(spec.name);
+  for (const auto& def : registered_commands()) names.emplace_back(def.name);
   EXPECT_EQ(names, (std::vector<std::string>{"keychain_set", "keychain_get", "keychain_delete",
                                              "run_http_get", "run_http_request",
                                              "run_shell_command", "mint_google_access_token",
