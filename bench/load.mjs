@@ -1,10 +1,8 @@
 // Load benchmark: the dashboard's data (loadEnrichedKpis and loadProjectSummaries) for a
 // generated large workspace, inside the real application through the real bridge.
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a node bench/load.mjs [runs]
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
-import { launch, makeHome } from "../tests/e2e/harness.mjs";
-import { generateWorkspace } from "./generate-workspace.mjs";
+import { launch } from "../tests/e2e/harness.mjs";
+import { fmt, makeBenchProfile, stats } from "./bench-common.mjs";
 
 const runs = Number(process.argv[2] ?? 21);
 const WARM_UP = 3;
@@ -62,39 +60,10 @@ const COUNT_CALLS = `
     (error) => done({ error: String(error) }),
   ).finally(() => delete bridge.postMessage);`;
 
-function stats(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return {
-    median: at(0.5),
-    min: sorted[0],
-    max: sorted[sorted.length - 1],
-    p10: at(0.1),
-    p90: at(0.9),
-  };
-}
-
-const fmt = (s) =>
-  `median ${s.median.toFixed(1)} ms (min ${s.min.toFixed(1)}, p10 ${s.p10.toFixed(1)}, ` +
-  `p90 ${s.p90.toFixed(1)}, max ${s.max.toFixed(1)})`;
-
 async function main() {
-  const profile = makeHome();
+  const { profile, size } = makeBenchProfile();
   let app;
   try {
-    const appData = join(profile.dataDir, "zelvanor");
-    mkdirSync(appData, { recursive: true });
-    // Onboarding done: the page comes up on the plain dashboard.
-    writeFileSync(
-      join(appData, "config.json"),
-      JSON.stringify({
-        version: "1.0.8",
-        firstLaunchAt: "2024-01-01T08:00:00.000Z",
-        onboardingCompleted: true,
-        tourCompleted: true,
-      }),
-    );
-    const size = generateWorkspace(appData);
     console.log(
       `workspace: ${size.kpis} KPIs in ${size.projects} projects, ${size.days} days, ` +
         `${size.files} entry files`,

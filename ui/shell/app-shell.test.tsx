@@ -1,6 +1,6 @@
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { useEffect } from "react";
-import { BrowserRouter, useParams } from "react-router";
+import { BrowserRouter, MemoryRouter, useParams } from "react-router";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { OnboardingDialogProps } from "../settings/onboarding/onboarding-dialog";
 import type { AppConfig } from "../store/types";
@@ -40,6 +40,7 @@ import { initI18n, setLanguage } from "../i18n/i18n";
 import { checkForUpdate } from "../settings/updates/check-for-update";
 import { OPEN_ONBOARDING_EVENT, START_TOUR_EVENT } from "../settings/onboarding/onboarding-flow";
 import { loadConfig, updateConfig } from "../store/config-store";
+import { AppRoutes } from "./app-routes";
 import { AppShell } from "./app-shell";
 import { navigateTo } from "./navigation";
 import { dismissToast, getToasts } from "./toast";
@@ -77,7 +78,32 @@ const bottomBar = () => document.querySelector<HTMLElement>("aside ~ nav")!;
 const activeLabels = (bar: HTMLElement) =>
   [...bar.querySelectorAll('a[aria-current="page"]')].map((a) => a.textContent);
 
-beforeAll(() => initI18n("en"));
+// Pages load on first use; each is loaded once here so the tests below see them at once.
+async function loadEveryPage() {
+  for (const at of [
+    "/",
+    "/projects",
+    "/projects/p1",
+    "/kpi/k1",
+    "/entry",
+    "/reports",
+    "/logs",
+    "/app-settings",
+  ]) {
+    render(
+      <MemoryRouter initialEntries={[at]}>
+        <AppRoutes />
+      </MemoryRouter>,
+    );
+    await waitFor(() => expect(document.querySelector('[data-slot="page-skeleton"]')).toBeNull());
+    cleanup();
+  }
+}
+
+beforeAll(async () => {
+  await initI18n("en");
+  await loadEveryPage();
+});
 
 beforeEach(() => {
   vi.useFakeTimers();
