@@ -1,10 +1,10 @@
 // The dashboard in the real application: a template pack lands as cards, a collapsed group
 // stays collapsed across a restart, an alert is dismissed for good.
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { By, find, launch, makeHome, selenium } from "./harness.mjs";
+import { By, find, launch, makeHome, readJsonOrNull, selenium } from "./harness.mjs";
 
 const WAIT_MS = 15_000;
 
@@ -28,13 +28,7 @@ function settledProfile(files = {}) {
   return { profile, root };
 }
 
-const readJson = (root, name) => {
-  try {
-    return JSON.parse(readFileSync(join(root, name), "utf8"));
-  } catch {
-    return null;
-  }
-};
+const readJson = (root, name) => readJsonOrNull(join(root, name));
 
 async function cardCount(driver) {
   return (await driver.findElements(By.css('[data-slot="kpi-card"]'))).length;

@@ -2,7 +2,7 @@
 // fresh HOME, so nothing leaks between journeys, and a restart inside one keeps its files.
 import { execFileSync, spawn } from "node:child_process";
 import { after, before } from "node:test";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -133,4 +133,13 @@ export function useApp(options = {}) {
     ctx.profile?.remove();
   });
   return ctx;
+}
+
+/** A JSON file's value, or null while it is missing or half written. */
+export function readJsonOrNull(path) {
+  try {
+    return JSON.parse(readFileSync(path, "utf8"));
+  } catch {
+    return null;
+  }
 }

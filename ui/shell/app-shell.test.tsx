@@ -62,7 +62,10 @@ const go = (path: string) => act(() => navigateTo(path));
 const path = () => window.location.pathname + window.location.search;
 const runs = () => vi.mocked(startScheduler).mock.calls.length;
 
-async function renderFrame(at: string, config: AppConfig = { onboardingCompleted: true }) {
+async function renderFrame(
+  at: string,
+  config: AppConfig = { onboardingCompleted: true, tourCompleted: true },
+) {
   vi.mocked(loadConfig).mockResolvedValue(config);
   window.history.replaceState(null, "", at);
   render(
@@ -182,7 +185,7 @@ describe("start-up block", () => {
   });
 
   it("asks for the tour 800 ms after each run while the tour is not completed", async () => {
-    await renderFrame("/");
+    await renderFrame("/", { onboardingCompleted: true });
     await advance(799);
     expect(tourRequests).toBe(0);
     await advance(1);
@@ -266,7 +269,7 @@ describe("routes and navigation", () => {
     expect(activeLabels(sidebar())).toEqual(["App Settings"]);
   });
 
-  it("carries the tour anchors on the sidebar", async () => {
+  it("carries the tour anchors on the sidebar and the bottom bar", async () => {
     await renderFrame("/");
     const anchors = [...document.querySelectorAll("[data-tour]")].map((e) => [
       e.tagName,
@@ -274,6 +277,9 @@ describe("routes and navigation", () => {
     ]);
     expect(anchors).toEqual([
       ["ASIDE", "sidebar"],
+      ["A", "nav-projects"],
+      ["A", "nav-entry"],
+      ["A", "nav-app-settings"],
       ["A", "nav-projects"],
       ["A", "nav-entry"],
       ["A", "nav-app-settings"],

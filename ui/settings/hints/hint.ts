@@ -7,8 +7,11 @@ export interface HintContext {
   projects: Project[];
   daysWithEntries: number;
   isMacOS: boolean;
+  /** Where automatic fetching and launch at login exist (macOS and Linux). */
+  supportsAutomation: boolean;
   launchAtLoginEnabled: boolean;
   reminderEnabled: boolean;
+  /** NaN when `firstLaunchAt` is no readable date: every rule on time is then false. */
   daysSinceFirstLaunch: number;
 }
 
