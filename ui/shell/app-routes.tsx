@@ -32,7 +32,12 @@ const LogsPage = page(() => import("../automation/logs/logs-page"), "LogsPage");
 const AppSettingsPage = page(() => import("../settings/app-settings-page"), "AppSettingsPage");
 
 function Lazy({ skeleton, children }: { skeleton: Skeleton; children: ReactNode }) {
-  return <Suspense fallback={<PageSkeleton variant={skeleton} />}>{children}</Suspense>;
+  const loading = (
+    <div data-slot="route-loading">
+      <PageSkeleton variant={skeleton} />
+    </div>
+  );
+  return <Suspense fallback={loading}>{children}</Suspense>;
 }
 
 /** The route table. No catch-all: an unknown path leaves the page area empty. */

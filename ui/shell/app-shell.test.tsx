@@ -5,7 +5,11 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vite
 import type { OnboardingDialogProps } from "../settings/onboarding/onboarding-dialog";
 import type { AppConfig } from "../store/types";
 
-vi.mock("../store/config-store", () => ({ loadConfig: vi.fn(), updateConfig: vi.fn() }));
+vi.mock("../store/config-store", async (original) => ({
+  ...(await original<typeof import("../store/config-store")>()),
+  loadConfig: vi.fn(),
+  updateConfig: vi.fn(),
+}));
 vi.mock("../store/mutations", () => ({ createKpi: vi.fn() }));
 vi.mock("../automation/scheduler/scheduler", () => ({ startScheduler: vi.fn() }));
 vi.mock("../settings/updates/check-for-update", () => ({ checkForUpdate: vi.fn() }));
@@ -25,6 +29,10 @@ vi.mock("../pages/kpi-detail/kpi-detail-page", () => ({
     return <div data-testid="kpi-detail-page" />;
   },
 }));
+// The frame is under test here, not the settings page and its cards.
+vi.mock("../settings/app-settings-page", () => ({
+  AppSettingsPage: () => <div data-testid="app-settings-page" />,
+}));
 vi.mock("../settings/onboarding/onboarding-dialog", () => ({
   OnboardingDialog: ({ open, initialLanguage, onClose }: OnboardingDialogProps) =>
     open ? (
@@ -37,22 +45,17 @@ vi.mock("../settings/onboarding/onboarding-dialog", () => ({
 import { setTransport } from "../bridge/invoke";
 import { startScheduler } from "../automation/scheduler/scheduler";
 import { initI18n, setLanguage } from "../i18n/i18n";
+import type { Update } from "../bridge/updater";
 import { checkForUpdate } from "../settings/updates/check-for-update";
 import { OPEN_ONBOARDING_EVENT, START_TOUR_EVENT } from "../settings/onboarding/onboarding-flow";
 import { loadConfig, updateConfig } from "../store/config-store";
 import { AppRoutes } from "./app-routes";
 import { AppShell } from "./app-shell";
+import { ErrorBoundary } from "./error-boundary";
 import { navigateTo } from "./navigation";
 import { dismissToast, getToasts } from "./toast";
 
-const NO_UPDATE = {
-  available: false,
-  version: "",
-  currentVersion: "",
-  notes: null,
-  date: null,
-  handle: null,
-};
+const NO_UPDATE = { available: false, currentVersion: "" } as const;
 
 let tourRequests = 0;
 const countTour = () => (tourRequests += 1);
@@ -95,16 +98,25 @@ async function loadEveryPage() {
   ]) {
     render(
       <MemoryRouter initialEntries={[at]}>
-        <AppRoutes />
+        <ErrorBoundary>
+          <AppRoutes />
+        </ErrorBoundary>
       </MemoryRouter>,
     );
-    await waitFor(() => expect(document.querySelector('[data-slot="page-skeleton"]')).toBeNull());
+    // A page's first load compiles its modules: generous on a busy machine.
+    await waitFor(
+      () => expect(document.querySelector('[data-slot="route-loading"]'), at).toBeNull(),
+      {
+        timeout: 30_000,
+      },
+    );
     cleanup();
   }
 }
 
 beforeAll(async () => {
   await initI18n("en");
+  vi.mocked(loadConfig).mockResolvedValue({});
   await loadEveryPage();
 });
 
@@ -155,9 +167,11 @@ describe("start-up block", () => {
 
   it("offers an update 5 seconds after the last change of path, and again on each later page", async () => {
     vi.mocked(checkForUpdate).mockResolvedValue({
-      ...NO_UPDATE,
       available: true,
       version: "1.1.0",
+      currentVersion: "1.0.8",
+      notes: null,
+      handle: {} as Update,
     });
     await renderFrame("/");
     await advance(4000);
