@@ -1,24 +1,23 @@
 import { i18n } from "../../i18n/i18n";
 
-// How long ago something happened, in the interface language. Each unit is rounded from
-// the already rounded smaller one, so the steps fall at the halves.
+// How long ago something happened, in the interface language. Each unit is rounded from the
+// already rounded smaller one, so the thresholds fall at the halves.
 
 export function formatRelativeTime(time: string, now: number = Date.now()): string {
-  const then = Date.parse(time);
-  if (!time || Number.isNaN(then)) return "—";
-  const seconds = Math.round((now - then) / 1000);
-  const t = (key: string, count: number) => i18n.t(`common:relativeTime.${key}`, { count });
-  if (seconds < 10) return i18n.t("common:relativeTime.justNow");
-  if (seconds < 60) return t("secondsAgo", seconds);
-  const minutes = Math.round(seconds / 60);
-  if (minutes < 60) return t("minutesAgo", minutes);
-  const hours = Math.round(minutes / 60);
-  if (hours < 24) return t("hoursAgo", hours);
-  const days = Math.round(hours / 24);
-  if (days < 7) return t("daysAgo", days);
+  const at = time ? Date.parse(time) : NaN;
+  if (Number.isNaN(at)) return "—";
+  const s = Math.round((now - at) / 1000);
+  if (s < 10) return i18n.t("common:relativeTime.justNow");
+  if (s < 60) return i18n.t("common:relativeTime.secondsAgo", { count: s });
+  const m = Math.round(s / 60);
+  if (m < 60) return i18n.t("common:relativeTime.minutesAgo", { count: m });
+  const h = Math.round(m / 60);
+  if (h < 24) return i18n.t("common:relativeTime.hoursAgo", { count: h });
+  const d = Math.round(h / 24);
+  if (d < 7) return i18n.t("common:relativeTime.daysAgo", { count: d });
   return new Intl.DateTimeFormat(i18n.language || "en", {
     day: "2-digit",
     month: "2-digit",
     year: "numeric",
-  }).format(new Date(then));
+  }).format(new Date(at));
 }
