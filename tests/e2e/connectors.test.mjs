@@ -1,0 +1,200 @@
+// Connectors end to end: a bearer-token service served by a loopback fake, its secret in the
+// secret service of the test's D-Bus session and in no file under HOME.
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { APP_URL, By, find, launch, makeHome, until } from "./harness.mjs";
+import { startLoopbackServer } from "./loopback.mjs";
+
+const TOKEN = "rk_live_e2e_0123456789abcdef";
+const WAIT = 20000;
+
+/** A keyring daemon of our own for this profile, replacing any earlier one on the bus. */
+function startKeyring(profile) {
+  const child = spawn(
+    "gnome-keyring-daemon",
+    ["--foreground", "--replace", "--unlock", "--components=secrets"],
+    { env: { ...process.env, ...profile.env }, stdio: ["pipe", "pipe", "ignore"] },
+  );
+  child.stdin.end("test");
+  return new Promise((ok, fail) => {
+    let out = "";
+    const timer = setTimeout(() => fail(new Error("the keyring daemon did not start")), WAIT);
+    child.stdout.on("data", (chunk) => {
+      out += chunk;
+      if (out.includes("GNOME_KEYRING_CONTROL=")) {
+        clearTimeout(timer);
+        ok({ stop: () => child.kill() });
+      }
+    });
+    child.on("exit", (code) => fail(new Error(`the keyring daemon exited with ${code}`)));
+  });
+}
+
+/** Every file under `dir` whose bytes contain `needle`. */
+function filesHolding(dir, needle) {
+  const found = [];
+  for (const entry of readdirSync(dir, { withFileTypes: true, recursive: true })) {
+    if (!entry.isFile()) continue;
+    const path = join(entry.parentPath ?? entry.path, entry.name);
+    if (readFileSync(path).includes(needle)) found.push(path);
+  }
+  return found;
+}
+
+function call(app, hooks, name, ...args) {
+  return app.driver.executeAsyncScript(
+    `const [hooks, name, args, done] = arguments;
+     window[hooks][name](...args).then(
+       (v) => done({ ok: true, value: v ?? null }),
+       (e) => done({ ok: false, error: String(e) }));`,
+    hooks,
+    name,
+    args,
+  );
+}
+
+async function value(app, hooks, name, ...args) {
+  const res = await call(app, hooks, name, ...args);
+  assert.ok(res.ok, `${name} failed: ${res.error}`);
+  return res.value;
+}
+
+async function storedSecret(app, account) {
+  const res = await app.invoke("keychain_get", { account });
+  assert.ok(res.ok, res.error);
+  return res.value;
+}
+
+function stripeFake() {
+  return startLoopbackServer({
+    "GET /v1/balance": { body: { available: [{ amount: 123456, currency: "eur" }], pending: [] } },
+  });
+}
+
+/** A fresh profile with onboarding done, the page pointed at the fake service. */
+function useConnectorApp() {
+  const ctx = {};
+  before(async () => {
+    ctx.profile = makeHome();
+    ctx.keyring = await startKeyring(ctx.profile);
+    ctx.server = await stripeFake();
+    ctx.app = await launch(ctx.profile);
+    await find(ctx.app.driver, "#root > *");
+    await value(ctx.app, "__zelvanorTest", "updateConfig", {
+      onboardingCompleted: true,
+      tourCompleted: true,
+    });
+    await ctx.app.driver.get(APP_URL);
+    await find(ctx.app.driver, "#root > *");
+    await ctx.app.driver.executeScript(
+      "window.__zelvanorServiceBase = arguments[0]",
+      ctx.server.url,
+    );
+  });
+  after(async () => {
+    await ctx.app?.quit();
+    await ctx.server?.close();
+    ctx.keyring?.stop();
+    ctx.profile?.remove();
+  });
+  return ctx;
+}
+
+describe("connector fetch", () => {
+  const ctx = useConnectorApp();
+
+  it("fetches a connector KPI's number with the secret from the secret service", async () => {
+    const { app, server, profile } = ctx;
+    const connection = await value(app, "__zelvanorTest", "createConnection", {
+      name: "Shop",
+      connectorId: "stripe",
+      parameters: {},
+      credentials: { type: "bearer-token", token: TOKEN },
+    });
+    const result = await value(
+      app,
+      "__zelvanorConnectors",
+      "fetchConnectorMetric",
+      "stripe.available-balance",
+      connection.id,
+    );
+    assert.deepEqual(
+      { ...result, bodySnippet: undefined },
+      {
+        ok: true,
+        value: 1234.56,
+        httpStatus: 200,
+        effectiveUrl: `${server.url}/v1/balance`,
+        effectiveMethod: "GET",
+        bodySnippet: undefined,
+      },
+    );
+    const [request] = server.requests;
+    assert.equal(request.headers.authorization, `Bearer ${TOKEN}`);
+    assert.equal(request.headers.accept, "application/json");
+    assert.match(await storedSecret(app, connection.credentialRef), new RegExp(TOKEN));
+    assert.deepEqual(filesHolding(profile.home, TOKEN), []);
+  });
+});
+
+describe("connections card", () => {
+  const ctx = useConnectorApp();
+  const byText = (text) => By.xpath(`//button[normalize-space()="${text}"]`);
+  const click = async (locator) => {
+    const element = await ctx.app.driver.wait(until.elementLocated(locator), WAIT);
+    await ctx.app.driver.wait(until.elementIsEnabled(element), WAIT);
+    await element.click();
+  };
+  const connectionsFile = () =>
+    JSON.parse(readFileSync(join(ctx.profile.dataDir, "zelvanor/connections.json"), "utf8"));
+
+  it("creates a connection through the wizard, tests it from the card and deletes it", async () => {
+    const { app, server, profile } = ctx;
+    const { driver } = app;
+    await value(app, "__zelvanorConnectors", "mountConnectionsCard");
+    await click(By.css("[data-slot=add-connection]"));
+    await click(By.css("[data-connector=stripe]"));
+    await click(By.css("[data-metric=available-balance]"));
+    await click(byText("Use selected metric"));
+
+    const secret = await find(driver, "#connection-secret", WAIT);
+    assert.equal(await secret.getAttribute("type"), "password");
+    await secret.sendKeys(TOKEN);
+    await click(byText("Next"));
+    await click(byText("Next"));
+    await click(byText("Run test"));
+    await find(driver, "[data-slot=fetch-result-panel][data-success=true]", WAIT);
+    await click(byText("Save connection"));
+
+    const row = await find(driver, "[data-testid=connections-card] [data-connection]", WAIT);
+    const id = await row.getAttribute("data-connection");
+    const [saved] = connectionsFile();
+    assert.equal(saved.id, id);
+    assert.equal(saved.name, "Stripe");
+    assert.ok(saved.lastValidatedAt);
+    assert.match(await storedSecret(app, saved.credentialRef), new RegExp(TOKEN));
+    assert.deepEqual(filesHolding(profile.home, TOKEN), []);
+
+    const before = server.requests.length;
+    await click(By.css(`[data-connection="${id}"] button[aria-label=Test]`));
+    await driver.wait(async () => server.requests.length > before, WAIT);
+    await find(driver, `[data-connection="${id}"] [data-slot=fetch-result-panel]`, WAIT);
+    await find(driver, `[data-connection="${id}"] [data-slot=last-verified]`, WAIT);
+
+    await click(By.css(`[data-connection="${id}"] button[aria-label=Delete]`));
+    await driver.wait(
+      until.elementLocated(By.xpath(`//*[text()="No KPIs currently use this connection."]`)),
+      WAIT,
+    );
+    await click(byText("Delete connection"));
+    await driver.wait(
+      async () => (await driver.findElements(By.css(`[data-connection="${id}"]`))).length === 0,
+      WAIT,
+    );
+    await driver.wait(async () => connectionsFile().length === 0, WAIT);
+    assert.equal(await storedSecret(app, saved.credentialRef), null);
+  });
+});
