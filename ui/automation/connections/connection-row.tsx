@@ -1,5 +1,5 @@
 import { PencilIcon, RefreshCwIcon, Trash2Icon } from "lucide-react";
-import { useState } from "react";
+import { useState, type ComponentProps } from "react";
 import { useI18n } from "../../i18n/use-i18n";
 import { Button } from "../../kit/button";
 import { cn } from "../../kit/cn";
@@ -21,7 +21,7 @@ import { formatRelativeTime } from "./relative-time";
 function RowAction({
   label,
   ...props
-}: { label: string } & Omit<React.ComponentProps<typeof Button>, "title" | "aria-label">) {
+}: { label: string } & Omit<ComponentProps<typeof Button>, "title" | "aria-label">) {
   return <Button variant="ghost" size="icon-sm" title={label} aria-label={label} {...props} />;
 }
 

@@ -1,5 +1,5 @@
 import { EyeIcon, EyeOffIcon } from "lucide-react";
-import { useState } from "react";
+import { useState, type CSSProperties } from "react";
 import { useI18n } from "../../i18n/use-i18n";
 import { cn } from "../../kit/cn";
 import { CodeTextarea } from "../../kit/code-textarea";
@@ -38,7 +38,7 @@ export function SecretField({
           placeholder={SA_PLACEHOLDER}
           data-masked={!shown}
           // WebKit's own masking for a text area, which has no password type.
-          style={shown ? undefined : ({ WebkitTextSecurity: "disc" } as React.CSSProperties)}
+          style={shown ? undefined : ({ WebkitTextSecurity: "disc" } as CSSProperties)}
           className={cn(
             "w-full rounded-lg border border-input bg-transparent px-2.5 py-1.5 pr-9 text-xs outline-none",
             border,
