@@ -5,7 +5,7 @@ import { spawn } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { APP_URL, By, find, launch, makeHome, until } from "./harness.mjs";
+import { APP_URL, By, find, hookValue, launch, makeHome, press, until } from "./harness.mjs";
 import { startLoopbackServer } from "./loopback.mjs";
 
 const TOKEN = "rk_live_e2e_0123456789abcdef";
@@ -44,20 +44,16 @@ function filesHolding(dir, needle) {
   return found;
 }
 
-function call(app, hooks, name, ...args) {
-  return app.driver.executeAsyncScript(
-    `const [hooks, name, args, done] = arguments;
-     window[hooks][name](...args).then(
+/** Calls the connector hooks of the page; fails the test when the call fails. */
+async function connectorHook(app, name, ...args) {
+  const res = await app.driver.executeAsyncScript(
+    `const [name, args, done] = arguments;
+     window.__zelvanorConnectors[name](...args).then(
        (v) => done({ ok: true, value: v ?? null }),
        (e) => done({ ok: false, error: String(e) }));`,
-    hooks,
     name,
     args,
   );
-}
-
-async function value(app, hooks, name, ...args) {
-  const res = await call(app, hooks, name, ...args);
   assert.ok(res.ok, `${name} failed: ${res.error}`);
   return res.value;
 }
@@ -74,8 +70,8 @@ function stripeFake() {
   });
 }
 
-/** A fresh profile with onboarding done, the page pointed at the fake service. */
-function useConnectorApp() {
+/** A fresh profile with onboarding done, the page at `path` pointed at the fake service. */
+function useConnectorApp(path = "") {
   const ctx = {};
   before(async () => {
     ctx.profile = makeHome();
@@ -83,11 +79,11 @@ function useConnectorApp() {
     ctx.server = await stripeFake();
     ctx.app = await launch(ctx.profile);
     await find(ctx.app.driver, "#root > *");
-    await value(ctx.app, "__zelvanorTest", "updateConfig", {
+    await hookValue(ctx.app, "updateConfig", {
       onboardingCompleted: true,
       tourCompleted: true,
     });
-    await ctx.app.driver.get(APP_URL);
+    await ctx.app.driver.get(APP_URL + path);
     await find(ctx.app.driver, "#root > *");
     await ctx.app.driver.executeScript(
       "window.__zelvanorServiceBase = arguments[0]",
@@ -108,15 +104,14 @@ describe("connector fetch", () => {
 
   it("fetches a connector KPI's number with the secret from the secret service", async () => {
     const { app, server, profile } = ctx;
-    const connection = await value(app, "__zelvanorTest", "createConnection", {
+    const connection = await hookValue(app, "createConnection", {
       name: "Shop",
       connectorId: "stripe",
       parameters: {},
       credentials: { type: "bearer-token", token: TOKEN },
     });
-    const result = await value(
+    const result = await connectorHook(
       app,
-      "__zelvanorConnectors",
       "fetchConnectorMetric",
       "stripe.available-balance",
       connection.id,
@@ -140,13 +135,13 @@ describe("connector fetch", () => {
   });
 });
 
-describe("connections card", () => {
-  const ctx = useConnectorApp();
+describe("connections card on the settings page", () => {
+  const ctx = useConnectorApp("app-settings");
   const byText = (text) => By.xpath(`//button[normalize-space()="${text}"]`);
   const click = async (locator) => {
     const element = await ctx.app.driver.wait(until.elementLocated(locator), WAIT);
     await ctx.app.driver.wait(until.elementIsEnabled(element), WAIT);
-    await element.click();
+    await press(ctx.app.driver, element);
   };
   const connectionsFile = () =>
     JSON.parse(readFileSync(join(ctx.profile.dataDir, "zelvanor/connections.json"), "utf8"));
@@ -154,7 +149,7 @@ describe("connections card", () => {
   it("creates a connection through the wizard, tests it from the card and deletes it", async () => {
     const { app, server, profile } = ctx;
     const { driver } = app;
-    await value(app, "__zelvanorConnectors", "mountConnectionsCard");
+    await find(driver, "[data-testid=connections-card]", WAIT);
     await click(By.css("[data-slot=add-connection]"));
     await click(By.css("[data-connector=stripe]"));
     await click(By.css("[data-metric=available-balance]"));
