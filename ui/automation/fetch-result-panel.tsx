@@ -2,22 +2,7 @@
 import { CheckCircle2Icon, XCircleIcon, XIcon } from "lucide-react";
 import { useI18n } from "../i18n/use-i18n";
 import { cn } from "../kit/cn";
-import type { FetchLogItem } from "../store/types";
-
-export type TestEntry = Omit<FetchLogItem, "skipped">;
-
-export function makeTestEntry(fields: Partial<TestEntry>): TestEntry {
-  return {
-    id: "test",
-    kpiId: "test",
-    kpiName: "",
-    source: "connector",
-    success: false,
-    durationMs: 0,
-    timestamp: new Date().toISOString(),
-    ...fields,
-  };
-}
+import type { TestEntry } from "./source-tests";
 
 export function FetchResultPanel({
   entry,

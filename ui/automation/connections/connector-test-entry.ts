@@ -1,5 +1,5 @@
 import type { FetchMetricResult } from "../connectors/engine";
-import { makeTestEntry, type TestEntry } from "../fetch-result-panel";
+import { makeTestEntry, type TestEntry } from "../source-tests";
 
 /** The result panel's entry for a connection test. */
 export function connectorTestEntry(result: FetchMetricResult, durationMs: number): TestEntry {

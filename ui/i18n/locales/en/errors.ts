@@ -1,9 +1,25 @@
-// The error screen's texts and the failure texts of automatic fetches.
+// The error screen's texts, then the failures of automatic runs, tests and connectors.
 export default {
   boundaryTitle: "Something went wrong",
   boundaryBody: "This screen hit an unexpected error. Your data is safe on disk — try reloading.",
   reload: "Reload",
-  // connector fetches
+  notApproved: "Command not approved — please confirm in KPI settings",
+  httpNotApproved: "HTTP config not approved — please confirm in KPI settings",
+  commandChanged: "Command changed — please re-approve",
+  httpChanged: "HTTP config changed — please re-approve",
+  shellOnlyMac: "Shell commands are only available on macOS",
+  notANumber: "Output is not a number",
+  invalidJSON: "Response is not valid JSON",
+  jsonPathMiss: 'JSONPath "{{path}}" did not match',
+  jsonPathResultNotNumeric: "JSONPath result not numeric",
+  unknownSource: "Unknown source",
+  manualKPI: "Manual KPI",
+  noCommandConfigured: "No command configured",
+  exitCode: "Exit code {{code}}",
+  httpStatus: "HTTP {{status}}",
+  urlOrJsonPathMissing: "URL or JSONPath missing",
+  resolvedNotNumeric: "Resolved value is not numeric: {{value}}",
+  connectorMisconfigured: "Connector KPI references no metric/connection",
   connectionMissing: "Connection not found (deleted?)",
   credentialsMissing: "Credentials missing from keychain. Please re-authorize the connection.",
   httpUnauthorized: "Unauthorized (401). The access token was rejected. Detail: {{snippet}}",
