@@ -135,6 +135,97 @@ describe("connector fetch", () => {
   });
 });
 
+function todayKey() {
+  const d = new Date();
+  const pad = (n) => String(n).padStart(2, "0");
+  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+}
+
+/** Runs every automatic KPI through the runner's hook; null while no runner is built in. */
+async function runAllAutoKpis(app) {
+  const res = await app.driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     const run = window.__zelvanorBench && window.__zelvanorBench.runAllAutoKpis;
+     if (!run) return done({ ok: true, value: null });
+     run().then((v) => done({ ok: true, value: v }), (e) => done({ ok: false, error: String(e) }));`,
+  );
+  assert.ok(res.ok, `runAllAutoKpis failed: ${res.error}`);
+  return res.value;
+}
+
+describe("connector KPI run", () => {
+  const ctx = useConnectorApp();
+
+  it("stores the fetched number as today's entry and logs the run", async (t) => {
+    const { app, server, profile } = ctx;
+    const connection = await hookValue(app, "createConnection", {
+      name: "Shop",
+      connectorId: "stripe",
+      parameters: {},
+      credentials: { type: "bearer-token", token: TOKEN },
+    });
+    const kpiId = await hookValue(
+      app,
+      "createKpi",
+      "Balance",
+      "€",
+      5000,
+      "up",
+      null,
+      "connector",
+      null,
+      "0 9 * * *",
+      "month",
+      null,
+      null,
+      null,
+      null,
+      null,
+      null,
+      "snapshot",
+      "stripe.available-balance",
+      connection.id,
+    );
+    const results = await runAllAutoKpis(app);
+    if (results === null) {
+      t.skip("this build has no KPI runner yet");
+      return;
+    }
+    assert.deepEqual(results, [{ kpiId, kpiName: "Balance", value: 1234.56 }]);
+    const day = todayKey();
+    const entries = await hookValue(app, "readEntries", [day]);
+    assert.deepEqual(
+      entries[day].map((e) => [e.kpiId, e.value]),
+      [[kpiId, 1234.56]],
+    );
+    // Read from disk: values handed back through WebDriver lose their key order.
+    const logText = readFileSync(join(profile.dataDir, "zelvanor/fetch-log.json"), "utf8");
+    const [item] = JSON.parse(logText);
+    assert.deepEqual(Object.keys(item), [
+      "id",
+      "kpiId",
+      "kpiName",
+      "source",
+      "success",
+      "value",
+      "httpStatus",
+      "body",
+      "effectiveUrl",
+      "effectiveMethod",
+      "durationMs",
+      "timestamp",
+    ]);
+    assert.equal(item.source, "connector");
+    assert.equal(item.value, 1234.56);
+    assert.equal(item.httpStatus, 200);
+    assert.match(item.body, /"amount":123456/);
+    assert.equal(item.effectiveUrl, `${server.url}/v1/balance`);
+    assert.equal(item.effectiveMethod, "GET");
+    assert.equal(server.requests.at(-1).headers.authorization, `Bearer ${TOKEN}`);
+    assert.deepEqual(filesHolding(profile.home, TOKEN), []);
+  });
+});
+
 describe("connections card on the settings page", () => {
   const ctx = useConnectorApp("app-settings");
   const byText = (text) => By.xpath(`//button[normalize-space()="${text}"]`);
