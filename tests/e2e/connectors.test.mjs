@@ -99,17 +99,22 @@ function useConnectorApp(path = "") {
   return ctx;
 }
 
+/** A Stripe connection made through the store, its token in the keyring. */
+function createStripeConnection(app) {
+  return hookValue(app, "createConnection", {
+    name: "Shop",
+    connectorId: "stripe",
+    parameters: {},
+    credentials: { type: "bearer-token", token: TOKEN },
+  });
+}
+
 describe("connector fetch", () => {
   const ctx = useConnectorApp();
 
   it("fetches a connector KPI's number with the secret from the secret service", async () => {
     const { app, server, profile } = ctx;
-    const connection = await hookValue(app, "createConnection", {
-      name: "Shop",
-      connectorId: "stripe",
-      parameters: {},
-      credentials: { type: "bearer-token", token: TOKEN },
-    });
+    const connection = await createStripeConnection(app);
     const result = await connectorHook(
       app,
       "fetchConnectorMetric",
@@ -158,12 +163,7 @@ describe("connector KPI run", () => {
 
   it("stores the fetched number as today's entry and logs the run", async (t) => {
     const { app, server, profile } = ctx;
-    const connection = await hookValue(app, "createConnection", {
-      name: "Shop",
-      connectorId: "stripe",
-      parameters: {},
-      credentials: { type: "bearer-token", token: TOKEN },
-    });
+    const connection = await createStripeConnection(app);
     const kpiId = await hookValue(
       app,
       "createKpi",
