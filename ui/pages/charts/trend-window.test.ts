@@ -23,7 +23,11 @@ describe("trend window", () => {
   });
 
   it("is empty for a period that ended before the range began", () => {
-    const { first, last } = trendWindow(7, { start: day("2026-01-01"), end: day("2026-02-01") }, today);
+    const { first, last } = trendWindow(
+      7,
+      { start: day("2026-01-01"), end: day("2026-02-01") },
+      today,
+    );
     const points = buildSparklinePoints(enrichedKpi("k"), first, last, (d) => d);
     expect(points).toEqual([]);
   });
@@ -53,7 +57,12 @@ describe("chart points", () => {
       ],
     });
     // Spans the end of daylight-saving time in most zones that have it.
-    const points = buildSparklinePoints(cumulative, day("2026-03-28"), day("2026-03-31"), (d) => `L${d}`);
+    const points = buildSparklinePoints(
+      cumulative,
+      day("2026-03-28"),
+      day("2026-03-31"),
+      (d) => `L${d}`,
+    );
     expect(points).toEqual([
       { date: "2026-03-28", label: "L2026-03-28", value: 4, ideal: 8.71 },
       { date: "2026-03-29", label: "L2026-03-29", value: null, ideal: 9.03 },

@@ -19,8 +19,7 @@ const ACCENTS: readonly [string, string][] = [
 
 export function readThemePalette(): ThemePalette {
   const style = getComputedStyle(document.documentElement);
-  const read = (name: string, fallback: string) =>
-    style.getPropertyValue(name).trim() || fallback;
+  const read = (name: string, fallback: string) => style.getPropertyValue(name).trim() || fallback;
   return {
     accents: ACCENTS.map(([name, fallback]) => read(name, fallback)),
     background: read("--background", "#0a0a12"),

@@ -29,7 +29,10 @@ export interface ScopeOption {
 }
 
 /** All, company-wide, then every project in stored order, each with its number of KPIs. */
-export function scopeOptions(kpis: readonly ScopedKpi[], projects: readonly Project[]): ScopeOption[] {
+export function scopeOptions(
+  kpis: readonly ScopedKpi[],
+  projects: readonly Project[],
+): ScopeOption[] {
   return [
     { value: "all", name: null, count: kpis.length },
     { value: "company", name: null, count: kpisInScope(kpis, "company").length },

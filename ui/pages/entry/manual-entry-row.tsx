@@ -59,7 +59,11 @@ export function ManualEntryRow({
         )}
         onClick={onSave}
       >
-        {saving ? <Loader2Icon className="size-4 animate-spin" /> : <CheckIcon className="size-4" />}
+        {saving ? (
+          <Loader2Icon className="size-4 animate-spin" />
+        ) : (
+          <CheckIcon className="size-4" />
+        )}
       </button>
     </div>
   );

@@ -9,13 +9,13 @@ describe("saving all entries", () => {
     ["en", "1.5", 1.5],
     ["en", "-3", -3],
   ])("in %s reads %j as %d", async (language, text, value) => {
-    const record = vi.fn(async () => {});
+    const record = vi.fn(async (_id: string, _value: number) => {});
     await saveAllEntries(["k"], { k: text }, record, language);
     expect(record).toHaveBeenCalledWith("k", value);
   });
 
   it("skips blanks, counts invalid texts and saves the rest in order", async () => {
-    const record = vi.fn(async () => {});
+    const record = vi.fn(async (_id: string, _value: number) => {});
     const inputs = { a: "1", b: "abc", c: "  ", d: "2", e: "3", f: "4" };
     const result = await saveAllEntries(["a", "b", "c", "d", "e", "f", "g"], inputs, record, "en");
     expect(result).toEqual({ saved: ["a", "d", "e", "f"], invalid: 1 });

@@ -150,9 +150,7 @@ export function KpiDetailPage() {
       <StatusChanges timeline={timeline} />
       <KpiHistoryTable kpi={kpi} />
 
-      {editorOpen && (
-        <KpiDialog kpi={kpi} projects={projects} open onOpenChange={setEditorOpen} />
-      )}
+      {editorOpen && <KpiDialog kpi={kpi} projects={projects} open onOpenChange={setEditorOpen} />}
       {valueOpen && <EntryValueDialog kpi={kpi} open onOpenChange={setValueOpen} />}
       {deleteOpen && (
         <DeleteKpiDialog

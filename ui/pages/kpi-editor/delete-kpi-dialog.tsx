@@ -36,7 +36,9 @@ export function DeleteKpiDialog({ kpi, open, onOpenChange, onDeleted }: DeleteKp
         <DialogHeader>
           <DialogTitle>{t("delete")}</DialogTitle>
         </DialogHeader>
-        <p className="text-sm text-muted-foreground">{t("deleteConfirmNamed", { name: kpi.name })}</p>
+        <p className="text-sm text-muted-foreground">
+          {t("deleteConfirmNamed", { name: kpi.name })}
+        </p>
         <div className="flex justify-end gap-2">
           <Button variant="ghost" onClick={() => onOpenChange(false)}>
             {t("common:cancel")}
