@@ -1,52 +1,10 @@
 // The shell services through the real bridge: file access and its scope, OS information,
 // the version and launch at login.
 import assert from "node:assert/strict";
-import { execFile, spawn } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { promisify } from "node:util";
-import { find, launch, makeHome } from "./harness.mjs";
-
-const run = promisify(execFile);
-
-/** A virtual display of its own, so key presses meet only this journey's windows while other
- * journeys run beside it. */
-async function startDisplay() {
-  const child = spawn(
-    "Xvfb",
-    ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-    {
-      stdio: ["ignore", "ignore", "ignore", "pipe"],
-    },
-  );
-  const number = await new Promise((ok, fail) => {
-    let out = "";
-    child.stdio[3].on("data", (d) => {
-      out += d;
-      if (out.includes("\n")) ok(out.trim());
-    });
-    child.on("exit", (code) => fail(new Error(`Xvfb exited with ${code}`)));
-  });
-  return { display: `:${number}`, stop: () => child.kill() };
-}
-
-/** Waits for a window with this title to be shown, then presses keys in it. Asynchronous, so
- * the pending bridge call that opens the window still gets sent. */
-async function keysTo(display, title, keys) {
-  const env = { ...process.env, DISPLAY: display };
-  const { stdout } = await run(
-    "xdotool",
-    ["search", "--sync", "--onlyvisible", "--name", `^${title}$`],
-    {
-      env,
-      timeout: 10000,
-    },
-  );
-  const window = stdout.trim().split("\n").pop();
-  await new Promise((r) => setTimeout(r, 300));
-  await run("xdotool", ["windowfocus", "--sync", window, "key", keys], { env });
-}
+import { find, keysTo, launch, makeHome, startDisplay } from "./harness.mjs";
 
 describe("shell services", () => {
   let profile;
