@@ -1,4 +1,4 @@
-import { useMemo } from "react";
+import { memo, useMemo } from "react";
 import { Area, AreaChart, CartesianGrid, Tooltip, XAxis, YAxis } from "recharts";
 import { TargetIcon, TrendingDownIcon, TrendingUpIcon } from "lucide-react";
 import { Card } from "../../kit/card";
@@ -27,7 +27,7 @@ export interface KpiTrendChartProps {
 }
 
 /** The detail page's chart: the recorded values over the ideal of each day of the range. */
-export function KpiTrendChart({ kpi, days }: KpiTrendChartProps) {
+export const KpiTrendChart = memo(function KpiTrendChart({ kpi, days }: KpiTrendChartProps) {
   const { t } = useI18n(["dashboard", "kpi"]);
   const { formatDate } = useFormat();
   const palette = useThemePalette();
@@ -190,7 +190,7 @@ export function KpiTrendChart({ kpi, days }: KpiTrendChartProps) {
       </div>
     </Card>
   );
-}
+});
 
 function TrendTooltip({
   point,

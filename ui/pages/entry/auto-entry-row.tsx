@@ -1,3 +1,4 @@
+import { memo } from "react";
 import { formatRelativeTime } from "../../automation/connections/relative-time";
 import { useI18n } from "../../i18n/use-i18n";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
@@ -12,7 +13,11 @@ export interface AutoEntryRowProps {
 }
 
 /** An automatic KPI, read-only: today's value and when it was last fetched. */
-export function AutoEntryRow({ kpi, lastFetched, todayValue }: AutoEntryRowProps) {
+export const AutoEntryRow = memo(function AutoEntryRow({
+  kpi,
+  lastFetched,
+  todayValue,
+}: AutoEntryRowProps) {
   const { t } = useI18n("entry");
   return (
     <div data-kpi={kpi.id} className="flex items-center gap-3 rounded-lg px-3 py-2.5">
@@ -32,4 +37,4 @@ export function AutoEntryRow({ kpi, lastFetched, todayValue }: AutoEntryRowProps
       <span className="w-10 text-xs text-muted-foreground">{kpi.unit}</span>
     </div>
   );
-}
+});

@@ -1,4 +1,4 @@
-import { useMemo, useState } from "react";
+import { useCallback, useMemo, useRef, useState } from "react";
 import { Link } from "react-router";
 import { CalendarIcon, CheckIcon, Loader2Icon, SaveIcon } from "lucide-react";
 import { Button } from "../../kit/button";
@@ -85,6 +85,15 @@ export function EntryForm({ projects, allKPIs, todayEntries, fetchLog }: EntryFo
       setSaving(false);
     }
   };
+
+  // Stable handlers for the memoised rows, always calling the newest closure.
+  const latestSaveOne = useRef(saveOne);
+  latestSaveOne.current = saveOne;
+  const onSave = useCallback((kpi: EnrichedKpi) => void latestSaveOne.current(kpi), []);
+  const onTextChange = useCallback(
+    (kpiId: string, text: string) => setInputs((current) => ({ ...current, [kpiId]: text })),
+    [],
+  );
 
   const saveAll = async () => {
     setSaving(true);
@@ -180,8 +189,8 @@ export function EntryForm({ projects, allKPIs, todayEntries, fetchLog }: EntryFo
                   key={kpi.id}
                   kpi={kpi}
                   text={inputs[kpi.id] ?? ""}
-                  onTextChange={(text) => setInputs((current) => ({ ...current, [kpi.id]: text }))}
-                  onSave={() => void saveOne(kpi)}
+                  onTextChange={onTextChange}
+                  onSave={onSave}
                   saving={saving}
                   saved={marked.has(kpi.id)}
                 />

@@ -1,3 +1,4 @@
+import { memo } from "react";
 import { CheckIcon, Loader2Icon } from "lucide-react";
 import { cn } from "../../kit/cn";
 import { Input } from "../../kit/input";
@@ -9,14 +10,14 @@ import { KpiInfoLine } from "./kpi-info-line";
 export interface ManualEntryRowProps {
   kpi: EnrichedKpi;
   text: string;
-  onTextChange: (text: string) => void;
-  onSave: () => void;
+  onTextChange: (kpiId: string, text: string) => void;
+  onSave: (kpi: EnrichedKpi) => void;
   saving: boolean;
   saved: boolean;
 }
 
 /** One manual KPI with a field for its value and a button that saves just this one. */
-export function ManualEntryRow({
+export const ManualEntryRow = memo(function ManualEntryRow({
   kpi,
   text,
   onTextChange,
@@ -46,7 +47,7 @@ export function ManualEntryRow({
         title={negative ? t("negativeValueWarning") : undefined}
         className={cn("w-28 text-right font-mono", negative && "border-amber")}
         value={text}
-        onChange={(event) => onTextChange(event.target.value)}
+        onChange={(event) => onTextChange(kpi.id, event.target.value)}
       />
       <span className="w-10 text-xs text-muted-foreground">{kpi.unit}</span>
       <button
@@ -57,7 +58,7 @@ export function ManualEntryRow({
           "inline-flex size-8 items-center justify-center rounded-lg border border-surface/10 text-muted-foreground transition-colors hover:text-emerald disabled:opacity-40",
           saved && "border-emerald/30 bg-emerald/15 text-emerald",
         )}
-        onClick={onSave}
+        onClick={() => onSave(kpi)}
       >
         {saving ? (
           <Loader2Icon className="size-4 animate-spin" />
@@ -67,4 +68,4 @@ export function ManualEntryRow({
       </button>
     </div>
   );
-}
+});

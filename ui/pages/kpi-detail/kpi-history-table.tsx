@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { memo, useState } from "react";
 import { PencilIcon, Trash2Icon } from "lucide-react";
 import { Card, CardHeader, CardTitle } from "../../kit/card";
 import { cn } from "../../kit/cn";
@@ -18,7 +18,7 @@ const iconButton =
   "inline-flex size-6 items-center justify-center rounded-md text-muted-foreground transition-colors hover:bg-surface/6";
 
 /** The KPI's recorded days, newest first, with a way to change or delete each day's value. */
-export function KpiHistoryTable({ kpi }: { kpi: EnrichedKpi }) {
+export const KpiHistoryTable = memo(function KpiHistoryTable({ kpi }: { kpi: EnrichedKpi }) {
   const { t } = useI18n(["dashboard", "kpi"]);
   const { formatDate } = useFormat();
   const [editing, setEditing] = useState<{ date: string; value: number } | null>(null);
@@ -127,4 +127,4 @@ export function KpiHistoryTable({ kpi }: { kpi: EnrichedKpi }) {
       )}
     </Card>
   );
-}
+});
