@@ -10,15 +10,8 @@ import { generateWorkspace } from "./generate-workspace.mjs";
 const runs = Number(process.argv[2] ?? 15);
 const WARM_UP = 2;
 
-/**
- * Runs in the page: moves the router to `path` (as a link would) and waits, frame by frame,
- * until each selector of `ready` matches its number of elements; the time is taken at the
- * first frame that shows the finished page.
- */
-const RENDER = `
-  const [path, ready, done] = arguments;
-  const count = (css) => document.querySelectorAll(css).length;
-  const check = () => ready.every(([css, wanted]) => count(css) === wanted);
+/** Page script: notes when the last bridge reply arrived, until `delete bridge.postMessage`. */
+const TRACK_REPLIES = `
   const bridge = window.webkit.messageHandlers.bridge;
   const post = bridge.postMessage;
   let lastReply = 0;
@@ -28,7 +21,18 @@ const RENDER = `
     reply.then(mark, mark);
     return reply;
   };
-  const started = performance.now();
+`;
+
+/**
+ * Runs in the page: moves the router to `path` (as a link would) and waits, frame by frame,
+ * until each selector of `ready` matches its number of elements; the time is taken at the
+ * first frame that shows the finished page.
+ */
+const RENDER = `
+  const [path, ready, done] = arguments;
+  const count = (css) => document.querySelectorAll(css).length;
+  const check = () => ready.every(([css, wanted]) => count(css) === wanted);
+${TRACK_REPLIES}  const started = performance.now();
   history.pushState({}, "", path);
   dispatchEvent(new PopStateEvent("popstate"));
   const deadline = started + 30000;
@@ -47,16 +51,7 @@ const RENDER = `
 /** Runs in the page: one call of a bench hook, timed. */
 const LOAD = `
   const [name, args, done] = arguments;
-  const bridge = window.webkit.messageHandlers.bridge;
-  const post = bridge.postMessage;
-  let lastReply = 0;
-  bridge.postMessage = (message) => {
-    const reply = post.call(bridge, message);
-    const mark = () => (lastReply = performance.now());
-    reply.then(mark, mark);
-    return reply;
-  };
-  const started = performance.now();
+${TRACK_REPLIES}  const started = performance.now();
   window.__zelvanorBench[name](...args).then(
     () => {
       delete bridge.postMessage;

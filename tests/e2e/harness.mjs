@@ -194,3 +194,24 @@ export async function testHook(app, name, ...args) {
   assert.ok(res.ok, `${name} failed: ${res.error}`);
   return res.value;
 }
+
+/**
+ * `useApp` on a display of the suite's own (`startDisplay`), for journeys that press keys in
+ * native windows: use `ctx.app`, `ctx.profile` and `ctx.screen`.
+ */
+export function useAppOnOwnDisplay(options = {}) {
+  const ctx = { app: null, profile: null, screen: null };
+  before(async () => {
+    ctx.screen = await startDisplay();
+    ctx.profile = makeHome();
+    ctx.profile.env.DISPLAY = ctx.screen.display;
+    ctx.app = await launch(ctx.profile, options);
+    await find(ctx.app.driver, "#root > *");
+  });
+  after(async () => {
+    await ctx.app?.quit();
+    ctx.profile?.remove();
+    ctx.screen?.stop();
+  });
+  return ctx;
+}

@@ -4,18 +4,8 @@
 import assert from "node:assert/strict";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, it } from "node:test";
-import {
-  APP_URL,
-  By,
-  find,
-  keysTo,
-  launch,
-  makeHome,
-  startDisplay,
-  testHook,
-  until,
-} from "./harness.mjs";
+import { describe, it } from "node:test";
+import { APP_URL, By, find, keysTo, testHook, until, useAppOnOwnDisplay } from "./harness.mjs";
 
 function todayKey() {
   const d = new Date();
@@ -46,24 +36,11 @@ const count = (driver, css) =>
   driver.executeScript("return document.querySelectorAll(arguments[0]).length", css);
 
 describe("KPI pages", () => {
-  let screen;
-  let profile;
-  let app;
-  before(async () => {
-    screen = await startDisplay();
-    profile = makeHome();
-    profile.env.DISPLAY = screen.display;
-    // Tall enough that the history table sits inside the window, away from its edge.
-    app = await launch(profile, { windowSize: { x: 0, y: 0, width: 1280, height: 1000 } });
-    await find(app.driver, "#root > *");
-  });
-  after(async () => {
-    await app?.quit();
-    profile?.remove();
-    screen?.stop();
-  });
+  // Tall enough that the history table sits inside the window, away from its edge.
+  const ctx = useAppOnOwnDisplay({ windowSize: { x: 0, y: 0, width: 1280, height: 1000 } });
 
   it("records values, shows them on the KPI's page, deletes a day and reports the week", async () => {
+    const { app, profile, screen } = ctx;
     const { driver } = app;
     const root = join(profile.dataDir, "zelvanor");
     await testHook(app, "updateConfig", { onboardingCompleted: true, tourCompleted: true });
