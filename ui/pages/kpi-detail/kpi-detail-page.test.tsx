@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { FakeHost } from "../../testing/fake-host";
+import { FakeHost, settle } from "../../testing/fake-host";
 import { freshPage } from "../../testing/fresh-page";
 import { kpi, writeValue } from "../../testing/workspace-fixtures";
 import type { KpiDefinition } from "../../store/types";
@@ -110,5 +110,33 @@ describe("KPI detail page", () => {
     writeValue(host, day, "k", 5, "09:00");
     act(() => page.events.notifyDataChanged());
     await screen.findByText("Today · 2 entries");
+  });
+});
+
+describe("deleting a day from the history", () => {
+  it.each([
+    [false, [4, 5], undefined],
+    [true, [], "Entry deleted"],
+  ])("confirmed %s leaves %j and toasts %s", async (confirmed, remaining, toast) => {
+    await open("/kpi/k", [kpi("k")]);
+    for (const toastShown of page.toasts.getToasts()) page.toasts.dismissToast(toastShown.id);
+    writeValue(host, "2026-03-05", "k", 4, "08:00");
+    writeValue(host, "2026-03-05", "k", 5, "09:00");
+    host.on("plugin:dialog|message", () => confirmed);
+    act(() => page.events.notifyDataChanged());
+    fireEvent.click(await screen.findByRole("button", { name: "Delete entry" }));
+    await waitFor(() => expect(host.callsOf("plugin:dialog|message")).toHaveLength(1));
+    expect(host.callsOf("plugin:dialog|message")[0]).toMatchObject({
+      title: "Delete entry",
+      kind: "warning",
+      buttons: "OkCancel",
+      message: "Delete the entry from Thu, Mar 5, 2026? This cannot be undone.",
+    });
+    await act(() => settle());
+    await waitFor(() => expect(page.toasts.getToasts()[0]?.title).toBe(toast));
+    const values = host
+      .list("zelvanor/entries")
+      .map((name) => (host.readJson(`zelvanor/entries/${name}`) as { value: number }).value);
+    expect(values).toEqual(remaining);
   });
 });
