@@ -9,7 +9,6 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import assert from "node:assert/strict";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const require = createRequire(resolve(here, "../../ui/package.json"));
@@ -115,6 +114,19 @@ export async function find(driver, css, timeout = 10000) {
   return driver.wait(until.elementLocated(By.css(css)), timeout);
 }
 
+/**
+ * Clicks an element after scrolling it into view at once. The page scrolls smoothly, and
+ * WebDriver's own scrolling would click while the element is still on its way (the click
+ * then fails as "not interactable"): use this for anything that may lie below the fold.
+ */
+export async function press(driver, element) {
+  await driver.executeScript(
+    "arguments[0].scrollIntoView({ block: 'center', behavior: 'instant' })",
+    element,
+  );
+  await element.click();
+}
+
 /** Presses keys on the X display (xdotool syntax, e.g. "ctrl+comma"). */
 export function pressKeys(keys) {
   execFileSync("xdotool", ["key", keys]);
@@ -177,8 +189,8 @@ export async function keysTo(display, title, keys) {
   await run("xdotool", ["windowfocus", "--sync", window, "key", keys], { env });
 }
 
-/** Calls `window.__zelvanorTest[name](...args)` in the page and returns its result. */
-export function callTestHook(app, name, ...args) {
+/** Calls `window.__zelvanorTest[name](...args)` in the page; resolves {ok, value|error}. */
+export function callHook(app, name, ...args) {
   return app.driver.executeAsyncScript(
     `const [name, args, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
      window.__zelvanorTest[name](...args).then(
@@ -189,9 +201,10 @@ export function callTestHook(app, name, ...args) {
   );
 }
 
-export async function testHook(app, name, ...args) {
-  const res = await callTestHook(app, name, ...args);
-  assert.ok(res.ok, `${name} failed: ${res.error}`);
+/** Like `callHook`, failing the test when the hook fails. */
+export async function hookValue(app, name, ...args) {
+  const res = await callHook(app, name, ...args);
+  if (!res.ok) throw new Error(`${name} failed: ${res.error}`);
   return res.value;
 }
 

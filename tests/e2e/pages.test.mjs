@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, it } from "node:test";
-import { APP_URL, By, find, keysTo, testHook, until, useAppOnOwnDisplay } from "./harness.mjs";
+import { APP_URL, By, find, hookValue, keysTo, until, useAppOnOwnDisplay } from "./harness.mjs";
 
 function todayKey() {
   const d = new Date();
@@ -43,9 +43,9 @@ describe("KPI pages", () => {
     const { app, profile, screen } = ctx;
     const { driver } = app;
     const root = join(profile.dataDir, "zelvanor");
-    await testHook(app, "updateConfig", { onboardingCompleted: true, tourCompleted: true });
-    const revenue = await testHook(app, "createKpi", "Revenue", "EUR", 1000, "up", null);
-    const signups = await testHook(app, "createKpi", "Signups", "", 50, "up", null);
+    await hookValue(app, "updateConfig", { onboardingCompleted: true, tourCompleted: true });
+    const revenue = await hookValue(app, "createKpi", "Revenue", "EUR", 1000, "up", null);
+    const signups = await hookValue(app, "createKpi", "Signups", "", 50, "up", null);
 
     await driver.get(APP_URL + "entry");
     await (await find(driver, 'input[aria-label="Revenue"]')).sendKeys("120");

@@ -4,7 +4,10 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { callTestHook as call, find, launch, makeHome, testHook as value } from "./harness.mjs";
+import { callHook, find, hookValue, launch, makeHome } from "./harness.mjs";
+
+const call = callHook;
+const value = hookValue;
 
 function todayKey() {
   const d = new Date();
