@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { buildSparklinePoints, MAX_CHART_DAYS, type ChartKpi } from "./chart-points";
+import { buildPeriodPoints, MAX_CHART_DAYS, type ChartKpi } from "./chart-points";
 
-const label = (day: Date) => `${day.getDate()}/${day.getMonth() + 1}`;
+const label = (day: string) => `${Number(day.slice(8))}/${Number(day.slice(5, 7))}`;
 
 function chart(fields: Partial<ChartKpi>): ChartKpi {
   return { target: 310, period: "month", metricKind: "cumulative", history: [], ...fields };
@@ -13,9 +13,9 @@ beforeEach(() => {
 });
 afterEach(() => vi.useRealTimers());
 
-describe("buildSparklinePoints", () => {
+describe("buildPeriodPoints", () => {
   it("gives one point per day of the period with the ideal pace and the day's latest value", () => {
-    const points = buildSparklinePoints(
+    const points = buildPeriodPoints(
       chart({
         history: [
           { date: "2026-02-28", value: 7 },
@@ -38,9 +38,9 @@ describe("buildSparklinePoints", () => {
   });
 
   it("rounds the ideal to two decimals and keeps the target for a snapshot", () => {
-    const thirds = buildSparklinePoints(chart({ target: 100 }), label);
+    const thirds = buildPeriodPoints(chart({ target: 100 }), label);
     expect(thirds[1].ideal).toBe(3.23);
-    const snapshot = buildSparklinePoints(chart({ metricKind: "snapshot", target: 1e300 }), label);
+    const snapshot = buildPeriodPoints(chart({ metricKind: "snapshot", target: 1e300 }), label);
     expect(snapshot.every((p) => p.ideal === 1e300)).toBe(true);
   });
 
@@ -52,11 +52,11 @@ describe("buildSparklinePoints", () => {
     ["unreadable custom dates", { period: "custom", periodStart: "soon", periodEnd: "later" }],
     ["a target beyond reckoning", { target: Infinity }],
   ])("draws nothing for %s", (_, fields) => {
-    expect(buildSparklinePoints(chart(fields), label)).toEqual([]);
+    expect(buildPeriodPoints(chart(fields), label)).toEqual([]);
   });
 
   it("shows the stretch around today of a custom period spanning millennia", () => {
-    const points = buildSparklinePoints(
+    const points = buildPeriodPoints(
       chart({ period: "custom", periodStart: "0001-01-01", periodEnd: "9999-12-31" }),
       label,
     );

@@ -1,25 +1,30 @@
-import { dayKeyOf } from "../../store/calendar-days";
+import { dayKeyOf, parseLocalDate } from "../../store/calendar-days";
+import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { idealPace, periodRange } from "../../store/kpi-period";
-import type { HistoryPoint, KpiDefinition } from "../../store/types";
 
-/** One day of a KPI chart; `date` is the local day key, `label` the day as shown. */
+// One point per calendar day of a KPI chart: the recorded value of the day, if any, and the
+// ideal of that day. The sparkline and the trend chart build their points the same way and
+// differ only in the window of days.
+
 export interface SparklinePoint {
+  /** The local calendar day, "YYYY-MM-DD". */
   date: string;
   label: string;
   value: number | null;
+  /** To two decimals. */
   ideal: number;
 }
 
 export type ChartKpi = Pick<
-  KpiDefinition,
-  "target" | "period" | "periodStart" | "periodEnd" | "metricKind"
-> & { history: readonly HistoryPoint[] };
+  EnrichedKpi,
+  "target" | "period" | "periodStart" | "periodEnd" | "metricKind" | "history"
+>;
 
-/** The local calendar day of a date as a day key. */
-export const localDateKey = (date: Date): string => dayKeyOf(date);
+export function localDateKey(date: Date): string {
+  return dayKeyOf(date);
+}
 
-// A hand-edited custom period can span millennia; a chart of more days than this shows
-// only the stretch around today.
+// A hand-edited custom period can span millennia: a chart never walks more days than this.
 export const MAX_CHART_DAYS = 3660;
 
 function roundTo2(value: number): number {
@@ -31,54 +36,71 @@ function addDays(day: Date, count: number): Date {
   return new Date(day.getFullYear(), day.getMonth(), day.getDate() + count);
 }
 
-interface ChartWindow {
-  first: Date;
-  last: Date;
-  idealAt: (day: Date) => number;
-}
-
-function chartWindow(kpi: ChartKpi): ChartWindow | null {
-  const { start, end } = periodRange(kpi.period, kpi.periodStart, kpi.periodEnd);
-  if (Number.isNaN(start.getTime()) || Number.isNaN(end.getTime()) || end < start) return null;
-  const idealAt = idealPace(kpi.target, kpi.period, kpi.periodStart, kpi.periodEnd, kpi.metricKind);
-  const last = addDays(start, MAX_CHART_DAYS - 1);
-  if (last >= end) return { first: start, last: end, idealAt };
-  // Too long: the MAX_CHART_DAYS days that end today, kept inside the window.
-  const now = new Date();
-  const today = new Date(now.getFullYear(), now.getMonth(), now.getDate());
-  const lastShown = today < last ? last : today > end ? end : today;
-  return { first: addDays(lastShown, -(MAX_CHART_DAYS - 1)), last: lastShown, idealAt };
-}
+const validDate = (date: Date) => !Number.isNaN(date.getTime());
 
 /**
- * One point per calendar day of the KPI's current period, the recorded value (the later
- * finite point of a date wins) and the ideal pace. Empty when the period has no day or the ideal
- * cannot be drawn.
+ * Every day from `first` to `last`, both included; none when `first` is after `last`, a date
+ * is unreadable or the ideal cannot be drawn. Of a longer stretch only its last
+ * MAX_CHART_DAYS days. A day's value is its latest finite history point.
  */
 export function buildSparklinePoints(
   kpi: ChartKpi,
-  formatLabel: (date: Date) => string,
+  first: Date,
+  last: Date,
+  formatLabel: (day: string) => string,
 ): SparklinePoint[] {
-  const range = chartWindow(kpi);
-  if (!range) return [];
+  if (!validDate(first) || !validDate(last)) return [];
+  const start = new Date(first.getFullYear(), first.getMonth(), first.getDate());
+  const end = new Date(last.getFullYear(), last.getMonth(), last.getDate());
+  const earliest = addDays(end, -(MAX_CHART_DAYS - 1));
+  const from = start < earliest ? earliest : start;
   const values = new Map<string, number>();
   for (const point of kpi.history) {
     if (typeof point.value === "number" && Number.isFinite(point.value)) {
       values.set(String(point.date).slice(0, 10), point.value);
     }
   }
+  // The period's window is worked out once for all days.
+  const idealAt = idealPace(kpi.target, kpi.period, kpi.periodStart, kpi.periodEnd, kpi.metricKind);
   const points: SparklinePoint[] = [];
   // Adding calendar days (not 24 hours) keeps one point per day across clock changes.
-  for (let day = range.first, i = 0; day <= range.last; i += 1, day = addDays(range.first, i)) {
-    const date = localDateKey(day);
-    const ideal = range.idealAt(day);
+  for (let i = 0, day = from; day <= end; i += 1, day = addDays(from, i)) {
+    const key = localDateKey(day);
+    const ideal = idealAt(day);
     if (!Number.isFinite(ideal)) return [];
     points.push({
-      date,
-      label: formatLabel(day),
-      value: values.get(date) ?? null,
+      date: key,
+      label: formatLabel(key),
+      value: values.get(key) ?? null,
       ideal: roundTo2(ideal),
     });
   }
   return points;
+}
+
+/**
+ * The days of the KPI's current period (the sparkline's window). A period longer than
+ * MAX_CHART_DAYS shows the stretch that ends today, kept inside the period.
+ */
+export function periodWindow(kpi: ChartKpi): { first: Date; last: Date } | null {
+  const { start, end } = periodRange(kpi.period, kpi.periodStart, kpi.periodEnd);
+  if (!validDate(start) || !validDate(end) || end < start) return null;
+  if (addDays(start, MAX_CHART_DAYS - 1) >= end) return { first: start, last: end };
+  const today = parseLocalDate(dayKeyOf(new Date()));
+  const lastShown =
+    today > end
+      ? end
+      : today < addDays(start, MAX_CHART_DAYS - 1)
+        ? addDays(start, MAX_CHART_DAYS - 1)
+        : today;
+  return { first: addDays(lastShown, -(MAX_CHART_DAYS - 1)), last: lastShown };
+}
+
+/** One point per day of the KPI's current period. */
+export function buildPeriodPoints(
+  kpi: ChartKpi,
+  formatLabel: (day: string) => string,
+): SparklinePoint[] {
+  const window = periodWindow(kpi);
+  return window ? buildSparklinePoints(kpi, window.first, window.last, formatLabel) : [];
 }

@@ -1,8 +1,9 @@
 import { useId, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useI18n } from "../../i18n/use-i18n";
 import { cn } from "../../kit/cn";
+import { parseLocalDate } from "../../store/calendar-days";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
-import { buildSparklinePoints } from "../charts/chart-points";
+import { buildPeriodPoints } from "../charts/chart-points";
 import { nearestDay, sparklineGeometry } from "../charts/sparkline-geometry";
 import { usePrefersReducedMotion } from "../charts/use-prefers-reduced-motion";
 import { useThemePalette } from "../charts/use-theme-palette";
@@ -31,10 +32,10 @@ const TOOLTIP_STYLE = {
   boxShadow: "0 4px 16px rgba(0,0,0,0.25)",
 } as const;
 
-const labels = new Map<string, { format: Intl.DateTimeFormat; byDay: Map<number, string> }>();
+const labels = new Map<string, { format: Intl.DateTimeFormat; byDay: Map<string, string> }>();
 
 /** Day labels per language, kept: the cards of a page share most of their days. */
-function dayLabel(locale: string, day: Date): string {
+function dayLabel(locale: string, day: string): string {
   let cache = labels.get(locale);
   if (!cache) {
     cache = {
@@ -43,11 +44,10 @@ function dayLabel(locale: string, day: Date): string {
     };
     labels.set(locale, cache);
   }
-  const key = day.getTime();
-  let label = cache.byDay.get(key);
+  let label = cache.byDay.get(day);
   if (label === undefined) {
-    label = cache.format.format(day);
-    cache.byDay.set(key, label);
+    label = cache.format.format(parseLocalDate(day));
+    cache.byDay.set(day, label);
   }
   return label;
 }
@@ -85,7 +85,7 @@ export function KpiSparkline({ kpi, color, height = 120 }: KpiSparklineProps) {
   const locale = i18n.language || "en";
   const stroke = color ?? palette.accents[0];
   const points = useMemo(
-    () => buildSparklinePoints(kpi, (day) => dayLabel(locale, day)),
+    () => buildPeriodPoints(kpi, (day) => dayLabel(locale, day)),
     [kpi, locale],
   );
   const geometry = useMemo(

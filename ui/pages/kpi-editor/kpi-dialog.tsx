@@ -1,25 +1,23 @@
-import { useI18n } from "../../i18n/use-i18n";
+// Stand-in until the KPI editor lands: a dialog with the editor's title and no form.
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../kit/dialog";
-import type { EnrichedKpi } from "../../store/kpi-enrichment";
+import { useI18n } from "../../i18n/use-i18n";
 import type { KpiDefinition, Project } from "../../store/types";
 
-// Stand-in until the KPI editor is built: an empty dialog with the editor's title.
-
 export interface KpiDialogProps {
+  kpi?: KpiDefinition;
   projects: Project[];
   open: boolean;
   onOpenChange: (open: boolean) => void;
-  kpi?: KpiDefinition | EnrichedKpi;
   defaultProjectId?: string | null;
 }
 
-export function KpiDialog({ open, onOpenChange, kpi }: KpiDialogProps) {
+export function KpiDialog({ kpi, open, onOpenChange, defaultProjectId }: KpiDialogProps) {
   const { t } = useI18n("kpi");
   return (
     <Dialog open={open} onOpenChange={onOpenChange}>
-      <DialogContent data-testid="kpi-dialog">
+      <DialogContent data-testid="kpi-dialog" data-project={defaultProjectId ?? ""}>
         <DialogHeader>
-          <DialogTitle>{kpi ? t("edit") : t("new")}</DialogTitle>
+          <DialogTitle>{t(kpi ? "edit" : "new")}</DialogTitle>
         </DialogHeader>
       </DialogContent>
     </Dialog>
