@@ -1,9 +1,10 @@
 // The first run in the real application: the onboarding dialog creates the first KPI, the
-// guided tour follows, and after a restart neither shows again.
+// guided tour follows, after a restart neither shows again, and the settings page brings the
+// dialog back.
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { By, find, launch, makeHome, readJsonOrNull } from "./harness.mjs";
+import { By, find, launch, makeHome, press, readJsonOrNull, selenium, until } from "./harness.mjs";
 
 const WAIT_MS = 20_000;
 
@@ -107,5 +108,23 @@ describe("first run", () => {
       By.css('[data-testid="onboarding-dialog"], [data-slot="guided-tour"]'),
     );
     assert.equal(shown.length, 0);
+  });
+
+  it("opens the dialog again from the settings page", async () => {
+    const { driver } = app;
+    await press(driver, await find(driver, '[data-tour="nav-app-settings"]', WAIT_MS));
+    const restart = await driver.wait(
+      until.elementLocated(By.xpath('//button[normalize-space(.)="Restart tour"]')),
+      WAIT_MS,
+    );
+    await press(driver, restart);
+    await find(driver, '[data-testid="onboarding-dialog"]', WAIT_MS);
+    assert.equal(readJson(root, "config.json").onboardingCompleted, false);
+    await driver.actions().sendKeys(selenium.Key.ESCAPE).perform();
+    await driver.wait(
+      () => readJson(root, "config.json")?.onboardingCompleted === true,
+      WAIT_MS,
+      "onboarding done again",
+    );
   });
 });
