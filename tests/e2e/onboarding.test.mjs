@@ -22,7 +22,7 @@ describe("first run", () => {
   let root;
   let app;
   before(async () => {
-    profile = makeHome();
+    profile = makeHome({ firstRun: true });
     root = join(profile.dataDir, "zelvanor");
     app = await launch(profile);
   });
@@ -33,13 +33,21 @@ describe("first run", () => {
 
   it("creates the first KPI from the onboarding dialog, then tours the window", async () => {
     const { driver } = app;
-    const dialog = await find(driver, '[data-testid="onboarding-dialog"]', WAIT_MS);
-    await clickButton(dialog, "Next");
-    await clickButton(dialog, "Next");
-    await (await find(driver, "#first-kpi-name")).sendKeys("  Revenue ");
+    // Each click finds its button afresh: the dialog's content is rebuilt at every step.
+    const clickInDialog = async (text) => {
+      const button = By.xpath(
+        `//*[@data-testid="onboarding-dialog"]//button[normalize-space(.)=${JSON.stringify(text)}]`,
+      );
+      await press(driver, await driver.wait(until.elementLocated(button), WAIT_MS));
+    };
+    await find(driver, '[data-testid="onboarding-dialog"] [data-step="0"]', WAIT_MS);
+    await clickInDialog("Next");
+    await find(driver, '[data-step="1"]', WAIT_MS);
+    await clickInDialog("Next");
+    await (await find(driver, "#first-kpi-name", WAIT_MS)).sendKeys("  Revenue ");
     await (await find(driver, "#first-kpi-target")).sendKeys("1200");
     await (await find(driver, "#first-kpi-unit")).sendKeys("EUR");
-    await clickButton(dialog, "Create KPI");
+    await clickInDialog("Create KPI");
 
     await driver.wait(
       async () =>
