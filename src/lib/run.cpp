@@ -11,6 +11,7 @@
 #include <gtk/gtk.h>
 
 #include "host/app.h"
+#include "host/single_instance.h"
 #include "lib/app_menu.h"
 #include "lib/command_table.h"
 #include "lib/fatal_hook.h"
@@ -71,12 +72,24 @@ bool has_flag(int argc, char** argv, std::string_view flag) {
 int run(int argc, char** argv) {
   install_fatal_hook();
 
+  host::AppContext context = build_context_on_thread();
+
+  // Before anything touches the profile's files: one copy per profile.
+  const std::string data_dir =
+      std::string(g_get_user_data_dir()) + "/" + context.manifest.identity.identifier;
+  const host::ProfileClaimResult claim = host::claim_profile(data_dir);
+  if (!claim.message.empty()) std::fprintf(stderr, "%s\n", claim.message.c_str());
+  if (claim.claim == host::ProfileClaim::running) return 0;
+
   host::AppBuilder builder;
   builder.command_handler(command_table);
   register_services(builder);
-  builder.setup(setup_app_menu);
-
-  host::AppContext context = build_context_on_thread();
+  builder.setup([data_dir](host::App& app) {
+    std::string error = setup_app_menu(app);
+    GtkWindow* window = app.window();
+    host::serve_hand_over(data_dir, [window] { gtk_window_present(window); });
+    return error;
+  });
 
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr,

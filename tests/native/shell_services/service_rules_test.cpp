@@ -81,6 +81,21 @@ TEST(LinkCheck, OnlyMailPhoneAndWebLinksOpen) {
   for (const auto& c : cases) EXPECT_EQ(is_openable_link(c.url), c.opens) << c.url;
 }
 
+TEST(LinkCheck, MailLinksLoseTheirAttachments) {
+  struct Case {
+    const char* url;
+    const char* opened;
+  } cases[] = {
+      {"mailto:a@b?attach=/etc/passwd", "mailto:a@b"},
+      {"mailto:a@b?subject=Hi&Attachment=~/.ssh/id_rsa&body=x", "mailto:a@b?subject=Hi&body=x"},
+      {"mailto:a@b?%61ttach=/x&ATTACH&body=y#f", "mailto:a@b?body=y#f"},
+      {"mailto:a@b?attached=1&x=attach", "mailto:a@b?attached=1&x=attach"},
+      {"mailto:a@b?subject=x", "mailto:a@b?subject=x"},
+      {"https://x/?attach=1", "https://x/?attach=1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(without_mail_attachments(c.url), c.opened) << c.url;
+}
+
 TEST(DialogFilter, ExtensionsMatchInAnyLetterCase) {
   struct Case {
     const char *extension, *glob;
