@@ -57,6 +57,7 @@ void ask_or_quit(Recovery* state, WebKitWebView* view) {
   GtkWidget* dialog = gtk_message_dialog_new(state->window, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
                                              GTK_BUTTONS_NONE, "%s", t.title);
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", t.detail);
+  gtk_window_set_title(GTK_WINDOW(dialog), t.title);
   gtk_dialog_add_buttons(GTK_DIALOG(dialog), t.reload, GTK_RESPONSE_REJECT, t.quit,
                          GTK_RESPONSE_CLOSE, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_CLOSE);

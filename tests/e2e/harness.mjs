@@ -1,6 +1,8 @@
 // End-to-end harness: the real executable under WebKitWebDriver. Every journey gets a
 // fresh HOME, so nothing leaks between journeys, and a restart inside one keeps its files.
+import { deepStrictEqual } from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
+import { isDeepStrictEqual } from "node:util";
 import { after, before } from "node:test";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -87,6 +89,8 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
   const app = {
     driver,
     log: () => log,
+    /** Process id of this journey's WebKitWebDriver; the application runs beneath it. */
+    driverPid: child.pid,
     /** Calls a host command through the page's real bridge; resolves {ok, value|error}. */
     invoke: (cmd, args = {}) =>
       driver.executeAsyncScript(
@@ -111,6 +115,47 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
 /** Waits for an element and returns it. */
 export async function find(driver, css, timeout = 10000) {
   return driver.wait(until.elementLocated(By.css(css)), timeout);
+}
+
+/**
+ * Waits until `read()` gives a value deep-equal to `expected`; past the deadline it fails
+ * showing the last value read. For every check of something the page renders.
+ */
+export async function waitForValue(driver, read, expected, message, timeout = 10000) {
+  let last;
+  try {
+    await driver.wait(
+      async () => {
+        last = await read();
+        return isDeepStrictEqual(last, expected);
+      },
+      timeout,
+      message,
+    );
+  } catch (error) {
+    deepStrictEqual(last, expected, message);
+    throw error;
+  }
+}
+
+/**
+ * Waits until `check()` has held for `ms` without a break (within `timeout`): for what must
+ * not happen after an action, such as a refused navigation.
+ */
+export async function waitWhileHolds(driver, check, ms, message, timeout = 10000) {
+  let since = null;
+  await driver.wait(
+    async () => {
+      if (!(await check())) {
+        since = null;
+        return false;
+      }
+      since ??= Date.now();
+      return Date.now() - since >= ms;
+    },
+    timeout,
+    message,
+  );
 }
 
 /** Presses keys on the X display (xdotool syntax, e.g. "ctrl+comma"). */

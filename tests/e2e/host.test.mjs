@@ -1,18 +1,21 @@
 // The host under hostile or unusual use: a second start on one profile, a message nested too
 // deep, the application framed inside itself, and a web process that dies.
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { createHash } from "node:crypto";
-import { readdirSync, readFileSync, statSync } from "node:fs";
+import { readdirSync, readFileSync, readlinkSync, statSync } from "node:fs";
 import { join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
 import { describe, it } from "node:test";
-import { find, launch, makeHome, useApp } from "./harness.mjs";
+import { find, launch, makeHome, useApp, waitWhileHolds } from "./harness.mjs";
 
 const binary = resolve(
   process.env.ZELVANOR_BIN ??
     resolve(fileURLToPath(new URL(".", import.meta.url)), "../../build/release/src/zelvanor"),
 );
+
+const run = promisify(execFile);
 
 /** Every file under `root` (the web engine's own folders left out) with a digest of it. */
 function snapshot(root) {
@@ -50,6 +53,35 @@ function startPlain(profile, timeout = 20000) {
       ok({ code, stderr });
     });
   });
+}
+
+/** Process ids beneath `root` whose executable is named `name`. */
+function descendantsNamed(root, name) {
+  const children = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      // The parent id is the fourth field, after the name in parentheses.
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
+    } catch {
+      /* ended meanwhile */
+    }
+  }
+  const found = [];
+  const visit = (pid) => {
+    for (const child of children.get(pid) ?? []) {
+      try {
+        if (readlinkSync(`/proc/${child}/exe`).endsWith(`/${name}`)) found.push(child);
+      } catch {
+        /* ended meanwhile */
+      }
+      visit(child);
+    }
+  };
+  visit(root);
+  return found;
 }
 
 describe("one copy per profile", () => {
@@ -112,7 +144,6 @@ describe("hostile pages", () => {
   it("never shows its own pages inside a frame", async () => {
     const { driver } = ctx.app;
     await find(driver, "#root > *");
-    // A second frame with a page of its own shows when the first has had its chance.
     const state = () =>
       driver.executeScript(`
         const frames = [...document.querySelectorAll("iframe[data-probe]")];
@@ -131,19 +162,67 @@ describe("hostile pages", () => {
         frame.src = src;
         document.body.append(frame);
       }`);
-    await driver.wait(
-      async () => {
-        const frames = await state();
-        return frames.every((f) => f && (f.blocked || f.url === "about:blank"));
+    const empty = async () =>
+      (await state()).every((f) => f && (f.blocked || (f.url === "about:blank" && !f.root)));
+    await waitWhileHolds(driver, empty, 1500, "frames stay empty");
+  });
+});
+
+describe("a web process that dies", () => {
+  // Outside WebDriver, which ends its session when the page crashes. The start-up probe
+  // prints one line per page load.
+  it("is reloaded once; a second death within a minute offers to quit", async () => {
+    const profile = makeHome();
+    const child = spawn(binary, [], {
+      env: {
+        ...process.env,
+        NO_AT_BRIDGE: "1",
+        GTK_A11Y: "none",
+        ZELVANOR_BENCH_STARTUP: "1",
+        LANG: "en_US.UTF-8",
+        LC_ALL: "",
+        ...profile.env,
       },
-      5000,
-      "frames stay empty",
-    );
-    // Still empty a moment later: the refused load never arrives.
-    await driver.wait(
-      () => driver.executeScript("return new Promise((r) => setTimeout(() => r(true), 1000))"),
-      5000,
-    );
-    for (const frame of await state()) assert.ok(!frame?.root, JSON.stringify(frame));
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    let out = "";
+    child.stdout.on("data", (d) => (out += d));
+    child.stderr.on("data", (d) => (out += d));
+    const exited = new Promise((ok) => child.on("exit", (code) => ok(code)));
+    const loads = () => out.split("[bench] first-render").length - 1;
+    const until = async (check, what, timeout = 20000) => {
+      const deadline = Date.now() + timeout;
+      while (!check()) {
+        if (Date.now() > deadline) throw new Error(`${what} not within ${timeout} ms:\n${out}`);
+        await new Promise((r) => setTimeout(r, 50));
+      }
+    };
+    const killWebProcess = () => {
+      const pids = descendantsNamed(child.pid, "WebKitWebProcess");
+      assert.equal(pids.length, 1, `web processes: ${pids}`);
+      process.kill(pids[0], "SIGKILL");
+    };
+    try {
+      await until(() => loads() === 1, "first page load");
+      killWebProcess();
+      await until(() => loads() === 2, "page reloaded after the crash");
+      assert.equal(child.exitCode, null);
+
+      killWebProcess();
+      const { stdout } = await run("xdotool", ["search", "--sync", "--name", "stopped again"], {
+        timeout: 20000,
+      });
+      const dialog = stdout.trim().split("\n").pop();
+      await run("xdotool", ["windowfocus", "--sync", dialog, "key", "Return"]);
+      const code = await Promise.race([
+        exited,
+        new Promise((r) => setTimeout(() => r("running"), 20000)),
+      ]);
+      assert.equal(code, 0, out);
+      assert.equal(loads(), 2, "no third load: the dialog's default is to quit");
+    } finally {
+      if (child.exitCode === null) child.kill("SIGKILL");
+      profile.remove();
+    }
   });
 });
