@@ -1,6 +1,7 @@
 #include "lib/run.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,15 @@ host::AppContext build_context_on_thread() {
   return std::move(*job.context);
 }
 
+// Every waiting shell command holds three descriptors and every request a socket; the soft
+// limit of 1024 would cap how many can be in flight, the hard limit rarely does.
+void raise_descriptor_limit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 bool has_flag(int argc, char** argv, std::string_view flag) {
   for (int i = 1; i < argc; ++i)
     if (flag == argv[i]) return true;
@@ -80,6 +90,7 @@ int run(int argc, char** argv) {
   const host::ProfileClaimResult claim = host::claim_profile(data_dir);
   if (!claim.message.empty()) std::fprintf(stderr, "%s\n", claim.message.c_str());
   if (claim.claim == host::ProfileClaim::running) return 0;
+  raise_descriptor_limit();
 
   host::AppBuilder builder;
   builder.command_handler(command_table);
