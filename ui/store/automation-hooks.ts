@@ -1,8 +1,13 @@
 import { runAutoExport } from "./auto-export";
 import { loadConfig, updateConfig } from "./config-store";
 import { createConnection, listConnections } from "./connection-store";
-import { readEntriesForDates } from "./entry-files";
-import { loadEnrichedKpis, loadProjectSummaries } from "./kpi-enrichment";
+import { readEntriesForDates, readLatestEntriesForDate } from "./entry-files";
+import {
+  loadEnrichedKpi,
+  loadEnrichedKpis,
+  loadProjectSummaries,
+  readKpiEntriesForDate,
+} from "./kpi-enrichment";
 import { createKpi, createProject, recordEntry } from "./mutations";
 import { readFetchLog, readKpiDefinitions, readProjects } from "./workspace-files";
 
@@ -10,7 +15,20 @@ import { readFetchLog, readKpiDefinitions, readProjects } from "./workspace-file
 // the real bridge. The host sets the flag only when it runs under WebDriver; normal runs
 // expose nothing.
 
-const benchHooks = { loadEnrichedKpis, loadProjectSummaries };
+const benchHooks = {
+  loadEnrichedKpis,
+  loadProjectSummaries,
+  // The loads of the KPI page and of the entry page, all at once as the pages start them.
+  loadKpiPageData: (kpiId: string, day: string) =>
+    Promise.all([loadEnrichedKpi(kpiId), readProjects(), readKpiEntriesForDate(kpiId, day)]),
+  loadEntryPageData: (day: string) =>
+    Promise.all([
+      readProjects(),
+      loadEnrichedKpis(),
+      readLatestEntriesForDate(day),
+      readFetchLog(),
+    ]),
+};
 
 const testHooks = {
   loadConfig,
