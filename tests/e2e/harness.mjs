@@ -2,7 +2,6 @@
 // fresh HOME, so nothing leaks between journeys, and a restart inside one keeps its files.
 import { deepStrictEqual } from "node:assert/strict";
 import { execFile, execFileSync, spawn } from "node:child_process";
-import { isDeepStrictEqual } from "node:util";
 import { after, before } from "node:test";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -10,7 +9,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { promisify } from "node:util";
+import { isDeepStrictEqual, promisify } from "node:util";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const require = createRequire(resolve(here, "../../ui/package.json"));
