@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <memory>
+#include <set>
 
 #include "host/file_scope.h"
 #include "host/services/app_service.h"
@@ -34,7 +35,8 @@ struct SharedState {
     scope = std::make_shared<host::FileScope>(
         ctx.manifest->fs_scope_allow,
         std::map<std::string, std::string>{{"APPDATA", folders.app_data},
-                                           {"RESOURCE", folders.resource}});
+                                           {"RESOURCE", folders.resource}},
+        std::set<std::string>{"RESOURCE"});
   }
 };
 
