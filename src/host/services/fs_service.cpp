@@ -1,5 +1,7 @@
 #include "host/services/fs_service.h"
 
+#include <malloc.h>
+
 #include "host/dir_index.h"
 #include "host/services/fs_ops.h"
 #include "host/services/service_args.h"
@@ -88,15 +90,20 @@ void FileService::handle(std::string_view op_view, Call& call) {
     call.responder->reject(call.name + " failed: unknown operation");
     return;
   }
-  executor_.spawn(
-      [scope = scope_, index = index_, base, work = std::move(work), responder = call.responder] {
-        try {
-          FileOps ops(*scope, base, index.get());
-          responder->resolve(work(ops));
-        } catch (const std::exception& e) {
-          responder->reject(e.what());
-        }
-      });
+  // Batches allocate many small texts on several threads; once the last call in flight is
+  // done, what they freed goes back to the system instead of staying in malloc's arenas.
+  bool large = op == "read_text_files" || op == "write_text_files" || op == "read_dir";
+  in_flight_->fetch_add(1);
+  executor_.spawn([scope = scope_, index = index_, in_flight = in_flight_, large, base,
+                   work = std::move(work), responder = call.responder] {
+    try {
+      FileOps ops(*scope, base, index.get());
+      responder->resolve(work(ops));
+    } catch (const std::exception& e) {
+      responder->reject(e.what());
+    }
+    if (in_flight->fetch_sub(1) == 1 && large) malloc_trim(0);
+  });
 }
 
 }  // namespace zelvanor::host

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 
 #include "host/dir_index.h"
@@ -26,6 +27,7 @@ class FileService final : public Service {
   ShellFolders folders_;
   Executor& executor_;
   std::shared_ptr<DirIndex> index_;
+  std::shared_ptr<std::atomic<int>> in_flight_ = std::make_shared<std::atomic<int>>(0);
 };
 
 // The folder a `baseDir` argument names, or nothing for an unknown name.

@@ -481,3 +481,157 @@ TEST_F(FileServiceTest, OnlyLeftoverTempFilesOlderThanAnHourAreRemoved) {
 
 }  // namespace
 }  // namespace zelvanor::host
+
+namespace zelvanor::host {
+namespace {
+
+// What the disk holds, as read_dir answers it.
+Json listing_on_disk(const std::string& dir, const std::string& from = "") {
+  std::vector<std::pair<std::string, fs::file_status>> found;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string() >= from)
+      found.emplace_back(e.path().filename().string(), e.symlink_status());
+  std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  Json out = Json::array();
+  for (auto& [name, status] : found)
+    out.push_back({{"name", name},
+                   {"isFile", fs::is_regular_file(status)},
+                   {"isDirectory", fs::is_directory(status)},
+                   {"isSymlink", fs::is_symlink(status)}});
+  return out;
+}
+
+// The kept listing matches the disk after every change, made by the service (at once) or from
+// outside (once the watch has told, which takes a moment: waited for with a deadline).
+TEST_F(FileServiceTest, KeptListingStaysExact) {
+  const std::string dir = folders.app_data + "/zelvanor/entries";
+  const std::string elsewhere = folders.app_data + "/elsewhere";
+  testing::write_file(dir + "/2025-01-01_a.json", "a");
+  testing::write_file(dir + "/2025-01-03_c.json", "c");
+  testing::write_file(elsewhere + "/2025-02-01_m.json", "m");
+  const Json app{{"baseDir", "AppData"}};
+  auto with = [&](Json extra) {
+    extra.update(app);
+    return extra;
+  };
+  struct Step {
+    std::string what;
+    bool outside;
+    std::function<void()> act;
+  } steps[] = {
+      {"first listing", false, [] {}},
+      {"write", false,
+       [&] {
+         ok("write_text_file",
+            with({{"path", "zelvanor/entries/2025-01-02_b.json"}, {"contents", "b"}}));
+       }},
+      {"atomic write", false,
+       [&] {
+         ok("write_text_file", with({{"path", "zelvanor/entries/2025-01-04_d.json"},
+                                     {"contents", "d"},
+                                     {"atomic", true}}));
+       }},
+      {"batch write", false,
+       [&] {
+         ok("write_text_files",
+            with({{"files",
+                   {{{"path", "zelvanor/entries/2025-01-05_e.json"}, {"contents", "e"}},
+                    {{"path", "zelvanor/entries/2025-01-01_a.json"}, {"contents", "A"}}}}}));
+       }},
+      {"rename within", false,
+       [&] {
+         ok("rename", with({{"oldPath", "zelvanor/entries/2025-01-03_c.json"},
+                            {"newPath", "zelvanor/entries/2025-01-06_c.json"}}));
+       }},
+      {"rename out", false,
+       [&] {
+         ok("rename", with({{"oldPath", "zelvanor/entries/2025-01-02_b.json"},
+                            {"newPath", "elsewhere/2025-01-02_b.json"}}));
+       }},
+      {"rename in", false,
+       [&] {
+         ok("rename", with({{"oldPath", "elsewhere/2025-02-01_m.json"},
+                            {"newPath", "zelvanor/entries/2025-02-01_m.json"}}));
+       }},
+      {"remove", false,
+       [&] {
+         ok("remove", with({{"path", "zelvanor/entries/2025-01-04_d.json"}}));
+       }},
+      {"mkdir", false,
+       [&] {
+         ok("mkdir", with({{"path", "zelvanor/entries/sub/deeper"}, {"recursive", true}}));
+       }},
+      {"remove folder", false,
+       [&] {
+         ok("remove", with({{"path", "zelvanor/entries/sub"}, {"recursive", true}}));
+       }},
+      {"created outside", true, [&] { testing::write_file(dir + "/2025-01-07_f.json", "f"); }},
+      {"renamed outside", true,
+       [&] { fs::rename(dir + "/2025-01-05_e.json", dir + "/2024-12-31_e.json"); }},
+      {"moved in from outside", true,
+       [&] {
+         fs::rename(folders.app_data + "/elsewhere/2025-01-02_b.json", dir + "/2025-03-01_b.json");
+       }},
+      {"moved out from outside", true,
+       [&] { fs::rename(dir + "/2025-01-07_f.json", folders.app_data + "/elsewhere/f.json"); }},
+      {"removed outside", true, [&] { fs::remove(dir + "/2025-01-06_c.json"); }},
+      {"folder and link made outside", true,
+       [&] {
+         fs::create_directory(dir + "/2025-04-01_dir");
+         fs::create_symlink("2025-01-01_a.json", dir + "/2025-04-02_link");
+       }},
+      {"folder replaced outside", true,
+       [&] {
+         fs::rename(dir, folders.app_data + "/zelvanor/old-entries");
+         testing::write_file(dir + "/2026-01-01_new.json", "n");
+       }},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    for (const std::string from : {"", "2025-01-03"}) {
+      Json args = with({{"path", "zelvanor/entries"}});
+      if (!from.empty()) args["from"] = from;
+      Json expected = listing_on_disk(dir, from);
+      Json listed = ok("read_dir", args);
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (step.outside && listed != expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        listed = ok("read_dir", args);
+      }
+      EXPECT_EQ(listed, expected) << step.what << " from '" << from << "'";
+    }
+  }
+}
+
+// Reads spread over threads answer each path in its place, outside ones with null.
+TEST_F(FileServiceTest, ManyReadsKeepTheirOrderAndTheScope) {
+  testing::write_file(tmp / "outside/secret.txt", "s");
+  fs::create_directory_symlink(tmp / "outside", folders.app_data + "/link-out");
+  Json paths = Json::array(), expected = Json::array();
+  for (int i = 0; i < 600; ++i) {
+    std::string name = "f" + std::to_string(i) + ".json";
+    switch (i % 4) {
+      case 0:
+      case 1:
+        testing::write_file(folders.app_data + "/many/" + name, name);
+        paths.push_back("many/" + name);
+        expected.push_back(name);
+        break;
+      case 2:
+        paths.push_back(i % 8 == 2 ? "../outside/secret.txt" : "link-out/secret.txt");
+        expected.push_back(nullptr);
+        break;
+      default:
+        paths.push_back("many/missing-" + name);
+        expected.push_back(nullptr);
+    }
+  }
+  for (bool kernel_walk : {true, false}) {
+    use_openat2(kernel_walk);
+    EXPECT_EQ(ok("read_text_files", {{"paths", paths}, {"baseDir", "AppData"}}), expected);
+  }
+  use_openat2(true);
+}
+
+}  // namespace
+}  // namespace zelvanor::host
