@@ -13,6 +13,7 @@
 #include <climits>
 
 #include "host/beneath.h"
+#include "host/sorted_names.h"
 
 namespace zelvanor::host {
 
@@ -66,7 +67,7 @@ std::vector<DirEntry> list_folder(int dir, std::string_view from) {
 struct DirIndex::Folder {
   Fd fd;  // the folder, for looking up a name it was told about
   int watch = -1;
-  std::map<std::string, unsigned char, std::less<>> names;
+  SortedNames names;
   uint64_t used = 0;
 };
 
@@ -104,7 +105,7 @@ std::vector<DirEntry> DirIndex::list(int dir, std::string_view from) {
     folder->watch = inotify_add_watch(inotify_, self.c_str(), kWatchMask);
     if (folder->watch < 0) return list_folder(dir, from);
     if (!read_folder(dir, [&](std::string_view name, unsigned char type) {
-          folder->names.emplace(name, type);
+          folder->names.append(name, type);
         })) {
       inotify_rm_watch(inotify_, folder->watch);
       return list_folder(dir, from);
@@ -117,6 +118,7 @@ std::vector<DirEntry> DirIndex::list(int dir, std::string_view from) {
       inotify_rm_watch(inotify_, oldest->second->watch);
       drop(gone);
     }
+    folder->names.sort();
     by_watch_[folder->watch] = key;
     it = folders_.emplace(key, std::move(folder)).first;
     count_ = folders_.size();
@@ -124,8 +126,9 @@ std::vector<DirEntry> DirIndex::list(int dir, std::string_view from) {
   Folder& folder = *it->second;
   folder.used = ++clock_;
   std::vector<DirEntry> out;
-  for (auto e = folder.names.lower_bound(from); e != folder.names.end(); ++e)
-    out.push_back({e->first, e->second});
+  folder.names.each_from(from, [&](std::string_view name, unsigned char type) {
+    out.push_back({std::string(name), type});
+  });
   return out;
 }
 
@@ -144,9 +147,9 @@ void DirIndex::refresh(Folder& folder, const std::string& name) {
   bool present;
   unsigned char type = type_at(folder.fd.get(), name.c_str(), &present);
   if (present)
-    folder.names[name] = type;
-  else if (auto e = folder.names.find(name); e != folder.names.end())
-    folder.names.erase(e);
+    folder.names.set(name, type);
+  else
+    folder.names.erase(name);
 }
 
 void DirIndex::drop(const Key& key) {

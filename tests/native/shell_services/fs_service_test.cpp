@@ -370,8 +370,16 @@ TEST_F(FileServiceTest, LinksSwappedInDuringCallsNeverReachOutside) {
       return extra;
     };
     int leaks = 0, inside_reads = 0, refusals = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (std::chrono::steady_clock::now() < deadline) {
+    // At least 1.5 s, and on until both sides of the swap were met (a busy machine may starve
+    // the swapping thread for a while), within a deadline.
+    auto start = std::chrono::steady_clock::now();
+    auto running = [&] {
+      auto spent = std::chrono::steady_clock::now() - start;
+      bool both_met = inside_reads > 0 && refusals > 0;
+      return spent < std::chrono::milliseconds(1500) ||
+             (!both_met && spent < std::chrono::seconds(30));
+    };
+    while (running()) {
       for (const char* path : {"swap/file.txt", "file-swap"}) {
         Reply r = call("read_text_file", with({{"path", path}}));
         if (r.value == "secret") ++leaks;
