@@ -186,6 +186,15 @@ async function main(days, reader) {
     console.log(
       `bridge calls of one load of both: ${JSON.stringify(counted.calls)}, ${counted.files} files read`,
     );
+    // Memory: the application's process after many loads against its value before them.
+    for (let i = 0; i < MEMORY_LOADS; i++) await measure("both");
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const after = ussMiB(pid);
+    console.log(
+      `USS of the application process: ${idle.toFixed(1)} MiB idle before the first load, ` +
+        `${after.toFixed(1)} MiB after ${MEMORY_LOADS} loads ` +
+        `(+${(after - idle).toFixed(1)})`,
+    );
     // The read part of a load beside a native read of the same files on as many threads.
     const paths = counted.reads.flatMap((message) =>
       JSON.parse(message).args.paths.map((p) => (p.startsWith("/") ? p : join(profile.dataDir, p))),
@@ -231,15 +240,6 @@ async function main(days, reader) {
       console.log(`${label[which].padEnd(21)} ${fmt(stats(times))}, ${runs} runs`);
       if (which === "both") bothMedian = stats(times).median;
     }
-    // Memory: the application's process after many loads against its value before them.
-    for (let i = 0; i < MEMORY_LOADS; i++) await measure("both");
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    const after = ussMiB(pid);
-    console.log(
-      `USS of the application process: ${idle.toFixed(1)} MiB idle before the first load, ` +
-        `${after.toFixed(1)} MiB after ${MEMORY_LOADS} more loads than the timed ones ` +
-        `(+${(after - idle).toFixed(1)})`,
-    );
     return { days, files: size.files, both: bothMedian, read: read.median, floor: native.median };
   } finally {
     await app?.quit();
