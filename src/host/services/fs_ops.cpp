@@ -121,13 +121,17 @@ FileOps::Target FileOps::locate(const char* op, const std::string& path, Access 
 }
 
 int FileOps::root_fd(const char* op, Target& t, bool create) {
-  {
+  // Reads of one batch run on several threads: the common case takes no lock.
+  uint64_t bit = t.anchor.grant < 64 ? uint64_t{1} << t.anchor.grant : 0;
+  bool seen = bit && (checked_bits_.load(std::memory_order_acquire) & bit);
+  if (!seen || (!t.anchor.root && create)) {
     std::lock_guard lock(checked_mutex_);
     bool checked = std::find(checked_.begin(), checked_.end(), t.anchor.grant) != checked_.end();
     if (!checked || (!t.anchor.root && create)) {
       t.anchor = scope_.reopen(std::move(t.anchor), create);
       if (!checked) checked_.push_back(t.anchor.grant);
     }
+    checked_bits_.fetch_or(bit, std::memory_order_release);
   }
   if (!t.anchor.root) fail_errno(op, t.shown, t.anchor.missing ? t.anchor.missing : ENOENT);
   return t.anchor.root->fd;

@@ -2,6 +2,8 @@
 // The file operations behind "plugin:fs|*", each reached through the descriptor of a granted
 // folder. Failures throw FsError with the text the page shows: "<op> failed: <path>: <cause>".
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -66,6 +68,7 @@ class FileOps {
   DirIndex* index_;
   std::mutex checked_mutex_;
   std::vector<size_t> checked_;
+  std::atomic<uint64_t> checked_bits_{0};  // the same, for the first 64 grants
 };
 
 }  // namespace zelvanor::host
