@@ -109,16 +109,14 @@ TEST(DialogFilter, ExtensionsMatchInAnyLetterCase) {
   for (const auto& c : cases) EXPECT_EQ(extension_glob(c.extension), c.glob) << c.extension;
 }
 
-TEST(ShellFolders, ResourcesBesideBinElseTheExecutablesFolder) {
-  testing::TempDir tmp;
-  std::filesystem::create_directories(tmp / "usr/share/zelvanor");
-  std::filesystem::create_directories(tmp / "opt/bin");
+TEST(ShellFolders, ResourcesLieInTheirOwnFolderNeverBesideTheExecutable) {
   struct Case {
     std::string executable, resources;
   } cases[] = {
-      {tmp / "usr/bin/zelvanor", tmp / "usr/share/zelvanor"},
-      {tmp / "opt/bin/zelvanor", tmp / "opt/bin"},  // no share/zelvanor beside it
-      {tmp / "build/src/zelvanor", tmp / "build/src"},
+      {"/usr/bin/zelvanor", "/usr/share/zelvanor"},
+      {"/opt/z/bin/zelvanor", "/opt/z/share/zelvanor"},
+      {"/work/build/release/src/zelvanor", "/work/build/release/share/zelvanor"},
+      {"/bin/zelvanor", "/share/zelvanor"},
   };
   for (const auto& c : cases) EXPECT_EQ(resource_folder_for(c.executable), c.resources);
 }
