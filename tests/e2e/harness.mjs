@@ -134,3 +134,15 @@ export function useApp(options = {}) {
   });
   return ctx;
 }
+
+/** Calls `window.__zelvanorTest[name](...args)` in the page; resolves {ok, value|error}. */
+export function callTestHook(app, name, ...args) {
+  return app.driver.executeAsyncScript(
+    `const [name, args, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
+     window.__zelvanorTest[name](...args).then(
+       (v) => done({ ok: true, value: v ?? null }),
+       (e) => done({ ok: false, error: String(e) }));`,
+    name,
+    args,
+  );
+}

@@ -1,15 +1,16 @@
+import { runAllAutoKpis } from "../automation/runner";
 import { runAutoExport } from "./auto-export";
 import { loadConfig, updateConfig } from "./config-store";
 import { readEntriesForDates } from "./entry-files";
 import { loadEnrichedKpis, loadProjectSummaries } from "./kpi-enrichment";
 import { createKpi, createProject, recordEntry } from "./mutations";
-import { readKpiDefinitions, readProjects } from "./workspace-files";
+import { readFetchLog, readKpiDefinitions, readProjects } from "./workspace-files";
 
 // The load benchmark (bench/load.mjs) and the end-to-end journeys call the store through
 // the real bridge. The host sets the flag only when it runs under WebDriver; normal runs
 // expose nothing.
 
-const benchHooks = { loadEnrichedKpis, loadProjectSummaries };
+const benchHooks = { loadEnrichedKpis, loadProjectSummaries, runAllAutoKpis };
 
 const testHooks = {
   loadConfig,
@@ -19,6 +20,7 @@ const testHooks = {
   recordEntry,
   readProjects,
   readKpiDefinitions,
+  readFetchLog,
   readEntries: async (days: string[]) => Object.fromEntries(await readEntriesForDates(days)),
   runAutoExport,
 };
