@@ -4,10 +4,11 @@
 // resolution, parsing, today's entry with its rating, and the fetch-log item.
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a node bench/runner.mjs [runs]
 import { createHash } from "node:crypto";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, makeHome } from "../tests/e2e/harness.mjs";
+import { launch } from "../tests/e2e/harness.mjs";
 import { startLoopbackServer } from "../tests/e2e/loopback.mjs";
+import { benchProfile } from "./bench-profile.mjs";
 
 const runs = Number(process.argv[2] ?? 7);
 const KPIS = 100;
@@ -44,15 +45,9 @@ async function main() {
       body: { data: { value: Number(new URL(req.url, "http://x").searchParams.get("k")) } },
     }),
   });
-  const profile = makeHome();
+  const { profile, root } = benchProfile();
   let app;
   try {
-    const root = join(profile.dataDir, "zelvanor");
-    mkdirSync(root, { recursive: true });
-    writeFileSync(
-      join(root, "config.json"),
-      JSON.stringify({ version: "1.0.8", onboardingCompleted: true, tourCompleted: true }),
-    );
     const urls = [];
     const kpis = Array.from({ length: KPIS }, (_, i) => {
       const url = `${server.url}/metric?k=${i}&day={{today}}`;

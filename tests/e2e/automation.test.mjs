@@ -173,4 +173,70 @@ describe("scheduled automatic KPIs", () => {
     );
     assert.equal(existsSync(join(root, "alerts.json")), false);
   });
+
+  it("lists the runs on the log page and clears them through the message box", async () => {
+    const { driver } = app;
+    // No more scheduled runs: the log must stay empty once cleared.
+    const kpisPath = join(profile.dataDir, "zelvanor", "kpi-definitions.json");
+    writeFileSync(
+      kpisPath,
+      JSON.stringify(readJson(kpisPath).map(({ cronSchedule, ...kpi }) => kpi)),
+    );
+    for (const id of hiddenWindows) execFileSync("xdotool", ["windowmap", id]);
+    await driver.get(new URL("/logs", APP_URL).href);
+    let seen = [];
+    const row = await driver
+      .wait(
+        async () => {
+          const rows = await driver.findElements(By.css("[data-slot=log-row]"));
+          seen = [];
+          for (const candidate of rows) {
+            const text = await textOf(driver, candidate);
+            seen.push(text);
+            if (text.includes("Visitors") && text.includes("Value: 1234.5")) return candidate;
+          }
+          return null;
+        },
+        10_000,
+        "",
+      )
+      .catch((error) => {
+        throw new Error(`no row of the HTTP run among ${JSON.stringify(seen)}: ${error.message}`);
+      });
+    await row.findElement(By.css("button")).click();
+    await driver.wait(async () => (await textOf(driver, row)).includes("HTTP Status: 200"), 10_000);
+    const body = await row.findElement(By.css("[data-slot=log-output-block] pre"));
+    assert.equal(JSON.parse(await textOf(driver, body)).data.value, 1234.5);
+
+    const logPath = join(profile.dataDir, "zelvanor", "fetch-log.json");
+    assert.ok(readJson(logPath).length >= 3);
+    await driver.findElement(By.xpath("//button[normalize-space()='Clear']")).click();
+    // The host's own message box: OK is its default button.
+    const [box] = execFileSync(
+      "xdotool",
+      ["search", "--sync", "--onlyvisible", "--name", "^Clear log$"],
+      { timeout: 10_000 },
+    )
+      .toString()
+      .trim()
+      .split("\n");
+    await waitFor(
+      "the log to be cleared",
+      () => {
+        try {
+          execFileSync("xdotool", ["windowfocus", "--sync", box, "key", "Return"], {
+            timeout: 2_000,
+          });
+        } catch {
+          // The box is gone once the first key press has reached it.
+        }
+        return readJson(logPath)?.length === 0;
+      },
+      15_000,
+    );
+    await driver.wait(
+      until.elementLocated(By.xpath("//*[text()='No fetch log entries yet.']")),
+      10_000,
+    );
+  });
 });
