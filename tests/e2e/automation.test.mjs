@@ -7,7 +7,7 @@ import { createHash } from "node:crypto";
 import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { APP_URL, By, callTestHook, find, launch, makeHome, until } from "./harness.mjs";
+import { APP_URL, By, find, hookValue, launch, makeHome, until } from "./harness.mjs";
 import { startLoopbackServer } from "./loopback.mjs";
 
 // A run is due at the first minute boundary after the KPI's last run, and the scheduler
@@ -15,12 +15,6 @@ import { startLoopbackServer } from "./loopback.mjs";
 const RUN_DEADLINE_MS = 200_000;
 
 const sha256 = (text) => createHash("sha256").update(text, "utf8").digest("hex");
-
-async function value(app, name, ...args) {
-  const res = await callTestHook(app, name, ...args);
-  assert.ok(res.ok, `${name} failed: ${res.error}`);
-  return res.value;
-}
 
 function readJson(path) {
   try {
@@ -75,7 +69,7 @@ describe("scheduled automatic KPIs", () => {
     const root = join(profile.dataDir, "zelvanor");
     const url = `${server.url}/metric?day={{today}}`;
     const fingerprint = `{"url":"${url}","headers":{},"jsonPath":"data.value"}`;
-    const httpId = await value(
+    const httpId = await hookValue(
       app,
       "createKpi",
       "Visitors",
@@ -94,7 +88,7 @@ describe("scheduled automatic KPIs", () => {
       null,
       "data.value",
     );
-    const shellId = await value(
+    const shellId = await hookValue(
       app,
       "createKpi",
       "Answer",

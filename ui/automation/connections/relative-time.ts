@@ -1,21 +1,23 @@
-// Stand-in for the connection pages' relative time until the real module lands.
 import { i18n } from "../../i18n/i18n";
 
-export function formatRelativeTime(iso: string): string {
-  const time = new Date(iso).getTime();
-  if (Number.isNaN(time)) return "—";
-  const seconds = Math.round((Date.now() - time) / 1000);
-  if (seconds < 10) return i18n.t("common:relativeTime.justNow");
-  if (seconds < 60) return i18n.t("common:relativeTime.secondsAgo", { count: seconds });
-  const minutes = Math.round(seconds / 60);
-  if (minutes < 60) return i18n.t("common:relativeTime.minutesAgo", { count: minutes });
-  const hours = Math.round(minutes / 60);
-  if (hours < 24) return i18n.t("common:relativeTime.hoursAgo", { count: hours });
-  const days = Math.round(hours / 24);
-  if (days < 7) return i18n.t("common:relativeTime.daysAgo", { count: days });
-  return new Intl.DateTimeFormat(i18n.language, {
+// How long ago something happened, in the interface language. Each unit is rounded from the
+// already rounded smaller one, so the thresholds fall at the halves.
+
+export function formatRelativeTime(time: string, now: number = Date.now()): string {
+  const at = time ? Date.parse(time) : NaN;
+  if (Number.isNaN(at)) return "—";
+  const s = Math.round((now - at) / 1000);
+  if (s < 10) return i18n.t("common:relativeTime.justNow");
+  if (s < 60) return i18n.t("common:relativeTime.secondsAgo", { count: s });
+  const m = Math.round(s / 60);
+  if (m < 60) return i18n.t("common:relativeTime.minutesAgo", { count: m });
+  const h = Math.round(m / 60);
+  if (h < 24) return i18n.t("common:relativeTime.hoursAgo", { count: h });
+  const d = Math.round(h / 24);
+  if (d < 7) return i18n.t("common:relativeTime.daysAgo", { count: d });
+  return new Intl.DateTimeFormat(i18n.language || "en", {
     day: "2-digit",
     month: "2-digit",
     year: "numeric",
-  }).format(new Date(time));
+  }).format(new Date(at));
 }
