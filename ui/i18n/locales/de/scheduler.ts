@@ -1,4 +1,6 @@
-// So far only the run buttons' toast action; the scheduler brings the rest.
 export default {
+  autoKPIFailed: "Auto-KPI fehlgeschlagen",
   viewDetails: "Details ansehen",
+  notificationTitle: "Zelvanor",
+  reminderBody: "Du hast die heutigen KPIs noch nicht erfasst.",
 };

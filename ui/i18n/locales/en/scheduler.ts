@@ -1,4 +1,6 @@
-// So far only the run buttons' toast action; the scheduler brings the rest.
 export default {
+  autoKPIFailed: "Auto-KPI failed",
   viewDetails: "View details",
+  notificationTitle: "Zelvanor",
+  reminderBody: "You haven't recorded today's KPIs yet.",
 };
