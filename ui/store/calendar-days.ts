@@ -27,9 +27,24 @@ function utcDay(date: Date): number {
   return Date.UTC(date.getFullYear(), date.getMonth(), date.getDate());
 }
 
+/** The day's number: calendar days since 1970-01-01, counted by the day's own date. */
+export function dayNumberOf(date: Date): number {
+  return Math.round(utcDay(date) / MS_PER_DAY);
+}
+
 /** Calendar days from a to b; negative when b lies before a. */
 export function daysBetween(a: Date, b: Date): number {
-  return Math.round((utcDay(b) - utcDay(a)) / MS_PER_DAY);
+  return dayNumberOf(b) - dayNumberOf(a);
+}
+
+// Read in UTC, so no time zone is worked out per day.
+const scratch = new Date(0);
+
+/** The key of a day number (see `dayNumberOf`). */
+export function dayKeyOfNumber(day: number): string {
+  scratch.setTime(day * MS_PER_DAY);
+  const year = scratch.getUTCFullYear();
+  return `${pad(year, 4)}-${pad(scratch.getUTCMonth() + 1)}-${pad(scratch.getUTCDate())}`;
 }
 
 export function todayKey(): string {

@@ -1,4 +1,4 @@
-import { daysBetween, parseLocalDate, todayKey } from "./calendar-days";
+import { dayNumberOf, daysBetween, parseLocalDate, todayKey } from "./calendar-days";
 import type { KpiPeriod, MetricKind } from "./types";
 
 // The period window of a KPI and its ideal value (the pace line). The window always
@@ -49,10 +49,23 @@ export function idealPace(
   periodEnd?: string | null,
   metricKind: MetricKind | string | null = "cumulative",
 ): (date: Date | string) => number {
+  const byNumber = idealPaceByDayNumber(target, period, periodStart, periodEnd, metricKind);
+  return (date) => byNumber(dayNumberOf(parseLocalDate(date)));
+}
+
+/** `idealPace` for days given by their number (`dayNumberOf`): no date built per day. */
+export function idealPaceByDayNumber(
+  target: number,
+  period: Period = "year",
+  periodStart?: string | null,
+  periodEnd?: string | null,
+  metricKind: MetricKind | string | null = "cumulative",
+): (day: number) => number {
   if (metricKind === "snapshot") return () => target;
   const { start, totalDays } = periodRange(period, periodStart, periodEnd);
-  return (date) => {
-    const elapsed = Math.max(0, daysBetween(start, parseLocalDate(date)));
+  const first = dayNumberOf(start);
+  return (day) => {
+    const elapsed = Math.max(0, day - first);
     return (target / totalDays) * Math.min(elapsed, totalDays);
   };
 }

@@ -1,6 +1,6 @@
-import { dayKeyOf, parseLocalDate } from "../../store/calendar-days";
+import { dayKeyOf, dayKeyOfNumber, dayNumberOf, parseLocalDate } from "../../store/calendar-days";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
-import { idealPace, periodRange } from "../../store/kpi-period";
+import { idealPaceByDayNumber, periodRange } from "../../store/kpi-period";
 
 // One point per calendar day of a KPI chart: the recorded value of the day, if any, and the
 // ideal of that day. The sparkline and the trend chart build their points the same way and
@@ -61,11 +61,19 @@ export function buildSparklinePoints(
     }
   }
   // The period's window is worked out once for all days.
-  const idealAt = idealPace(kpi.target, kpi.period, kpi.periodStart, kpi.periodEnd, kpi.metricKind);
+  const idealAt = idealPaceByDayNumber(
+    kpi.target,
+    kpi.period,
+    kpi.periodStart,
+    kpi.periodEnd,
+    kpi.metricKind,
+  );
   const points: SparklinePoint[] = [];
-  // Adding calendar days (not 24 hours) keeps one point per day across clock changes.
-  for (let i = 0, day = from; day <= end; i += 1, day = addDays(from, i)) {
-    const key = localDateKey(day);
+  // Counting day numbers (not 24 hours) keeps one point per day across clock changes, and
+  // builds no date per day: a dashboard walks a year for each of its cards.
+  const lastDay = dayNumberOf(end);
+  for (let day = dayNumberOf(from); day <= lastDay; day += 1) {
+    const key = dayKeyOfNumber(day);
     const ideal = idealAt(day);
     if (!Number.isFinite(ideal)) return [];
     points.push({
