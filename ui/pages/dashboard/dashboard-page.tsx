@@ -22,7 +22,7 @@ import { TemplatesDialog } from "../templates/templates-dialog";
 import { AlertsPanel } from "./alerts-panel";
 import { countRatings } from "./dashboard-groups";
 import { HintBanner } from "./hint-banner";
-import { KpiGroupList } from "./kpi-group-list";
+import { KpiGroupList, loadCollapsedGroups } from "./kpi-group-list";
 import { RefreshAutoKpisButton } from "./refresh-auto-kpis-button";
 
 function StatPill({
@@ -57,6 +57,16 @@ export function DashboardPage() {
   const [searchParams, setSearchParams] = useSearchParams();
   const [editorOpen, setEditorOpen] = useState(false);
   const [templatesOpen, setTemplatesOpen] = useState(false);
+  const [collapsedAtStart, setCollapsedAtStart] = useState<Set<string> | null>(null);
+
+  // Read beside the KPIs rather than after them: the cards wait for the groups' state.
+  useEffect(() => {
+    let live = true;
+    void loadCollapsedGroups().then((ids) => live && setCollapsedAtStart(ids));
+    return () => {
+      live = false;
+    };
+  }, []);
 
   useEffect(() => {
     if (searchParams.get("new") !== "1") return;
@@ -173,7 +183,15 @@ export function DashboardPage() {
         </div>
         <AlertsPanel alerts={alerts.data ?? []} />
         {hint && <HintBanner hint={hint} onDismiss={() => void dismiss(hint.id)} />}
-        <KpiGroupList kpis={kpis.data} projects={projectList} />
+        {collapsedAtStart === null ? (
+          <div className="h-4" />
+        ) : (
+          <KpiGroupList
+            kpis={kpis.data}
+            projects={projectList}
+            collapsedAtStart={collapsedAtStart}
+          />
+        )}
       </div>
     );
   }

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useMemo, useRef, useState } from "react";
 import { useI18n } from "../../i18n/use-i18n";
 import { loadConfig, updateConfig } from "../../store/config-store";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
@@ -9,28 +9,27 @@ import { KpiGroupSection } from "./kpi-group-section";
 export interface KpiGroupListProps {
   kpis: EnrichedKpi[];
   projects: Project[];
+  /** The collapsed groups as stored when the page opened (`loadCollapsedGroups`). */
+  collapsedAtStart: Set<string>;
 }
 
 function storedGroupIds(value: unknown): string[] {
   return Array.isArray(value) ? value.filter((id): id is string => typeof id === "string") : [];
 }
 
-/** The dashboard's groups with their collapsed state, kept in the settings. */
-export function KpiGroupList({ kpis, projects }: KpiGroupListProps) {
-  const { t, i18n } = useI18n(["dashboard", "kpi"]);
-  const [collapsed, setCollapsed] = useState<Set<string> | null>(null);
-  const shown = useRef<Set<string> | null>(null);
+/** The stored collapsed groups; none when the settings cannot be read. */
+export function loadCollapsedGroups(): Promise<Set<string>> {
+  return loadConfig().then(
+    (config) => new Set(storedGroupIds(config.collapsedDashboardGroups)),
+    () => new Set<string>(),
+  );
+}
 
-  useEffect(() => {
-    let live = true;
-    loadConfig().then(
-      (config) => live && setCollapsed(new Set(storedGroupIds(config.collapsedDashboardGroups))),
-      () => live && setCollapsed(new Set()),
-    );
-    return () => {
-      live = false;
-    };
-  }, []);
+/** The dashboard's groups with their collapsed state, kept in the settings. */
+export function KpiGroupList({ kpis, projects, collapsedAtStart }: KpiGroupListProps) {
+  const { t, i18n } = useI18n(["dashboard", "kpi"]);
+  const [collapsed, setCollapsed] = useState(collapsedAtStart);
+  const shown = useRef<Set<string> | null>(null);
 
   const language = i18n.language;
   const groups = useMemo(
@@ -42,8 +41,6 @@ export function KpiGroupList({ kpis, projects }: KpiGroupListProps) {
     // `t` changes with the language; the language stands for it.
     [kpis, projects, language],
   );
-
-  if (collapsed === null) return <div className="h-4" />;
 
   const toggle = (id: string) => {
     // From the ref: two clicks before a render must not both start from the same set.
