@@ -1,5 +1,5 @@
 import { useId, useLayoutEffect, useMemo, useRef, useState } from "react";
-import { useI18n } from "../../i18n/use-i18n";
+import { i18n } from "../../i18n/i18n";
 import { cn } from "../../kit/cn";
 import { parseLocalDate } from "../../store/calendar-days";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
@@ -74,9 +74,12 @@ function useWidth() {
   return [ref, width] as const;
 }
 
-/** The current period day by day: recorded values as a filled curve, the ideal pace dashed. */
+/**
+ * The current period day by day: recorded values as a filled curve, the ideal pace dashed.
+ * It reads the language at render and follows it through its card, which re-renders on a
+ * change: a hundred cards need not each watch the language twice.
+ */
 export function KpiSparkline({ kpi, color, height = 120 }: KpiSparklineProps) {
-  const { t, i18n } = useI18n("dashboard");
   const palette = useThemePalette();
   const reduced = usePrefersReducedMotion();
   const gradientId = `actual-${useId().replace(/[^a-zA-Z0-9_-]/g, "")}`;
@@ -97,6 +100,7 @@ export function KpiSparkline({ kpi, color, height = 120 }: KpiSparklineProps) {
   const point = hovered === null ? null : points[hovered];
   const rows: [string, number][] = [];
   if (point) {
+    const t = (key: string) => i18n.t(`dashboard:${key}`);
     rows.push([kpi.metricKind === "snapshot" ? t("target") : t("ideal"), point.ideal]);
     if (point.value !== null) rows.push([t("actual"), point.value]);
   }
