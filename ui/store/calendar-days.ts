@@ -32,6 +32,23 @@ export function dayNumberOf(date: Date): number {
   return Math.round(utcDay(date) / MS_PER_DAY);
 }
 
+/**
+ * `dayNumberOf(parseLocalDate(value))` without building a local date for a day key whose
+ * day cannot roll into another year; other text goes the long way.
+ */
+export function dayNumberOfText(value: Date | string): number {
+  const match = typeof value === "string" ? DAY_KEY.exec(value) : null;
+  if (match) {
+    const year = Number(match[1]);
+    const month = Number(match[2]);
+    const day = Number(match[3]);
+    if (year >= 100 && month >= 1 && month <= 12 && day >= 1 && day <= 31) {
+      return Math.round(Date.UTC(year, month - 1, day) / MS_PER_DAY);
+    }
+  }
+  return dayNumberOf(parseLocalDate(value));
+}
+
 /** Calendar days from a to b; negative when b lies before a. */
 export function daysBetween(a: Date, b: Date): number {
   return dayNumberOf(b) - dayNumberOf(a);

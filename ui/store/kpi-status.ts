@@ -1,4 +1,4 @@
-import { daysBetween, parseLocalDate, todayKey } from "./calendar-days";
+import { dayNumberOfText, todayKey } from "./calendar-days";
 import { idealValueAt } from "./kpi-period";
 import type {
   HistoryPoint,
@@ -76,10 +76,10 @@ export function computeDelta(
 ): ValueDelta | null {
   if (history.length < 2) return null;
   const last = history[history.length - 1];
-  const lastDay = parseLocalDate(last.date);
+  const lastDay = dayNumberOfText(last.date);
   let reference: HistoryPoint | null = null;
   for (const point of history) {
-    if (!(daysBetween(parseLocalDate(point.date), lastDay) >= days)) break;
+    if (!(lastDay - dayNumberOfText(point.date) >= days)) break;
     reference = point;
   }
   if (!reference || reference === last) return null;
