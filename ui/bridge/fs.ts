@@ -41,12 +41,41 @@ export function readTextFiles(
   return invoke<(string | null)[]>("plugin:fs|read_text_files", { paths, ...options });
 }
 
+/**
+ * With `atomic`, the host writes a temporary file beside the target, syncs it and renames it
+ * over the target in this one call, so the target holds either its old or its new content.
+ */
 export async function writeTextFile(
   path: string,
   contents: string,
-  options: FsOptions = {},
+  options: FsOptions & { atomic?: boolean } = {},
 ): Promise<void> {
   await invoke("plugin:fs|write_text_file", { path, contents, ...options });
+}
+
+export interface TextFile {
+  path: string;
+  contents: string;
+}
+
+/**
+ * Writes many files atomically in one call; each result is null for a file written or the
+ * error text of the file that failed.
+ */
+export function writeTextFiles(
+  files: TextFile[],
+  options: FsOptions = {},
+): Promise<(string | null)[]> {
+  if (files.length === 0) return Promise.resolve([]);
+  return invoke<(string | null)[]>("plugin:fs|write_text_files", { files, ...options });
+}
+
+/**
+ * Removes, in that one folder, temporary files of interrupted writes older than an hour;
+ * resolves to how many went.
+ */
+export function removeStaleTemps(path: string, options: FsOptions = {}): Promise<number> {
+  return invoke<number>("plugin:fs|remove_stale_temps", { path, ...options });
 }
 
 export async function rename(

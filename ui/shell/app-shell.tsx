@@ -8,6 +8,7 @@ import { GuidedTour } from "../settings/tour/guided-tour";
 import { AppRoutes } from "./app-routes";
 import { BottomNav } from "./bottom-nav";
 import { ErrorBoundary } from "./error-boundary";
+import { showFileNoticeToasts } from "./file-notice-toasts";
 import { NavigateEventBridge } from "./navigate-event-bridge";
 import { setNavigateHandler } from "./navigation";
 import { offerUpdate } from "./offer-update";
@@ -24,6 +25,8 @@ export function AppShell() {
   const language = i18n.language;
   const onboarding = useOnboardingFlow();
   const { checkOnboardingAtStart, openOnboarding } = onboarding;
+
+  useEffect(() => showFileNoticeToasts(), []);
 
   // The start-up block: again after every change of path or language, never for a change
   // of the query alone (the router's navigate function only changes with the path).

@@ -140,10 +140,10 @@ describe("updateConfig", () => {
   });
 
   it.each([
-    ["the temporary write", "write_text_file", { torn: true }],
-    ["the rename", "rename", {}],
+    ["a failed write", "write_text_file", {}],
+    ["a torn write", "write_text_file", { torn: true }],
   ] as const)(
-    "rejects when %s fails, keeps file and memory, and runs the next update",
+    "rejects after %s, keeps file and memory, and runs the next update",
     async (_, op, options) => {
       await store.updateConfig({ dataDirectory: "/data/workspace" });
       const before = host.readFile(PATH);
@@ -164,9 +164,11 @@ describe("updateConfig", () => {
   it("keeps the previous file when a write fails before anything is replaced", async () => {
     await store.updateConfig({ dataDirectory: "/data/workspace" });
     const before = host.readFile(PATH);
-    host.fail("rename", /config\.json/);
+    host.fail("write_text_file", /config\.json/);
 
-    await expect(store.updateConfig({ dataDirectory: undefined })).rejects.toMatch(/rename failed/);
+    await expect(store.updateConfig({ dataDirectory: undefined })).rejects.toMatch(
+      /write_text_file failed/,
+    );
     expect(host.readFile(PATH)).toBe(before);
     expect(await store.getDataDirectory()).toBe("/data/workspace");
   });

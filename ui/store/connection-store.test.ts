@@ -104,8 +104,7 @@ describe("createConnection", () => {
 
   it.each([
     ["the folder", "mkdir", "zelvanor"],
-    ["the temporary file", "write_text_file", /connections\.json\./],
-    ["the rename", "rename", PATH],
+    ["the write", "write_text_file", PATH],
   ])("leaves no secret and no record behind when %s fails", async (_, op, match) => {
     if (op !== "mkdir") seed(record("old"));
     const before = host.readFile(PATH);
@@ -198,7 +197,7 @@ describe("deleteConnection", () => {
 describe("overlapping writes", () => {
   it("keeps every change of creates, updates, deletes and a restore started together", async () => {
     seed(record("a"), record("b"));
-    const firstWrite = host.hold("rename", PATH);
+    const firstWrite = host.hold("write_text_file", PATH);
 
     const created = store.createConnection(input("New"));
     await firstWrite.reached;

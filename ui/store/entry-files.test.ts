@@ -141,11 +141,15 @@ describe("entry queries", () => {
     expect(await store.listEntryDates()).toEqual(["2025-02-27", "2025-03-01"]);
   });
 
-  it("answers empty results when the folder cannot be listed", async () => {
-    host.fail("read_dir");
-    expect(await store.readEntriesForDate("2025-03-01")).toEqual([]);
-    expect(await store.listEntryDates()).toEqual([]);
-    expect(await store.findPreviousValue("k", "2025-03-02")).toBeNull();
+  it("lets a folder that cannot be reached fail the queries instead of answering empty", async () => {
+    host.fail("read_dir", /entries$/, { error: "read_dir failed: entries: Input/output error" });
+    const queries = [
+      () => store.readEntriesForDate("2025-03-01"),
+      () => store.readEntriesForDates(),
+      () => store.listEntryDates(),
+      () => store.findPreviousValue("k", "2025-03-02"),
+    ];
+    for (const query of queries) await expect(query()).rejects.toMatch(/Input\/output error/);
   });
 });
 

@@ -31,12 +31,27 @@ export function compareText(a: string, b: string): number {
   return a < b ? -1 : a > b ? 1 : 0;
 }
 
-/** The ".json" names of the entries folder, sorted so "first wins" rules agree everywhere. */
-/** Entry file names, sorted; with `fromDay`, only those of that day and later. */
+/** The name with every run of digits padded, so text order compares numbers as numbers. */
+function numericSortKey(name: string): string {
+  return name.replace(/\d+/g, (digits) => digits.padStart(20, "0"));
+}
+
+/**
+ * Sorts names so that the time and counter parts compare as numbers: of files written in one
+ * millisecond, counter 10 comes after counter 9, and "written later" agrees everywhere.
+ */
+export function sortEntryFileNames(names: readonly string[]): string[] {
+  return names
+    .map((name) => ({ name, key: numericSortKey(name) }))
+    .sort((a, b) => compareText(a.key, b.key))
+    .map(({ name }) => name);
+}
+
+/** The ".json" names of the entries folder in written order; with `fromDay`, that day on. */
 export async function listEntryFileNames(root: DataRoot, fromDay?: string): Promise<string[]> {
   const names = await readDirNames(rootFile(root, ENTRIES_FOLDER), {
     ...root.fs,
     ...(fromDay ? { from: fromDay } : {}),
   });
-  return names.filter((name) => name.endsWith(".json")).sort(compareText);
+  return sortEntryFileNames(names.filter((name) => name.endsWith(".json")));
 }

@@ -125,7 +125,7 @@ describe("list files", () => {
 describe("alerts and fetch log", () => {
   it("keeps every alert of concurrent prepends, the later first, at most 100", async () => {
     await page.ws.writeAlerts(Array.from({ length: 100 }, (_, i) => alert(`old${i}`)));
-    const firstWrite = host.hold("rename", "zelvanor/alerts.json");
+    const firstWrite = host.hold("write_text_file", "zelvanor/alerts.json");
 
     const first = page.ws.prependAlert(alert("x"));
     await firstWrite.reached;
@@ -156,11 +156,11 @@ describe("alerts and fetch log", () => {
   });
 
   it("rejects a failed append without announcing it, and the next append still runs", async () => {
-    host.fail("rename", "zelvanor/fetch-log.json", { times: 1 });
+    host.fail("write_text_file", "zelvanor/fetch-log.json", { times: 1 });
     const failed = page.ws.appendFetchLog(logItem("a"));
     const next = page.ws.appendFetchLog(logItem("b"));
 
-    await expect(failed).rejects.toMatch("rename failed");
+    await expect(failed).rejects.toMatch("write_text_file failed");
     await next;
     expect(ids(await page.ws.readFetchLog())).toEqual(["b"]);
     expect(dataChanged).toBe(1);

@@ -20,7 +20,9 @@ const DIRECTORIES: Record<string, string> = {
   Resource: FAKE_RESOURCE,
 };
 
-type Node = { kind: "file"; text: string } | { kind: "dir" };
+/** `unreadable` is the cause every read of the file fails with (bad UTF-8, no permission). */
+type FileNode = { kind: "file"; text: string; modifiedAt: number; unreadable?: string };
+type Node = FileNode | { kind: "dir" };
 type Args = Record<string, unknown>;
 type Handler = (args: Args) => unknown;
 
@@ -32,7 +34,7 @@ export interface FailOptions {
   error?: string;
   /** How many matching calls fail; unlimited by default. */
   times?: number;
-  /** write_text_file only: half of the text reaches the file before the failure. */
+  /** write_text_file only, not atomic: half of the text reaches the file before the failure. */
   torn?: boolean;
 }
 
@@ -66,6 +68,11 @@ function osError(op: string, path: string, cause: string): HostError {
 }
 
 const NOT_FOUND = "No such file or directory (os error 2)";
+export const INVALID_UTF8 = "stream did not contain valid UTF-8";
+export const NO_PERMISSION = "Permission denied (os error 13)";
+const STALE_AFTER_MS = 60 * 60 * 1000;
+// The store's temporary names of older versions and the host's own.
+const TEMP_NAME = /(\.json\.\d+\.\d+|\.\d+-[A-Za-z0-9]+)\.tmp$/;
 
 function parentOf(path: string): string {
   const cut = path.lastIndexOf("/");
@@ -135,10 +142,17 @@ export class FakeHost {
     return normalise(path.startsWith("/") ? path : `${FAKE_APP_DATA}/${path}`);
   }
 
-  writeFile(path: string, text: string): this {
+  writeFile(path: string, text: string, modifiedAt = Date.now()): this {
     const abs = this.resolve(path);
     this.mkdirs(parentOf(abs));
-    this.nodes.set(abs, { kind: "file", text });
+    this.nodes.set(abs, { kind: "file", text, modifiedAt });
+    return this;
+  }
+
+  /** A file that exists but every read of which fails with `cause` (it moves with a rename). */
+  writeUnreadable(path: string, cause: string, text = ""): this {
+    this.writeFile(path, text);
+    (this.nodes.get(this.resolve(path)) as FileNode).unreadable = cause;
     return this;
   }
 
@@ -283,7 +297,24 @@ export class FakeHost {
     const node = this.nodes.get(abs);
     if (!node) throw osError(op, abs, NOT_FOUND);
     if (node.kind === "dir") throw osError(op, abs, "Is a directory (os error 21)");
+    if (node.unreadable) throw osError(op, abs, node.unreadable);
     return node.text;
+  }
+
+  /** The host's atomic write: a torn or failed write never reaches the target. */
+  private async writeText(abs: string, contents: string, atomic: boolean): Promise<void> {
+    await this.gate("write_text_file", [abs], () => {
+      if (!atomic && this.isDir(parentOf(abs))) {
+        this.nodes.set(abs, {
+          kind: "file",
+          text: contents.slice(0, contents.length >> 1),
+          modifiedAt: Date.now(),
+        });
+      }
+    });
+    if (!this.isDir(parentOf(abs))) throw osError("write_text_file", abs, NOT_FOUND);
+    if (this.isDir(abs)) throw osError("write_text_file", abs, "Is a directory (os error 21)");
+    this.nodes.set(abs, { kind: "file", text: contents, modifiedAt: Date.now() });
   }
 
   private installFileService(): void {
@@ -337,16 +368,41 @@ export class FakeHost {
 
     fs("write_text_file", async (args) => {
       const abs = this.absolute("write_text_file", args);
-      const contents = String(args.contents);
-      await this.gate("write_text_file", [abs], () => {
-        if (this.isDir(parentOf(abs))) {
-          this.nodes.set(abs, { kind: "file", text: contents.slice(0, contents.length >> 1) });
-        }
-      });
-      if (!this.isDir(parentOf(abs))) throw osError("write_text_file", abs, NOT_FOUND);
-      if (this.isDir(abs)) throw osError("write_text_file", abs, "Is a directory (os error 21)");
-      this.nodes.set(abs, { kind: "file", text: contents });
+      await this.writeText(abs, String(args.contents), args.atomic === true);
       return null;
+    });
+
+    fs("write_text_files", async (args) => {
+      const files = args.files as { path: string; contents: string }[];
+      await this.gate("write_text_files", []);
+      const results: (string | null)[] = [];
+      for (const file of files) {
+        try {
+          const abs = this.absolute("write_text_file", { ...args, path: file.path });
+          await this.writeText(abs, String(file.contents), true);
+          results.push(null);
+        } catch (error) {
+          if (!(error instanceof HostError)) throw error;
+          results.push(error.message);
+        }
+      }
+      return results;
+    });
+
+    fs("remove_stale_temps", async (args) => {
+      const abs = this.absolute("remove_stale_temps", args);
+      await this.gate("remove_stale_temps", [abs]);
+      if (!this.isDir(abs)) throw osError("remove_stale_temps", abs, NOT_FOUND);
+      let removed = 0;
+      for (const p of this.children(abs)) {
+        const node = this.nodes.get(p) as Node;
+        const name = p.slice(p.lastIndexOf("/") + 1);
+        if (node.kind !== "file" || !TEMP_NAME.test(name)) continue;
+        if (Date.now() - node.modifiedAt <= STALE_AFTER_MS) continue;
+        this.nodes.delete(p);
+        removed += 1;
+      }
+      return removed;
     });
 
     fs("rename", async (args) => {
