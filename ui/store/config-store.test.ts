@@ -74,6 +74,24 @@ describe("loadConfig", () => {
     expect(storedConfig()).toEqual(config);
   });
 
+  it("reads settings of the wrong type as their default and keeps keys it does not know", async () => {
+    host.writeJson(PATH, {
+      firstLaunchAt: "2024-01-01T00:00:00.000Z",
+      theme: 5,
+      tourCompleted: "yes",
+      dismissedHints: ["a", 1],
+      language: "de",
+      futureKey: { x: 1 },
+    });
+    const config = await store.loadConfig();
+    expect(config).toEqual({
+      firstLaunchAt: "2024-01-01T00:00:00.000Z",
+      language: "de",
+      futureKey: { x: 1 },
+      version: "1.0.8",
+    });
+  });
+
   it("reads the file once for concurrent callers", async () => {
     host.writeJson(PATH, { firstLaunchAt: "2024-01-01T00:00:00.000Z", dataDirectory: "/d" });
     const [a, b, directory] = await Promise.all([

@@ -184,6 +184,20 @@ describe("deleteConnection", () => {
     expect(changes).toBe(1);
   });
 
+  it("keeps a secret that another connection's account still names", async () => {
+    // An import of an older version could leave "connection.a " beside "connection.a"; the
+    // secret store trims both to one account.
+    seed(record("a"));
+    host.writeJson(PATH, [record("a"), record("a2", { credentialRef: "connection.a " })]);
+    await store.deleteConnection("a2");
+    expect(stored()).toEqual([record("a")]);
+    expect(host.keychain.has("connection.a")).toBe(true);
+    expect(host.callsOf("keychain_delete")).toEqual([]);
+
+    await store.deleteConnection("a");
+    expect(host.keychain.size).toBe(0);
+  });
+
   it("still removes the record when the secret store fails, and ignores unknown ids", async () => {
     seed(record("a"));
     host.fail("keychain_delete");

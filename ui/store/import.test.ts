@@ -162,6 +162,68 @@ describe("documents that are no export", () => {
   });
 });
 
+describe("imported ids", () => {
+  it.each([
+    ["a plain id", "k9", true],
+    ["64 characters", "x".repeat(64), true],
+    ["65 characters", "x".repeat(65), false],
+    ["an empty id", "", false],
+    ["blanks only", "  ", false],
+    ["a trailing blank", "c1 ", false],
+    ["a leading blank", " c1", false],
+    ["a tab inside", "c\t1", false],
+    ["a line break", "c1\n", false],
+    ["a NUL character", "c\u00001", false],
+    ["a C1 control character", "c\u00851", false],
+    ["a number", 7, false],
+  ])("%s as the id of a project, KPI, connection and entry", async (_, id, valid) => {
+    const preview = await page.importer.previewImport(
+      doc({
+        projects: [{ ...project("p"), id }],
+        kpiDefinitions: [{ ...kpi("k"), id }],
+        connections: [{ ...connection("c"), id }],
+        entriesByDate: {
+          "2025-04-01": [{ ...entry("k", 1, "2025-04-01T09:00:00.000Z"), kpiId: id }],
+        },
+      }),
+    );
+    const added = valid ? 1 : 0;
+    expect(preview).toMatchObject({
+      newProjects: added,
+      newKPIs: added,
+      newConnections: added,
+      newEntries: added,
+      invalidItems: valid ? 0 : 4,
+    });
+  });
+
+  it("never reaches the secret of a stored connection through an id that differs in blanks", async () => {
+    const result = await page.importer.applyImport(doc({ connections: [connection("c1 ")] }));
+
+    expect(result).toMatchObject({ importedConnections: 0, connectionsNeedingCredentials: [] });
+    expect(host.readJson(CONNECTIONS)).toEqual(storedConnections);
+    expect(host.callsOf("keychain_get")).toEqual([]);
+    await page.connections.deleteConnection("c1 ");
+    expect(host.keychain.get("connection.c1")).toBe(SECRET);
+  });
+
+  it("drops records nested deeper than the format", async () => {
+    const preview = await page.importer.previewImport(
+      doc({
+        projects: [{ ...project("p"), extra: { nested: true } }],
+        kpiDefinitions: [
+          kpi("k", { httpHeaders: { a: "b" } }),
+          { ...kpi("deep"), httpHeaders: { a: { b: "c" } } },
+        ],
+        connections: [{ ...connection("c"), parameters: { site: ["x"] } }],
+        entriesByDate: { "2025-04-01": [{ ...entry("k", 1, "t"), note: [] }] },
+        alerts: [{ ...alert("a9", "t"), context: {} }],
+      }),
+    );
+    expect(preview).toMatchObject({ newKPIs: 1, invalidItems: 5 });
+  });
+});
+
 describe("previewImport", () => {
   const none: ImportPreview = {
     newProjects: 0,

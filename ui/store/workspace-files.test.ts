@@ -180,6 +180,11 @@ describe("reminder settings", () => {
     ["a stored null", "null", { enabled: false, time: "18:00", onlyIfMissing: true }],
     ["unparseable", "{", { enabled: false, time: "18:00", onlyIfMissing: true }],
     ["partial", '{"enabled": true}', { enabled: true }],
+    [
+      "wrongly typed",
+      '{"enabled": "yes", "time": 1800, "onlyIfMissing": false, "note": 1}',
+      { enabled: false, time: "18:00", onlyIfMissing: false, note: 1 },
+    ],
   ])("reads %s settings", async (_, text, expected) => {
     if (text !== undefined) host.writeFile("zelvanor/reminder-settings.json", text);
     expect(await page.ws.readReminderSettings()).toEqual(expected);

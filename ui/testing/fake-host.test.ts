@@ -7,6 +7,7 @@ import {
   readTextFiles,
   rename,
   writeTextFile,
+  writeTextFiles,
 } from "../bridge/fs";
 import { invoke } from "../bridge/invoke";
 import { listen } from "../bridge/event";
@@ -66,6 +67,34 @@ describe("FakeHost file service", () => {
     gate.release();
     await moving;
     expect(host.list("d")).toEqual(["b.json"]);
+  });
+});
+
+describe("FakeHost atomic writes", () => {
+  it("never tears an atomic write and answers each file of a batch on its own", async () => {
+    host
+      .mkdirs("d")
+      .writeFile("d/a.json", "old")
+      .fail("write_text_file", "d/a.json", { torn: true });
+    await expect(writeTextFile("d/a.json", "123456", { ...APP, atomic: true })).rejects.toMatch(
+      /^write_text_file failed/,
+    );
+    expect(host.readFile("d/a.json")).toBe("old");
+
+    const results = await writeTextFiles(
+      [
+        { path: "d/b.json", contents: "b" },
+        { path: "d/a.json", contents: "a" },
+        { path: "none/c.json", contents: "c" },
+      ],
+      APP,
+    );
+    expect(results).toEqual([
+      null,
+      `write_text_file failed: ${FAKE_APP_DATA}/d/a.json: Input/output error (os error 5)`,
+      `write_text_file failed: ${FAKE_APP_DATA}/none/c.json: No such file or directory (os error 2)`,
+    ]);
+    expect(host.readFile("d/b.json")).toBe("b");
   });
 });
 
