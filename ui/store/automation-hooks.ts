@@ -1,6 +1,9 @@
 import { runAutoExport } from "./auto-export";
 import { loadConfig, updateConfig } from "./config-store";
+import { resetDataRoot } from "./data-root";
 import { readEntriesForDates } from "./entry-files";
+import { buildJsonExport } from "./export";
+import { applyImport } from "./import";
 import { loadEnrichedKpis, loadProjectSummaries } from "./kpi-enrichment";
 import { createKpi, createProject, recordEntry } from "./mutations";
 import { readKpiDefinitions, readProjects } from "./workspace-files";
@@ -9,7 +12,14 @@ import { readKpiDefinitions, readProjects } from "./workspace-files";
 // the real bridge. The host sets the flag only when it runs under WebDriver; normal runs
 // expose nothing.
 
-const benchHooks = { loadEnrichedKpis, loadProjectSummaries };
+const benchHooks = {
+  loadEnrichedKpis,
+  loadProjectSummaries,
+  buildJsonExport,
+  applyImport,
+  updateConfig,
+  resetDataRoot,
+};
 
 const testHooks = {
   loadConfig,

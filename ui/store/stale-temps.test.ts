@@ -16,14 +16,14 @@ describe("removeStaleTempFiles", () => {
     host.writeJson("zelvanor/config.json", { firstLaunchAt: "x", dataDirectory: "/data" });
     const old = Date.now() - 2 * HOUR;
     host
-      .writeFile("zelvanor/config.json.1700000000000.3.tmp", "{", old)
-      .writeFile("zelvanor/connections.json.4242-a1B2c3.tmp", "[", old)
-      .writeFile("/data/projects.json.4242-a1B2c3.tmp", "[", old)
-      .writeFile("/data/entries/2025-01-01_k_1_1.json.1.1.tmp", "{", old)
+      .writeFile("zelvanor/config.json.1700000000000.3.tmp", "{", { modifiedAt: old })
+      .writeFile("zelvanor/connections.json.4242-a1B2c3.tmp", "[", { modifiedAt: old })
+      .writeFile("/data/projects.json.4242-a1B2c3.tmp", "[", { modifiedAt: old })
+      .writeFile("/data/entries/2025-01-01_k_1_1.json.1.1.tmp", "{", { modifiedAt: old })
       // Recent ones may belong to a write still running; others are not ours.
       .writeFile("/data/alerts.json.4242-zz.tmp", "[")
-      .writeFile("/data/notes.tmp", "", old)
-      .writeFile("/data/entries/2025-01-01_k_1_1.json", "{}", old);
+      .writeFile("/data/notes.tmp", "", { modifiedAt: old })
+      .writeFile("/data/entries/2025-01-01_k_1_1.json", "{}", { modifiedAt: old });
 
     expect(await stale.removeStaleTempFiles()).toBe(4);
     expect(host.list("zelvanor")).toEqual(["config.json"]);

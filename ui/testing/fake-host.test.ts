@@ -91,8 +91,8 @@ describe("FakeHost atomic writes", () => {
     );
     expect(results).toEqual([
       null,
-      `write_text_file failed: ${FAKE_APP_DATA}/d/a.json: Input/output error (os error 5)`,
-      `write_text_file failed: ${FAKE_APP_DATA}/none/c.json: No such file or directory (os error 2)`,
+      `write_text_files failed: ${FAKE_APP_DATA}/d/a.json: Input/output error (os error 5)`,
+      `write_text_files failed: ${FAKE_APP_DATA}/none/c.json: No such file or directory (os error 2)`,
     ]);
     expect(host.readFile("d/b.json")).toBe("b");
   });

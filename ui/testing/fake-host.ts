@@ -70,9 +70,12 @@ function osError(op: string, path: string, cause: string): HostError {
 const NOT_FOUND = "No such file or directory (os error 2)";
 export const INVALID_UTF8 = "stream did not contain valid UTF-8";
 export const NO_PERMISSION = "Permission denied (os error 13)";
-const STALE_AFTER_MS = 60 * 60 * 1000;
-// The store's temporary names of older versions and the host's own.
-const TEMP_NAME = /(\.json\.\d+\.\d+|\.\d+-[A-Za-z0-9]+)\.tmp$/;
+const HOUR_MS = 60 * 60 * 1000;
+
+/** Temporary files an interrupted write leaves: "<name>.json.<ms>.<n>.tmp", "<name>.<pid>-<random>.tmp". */
+export function isLeftoverTemp(name: string): boolean {
+  return /^.+\.json\.\d+\.\d+\.tmp$/.test(name) || /^.+\.\d+-[A-Za-z0-9]+\.tmp$/.test(name);
+}
 
 function parentOf(path: string): string {
   const cut = path.lastIndexOf("/");
@@ -142,10 +145,11 @@ export class FakeHost {
     return normalise(path.startsWith("/") ? path : `${FAKE_APP_DATA}/${path}`);
   }
 
-  writeFile(path: string, text: string, modifiedAt = Date.now()): this {
+  /** `modifiedAt` (ms since the epoch) defaults to now. */
+  writeFile(path: string, text: string, options: { modifiedAt?: number } = {}): this {
     const abs = this.resolve(path);
     this.mkdirs(parentOf(abs));
-    this.nodes.set(abs, { kind: "file", text, modifiedAt });
+    this.nodes.set(abs, { kind: "file", text, modifiedAt: options.modifiedAt ?? Date.now() });
     return this;
   }
 
@@ -301,19 +305,16 @@ export class FakeHost {
     return node.text;
   }
 
-  /** The host's atomic write: a torn or failed write never reaches the target. */
-  private async writeText(abs: string, contents: string, atomic: boolean): Promise<void> {
-    await this.gate("write_text_file", [abs], () => {
+  /** Writes `contents` to `abs` the way the host does; `atomic` never leaves a part. */
+  private async writeOne(op: string, abs: string, contents: string, atomic: boolean) {
+    await this.gate(op, [abs], () => {
       if (!atomic && this.isDir(parentOf(abs))) {
-        this.nodes.set(abs, {
-          kind: "file",
-          text: contents.slice(0, contents.length >> 1),
-          modifiedAt: Date.now(),
-        });
+        const text = contents.slice(0, contents.length >> 1);
+        this.nodes.set(abs, { kind: "file", text, modifiedAt: Date.now() });
       }
     });
-    if (!this.isDir(parentOf(abs))) throw osError("write_text_file", abs, NOT_FOUND);
-    if (this.isDir(abs)) throw osError("write_text_file", abs, "Is a directory (os error 21)");
+    if (!this.isDir(parentOf(abs))) throw osError(op, abs, NOT_FOUND);
+    if (this.isDir(abs)) throw osError(op, abs, "Is a directory (os error 21)");
     this.nodes.set(abs, { kind: "file", text: contents, modifiedAt: Date.now() });
   }
 
@@ -368,22 +369,23 @@ export class FakeHost {
 
     fs("write_text_file", async (args) => {
       const abs = this.absolute("write_text_file", args);
-      await this.writeText(abs, String(args.contents), args.atomic === true);
+      await this.writeOne("write_text_file", abs, String(args.contents), args.atomic === true);
       return null;
     });
 
+    // Each file goes through the faults and holds of "write_text_file" as well.
     fs("write_text_files", async (args) => {
       const files = args.files as { path: string; contents: string }[];
       await this.gate("write_text_files", []);
       const results: (string | null)[] = [];
       for (const file of files) {
         try {
-          const abs = this.absolute("write_text_file", { ...args, path: file.path });
-          await this.writeText(abs, String(file.contents), true);
+          const abs = this.absolute("write_text_files", { ...args, path: file.path });
+          await this.writeOne("write_text_file", abs, String(file.contents), true);
           results.push(null);
         } catch (error) {
           if (!(error instanceof HostError)) throw error;
-          results.push(error.message);
+          results.push(error.message.replace(/^write_text_file failed/, "write_text_files failed"));
         }
       }
       return results;
@@ -392,15 +394,15 @@ export class FakeHost {
     fs("remove_stale_temps", async (args) => {
       const abs = this.absolute("remove_stale_temps", args);
       await this.gate("remove_stale_temps", [abs]);
-      if (!this.isDir(abs)) throw osError("remove_stale_temps", abs, NOT_FOUND);
+      if (!this.isDir(abs)) return 0;
       let removed = 0;
-      for (const p of this.children(abs)) {
-        const node = this.nodes.get(p) as Node;
-        const name = p.slice(p.lastIndexOf("/") + 1);
-        if (node.kind !== "file" || !TEMP_NAME.test(name)) continue;
-        if (Date.now() - node.modifiedAt <= STALE_AFTER_MS) continue;
-        this.nodes.delete(p);
-        removed += 1;
+      for (const path of this.children(abs)) {
+        const node = this.nodes.get(path) as Node;
+        const name = path.slice(path.lastIndexOf("/") + 1);
+        if (node.kind !== "file" || !isLeftoverTemp(name)) continue;
+        if (Date.now() - node.modifiedAt < HOUR_MS) continue;
+        this.nodes.delete(path);
+        removed++;
       }
       return removed;
     });

@@ -1,0 +1,113 @@
+// Import benchmark: the JSON export of the generated large workspace read back into an empty
+// data folder, inside the real application through the real bridge, beside a floor: the same
+// entry files written and synced one by one by this process.
+//   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a node bench/import.mjs [runs]
+import {
+  closeSync,
+  fsyncSync,
+  mkdirSync,
+  openSync,
+  renameSync,
+  rmSync,
+  writeFileSync,
+  writeSync,
+} from "node:fs";
+import { join } from "node:path";
+import { launch, makeHome } from "../tests/e2e/harness.mjs";
+import { generateWorkspace } from "./generate-workspace.mjs";
+
+const runs = Number(process.argv[2] ?? 3);
+
+/** Runs in the page: exports the workspace once and keeps the text for the imports. */
+const EXPORT = `
+  const [done] = arguments;
+  window.__zelvanorBench.buildJsonExport().then(
+    (text) => {
+      window.__benchExport = text;
+      const doc = JSON.parse(text);
+      const entries = Object.values(doc.entriesByDate).reduce((n, list) => n + list.length, 0);
+      done({ bytes: text.length, entries });
+    },
+    (error) => done({ error: String(error) }),
+  );`;
+
+/** Runs in the page: points the data root at an empty folder and times one import into it. */
+const IMPORT = `
+  const [folder, done] = arguments;
+  const bench = window.__zelvanorBench;
+  bench.updateConfig({ dataDirectory: folder }).then(async () => {
+    bench.resetDataRoot();
+    const started = performance.now();
+    const result = await bench.applyImport(window.__benchExport, { resolutions: {} });
+    done({ ms: performance.now() - started, entries: result.importedEntries, kpis: result.importedKPIs });
+  }).catch((error) => done({ error: String(error) }));`;
+
+/** The floor: each entry file written beside its target, synced and renamed, one at a time. */
+function nativeFloor(folder, count) {
+  mkdirSync(folder, { recursive: true });
+  const contents = JSON.stringify({ kpiId: "kpi0000001", value: 12.5, createdAt: new Date().toISOString() }, null, 2);
+  const started = performance.now();
+  for (let i = 0; i < count; i++) {
+    const target = join(folder, `2025-01-01_kpi0000001_${i}_1.json`);
+    const temp = `${target}.${process.pid}-bench.tmp`;
+    const fd = openSync(temp, "w");
+    writeSync(fd, contents);
+    fsyncSync(fd);
+    closeSync(fd);
+    renameSync(temp, target);
+  }
+  const dir = openSync(folder, "r");
+  fsyncSync(dir);
+  closeSync(dir);
+  return performance.now() - started;
+}
+
+async function main() {
+  const profile = makeHome();
+  let app;
+  try {
+    const appData = join(profile.dataDir, "zelvanor");
+    mkdirSync(appData, { recursive: true });
+    writeFileSync(
+      join(appData, "config.json"),
+      JSON.stringify({
+        version: "1.0.8",
+        firstLaunchAt: "2024-01-01T08:00:00.000Z",
+        onboardingCompleted: true,
+        tourCompleted: true,
+      }),
+    );
+    const size = generateWorkspace(appData);
+    console.log(`workspace: ${size.kpis} KPIs, ${size.files} entry files`);
+    app = await launch(profile);
+    const { driver } = app;
+    await driver.manage().setTimeouts({ script: 600_000 });
+    await driver.wait(() => driver.executeScript("return !!window.__zelvanorBench"), 20_000);
+
+    const exported = await driver.executeAsyncScript(EXPORT);
+    if (exported.error) throw new Error(`export failed: ${exported.error}`);
+    console.log(`export: ${(exported.bytes / 1e6).toFixed(1)} MB, ${exported.entries} entries`);
+
+    for (let run = 1; run <= runs; run++) {
+      const target = join(profile.dataDir, `import-${run}`);
+      const result = await driver.executeAsyncScript(IMPORT, target);
+      if (result.error) throw new Error(`import failed: ${result.error}`);
+      if (result.entries !== exported.entries) {
+        throw new Error(`imported ${result.entries} of ${exported.entries} entries`);
+      }
+      const floorFolder = join(profile.dataDir, `floor-${run}`);
+      const floor = nativeFloor(floorFolder, exported.entries);
+      rmSync(floorFolder, { recursive: true, force: true });
+      console.log(
+        `run ${run}: import ${(result.ms / 1000).toFixed(2)} s ` +
+          `(${((result.ms * 1000) / exported.entries).toFixed(0)} µs per entry); ` +
+          `floor, the same files written and synced by this process: ${(floor / 1000).toFixed(2)} s`,
+      );
+    }
+  } finally {
+    await app?.quit();
+    profile.remove();
+  }
+}
+
+await main();
