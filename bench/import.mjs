@@ -9,12 +9,11 @@ import {
   openSync,
   renameSync,
   rmSync,
-  writeFileSync,
   writeSync,
 } from "node:fs";
 import { join } from "node:path";
 import { launch, makeHome } from "../tests/e2e/harness.mjs";
-import { generateWorkspace } from "./generate-workspace.mjs";
+import { writeBenchWorkspace } from "./bench-profile.mjs";
 
 const runs = Number(process.argv[2] ?? 3);
 
@@ -66,18 +65,7 @@ async function main() {
   const profile = makeHome();
   let app;
   try {
-    const appData = join(profile.dataDir, "zelvanor");
-    mkdirSync(appData, { recursive: true });
-    writeFileSync(
-      join(appData, "config.json"),
-      JSON.stringify({
-        version: "1.0.8",
-        firstLaunchAt: "2024-01-01T08:00:00.000Z",
-        onboardingCompleted: true,
-        tourCompleted: true,
-      }),
-    );
-    const size = generateWorkspace(appData);
+    const size = writeBenchWorkspace(profile);
     console.log(`workspace: ${size.kpis} KPIs, ${size.files} entry files`);
     app = await launch(profile);
     const { driver } = app;

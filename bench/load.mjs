@@ -1,10 +1,8 @@
 // Load benchmark: the dashboard's data (loadEnrichedKpis and loadProjectSummaries) for a
 // generated large workspace, inside the real application through the real bridge.
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a node bench/load.mjs [runs]
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
 import { launch, makeHome } from "../tests/e2e/harness.mjs";
-import { generateWorkspace } from "./generate-workspace.mjs";
+import { writeBenchWorkspace } from "./bench-profile.mjs";
 
 const runs = Number(process.argv[2] ?? 21);
 const WARM_UP = 3;
@@ -82,19 +80,7 @@ async function main() {
   const profile = makeHome();
   let app;
   try {
-    const appData = join(profile.dataDir, "zelvanor");
-    mkdirSync(appData, { recursive: true });
-    // Onboarding done: the page comes up on the plain dashboard.
-    writeFileSync(
-      join(appData, "config.json"),
-      JSON.stringify({
-        version: "1.0.8",
-        firstLaunchAt: "2024-01-01T08:00:00.000Z",
-        onboardingCompleted: true,
-        tourCompleted: true,
-      }),
-    );
-    const size = generateWorkspace(appData);
+    const size = writeBenchWorkspace(profile);
     console.log(
       `workspace: ${size.kpis} KPIs in ${size.projects} projects, ${size.days} days, ` +
         `${size.files} entry files`,
