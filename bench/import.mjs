@@ -2,6 +2,7 @@
 // data folder, inside the real application through the real bridge, beside a floor: the same
 // entry files written and synced one by one by this process.
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a node bench/import.mjs [runs]
+import { execFileSync } from "node:child_process";
 import {
   closeSync,
   fsyncSync,
@@ -9,7 +10,7 @@ import {
   openSync,
   renameSync,
   rmSync,
-  writeSync,
+  writeFileSync,
 } from "node:fs";
 import { join } from "node:path";
 import { launch, makeHome } from "../tests/e2e/harness.mjs";
@@ -36,28 +37,41 @@ const IMPORT = `
   const bench = window.__zelvanorBench;
   bench.updateConfig({ dataDirectory: folder }).then(async () => {
     bench.resetDataRoot();
+    const parseStarted = performance.now();
+    JSON.parse(window.__benchExport);
+    const parseMs = performance.now() - parseStarted;
     const started = performance.now();
     const result = await bench.applyImport(window.__benchExport, { resolutions: {} });
-    done({ ms: performance.now() - started, entries: result.importedEntries, kpis: result.importedKPIs });
+    done({ ms: performance.now() - started, parseMs, entries: result.importedEntries });
   }).catch((error) => done({ error: String(error) }));`;
 
-/** The floor: each entry file written beside its target, synced and renamed, one at a time. */
+/**
+ * The floor: the same number of entry files made durable the way the host's batched write does
+ * it, by this process: per 1,000 files the temporary files written, one flush of their file
+ * system (`sync -f`), the renames, one flush of the folder.
+ */
 function nativeFloor(folder, count) {
   mkdirSync(folder, { recursive: true });
-  const contents = JSON.stringify({ kpiId: "kpi0000001", value: 12.5, createdAt: new Date().toISOString() }, null, 2);
+  const contents = JSON.stringify(
+    { kpiId: "kpi0000001", value: 12.5, createdAt: new Date().toISOString() },
+    null,
+    2,
+  );
   const started = performance.now();
-  for (let i = 0; i < count; i++) {
-    const target = join(folder, `2025-01-01_kpi0000001_${i}_1.json`);
-    const temp = `${target}.${process.pid}-bench.tmp`;
-    const fd = openSync(temp, "w");
-    writeSync(fd, contents);
-    fsyncSync(fd);
-    closeSync(fd);
-    renameSync(temp, target);
+  for (let first = 0; first < count; first += 1000) {
+    const names = [];
+    for (let i = first; i < Math.min(count, first + 1000); i++) {
+      const target = join(folder, `2025-01-01_kpi0000001_${i}_1.json`);
+      const temp = `${target}.${process.pid}-bench.tmp`;
+      writeFileSync(temp, contents);
+      names.push([temp, target]);
+    }
+    execFileSync("sync", ["-f", folder]);
+    for (const [temp, target] of names) renameSync(temp, target);
+    const dir = openSync(folder, "r");
+    fsyncSync(dir);
+    closeSync(dir);
   }
-  const dir = openSync(folder, "r");
-  fsyncSync(dir);
-  closeSync(dir);
   return performance.now() - started;
 }
 
@@ -89,7 +103,8 @@ async function main() {
       console.log(
         `run ${run}: import ${(result.ms / 1000).toFixed(2)} s ` +
           `(${((result.ms * 1000) / exported.entries).toFixed(0)} µs per entry); ` +
-          `floor, the same files written and synced by this process: ${(floor / 1000).toFixed(2)} s`,
+          `of it parsing the text ${(result.parseMs / 1000).toFixed(2)} s; ` +
+          `floor, the same files made durable by this process: ${(floor / 1000).toFixed(2)} s`,
       );
     }
   } finally {
