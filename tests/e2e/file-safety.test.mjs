@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, it } from "node:test";
-import { By, find, until, useApp } from "./harness.mjs";
+import { By, callTestHook, find, until, useApp } from "./harness.mjs";
 
 /** A file as another program may save it: "März" in Latin-1, one byte that is no UTF-8. */
 function latin1(before, after) {
@@ -17,16 +17,9 @@ const CONFIG = latin1(
 );
 const PROJECTS = latin1('[{"id": "p1", "name": "', '", "status": "active"}]');
 
-/** Calls `window.__zelvanorTest[name](...args)`; resolves to its value or throws its error. */
+/** A test hook's value; its failure fails the journey. */
 async function call(driver, name, ...args) {
-  const res = await driver.executeAsyncScript(
-    `const [name, args, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
-     window.__zelvanorTest[name](...args).then(
-       (v) => done({ ok: true, value: v ?? null }),
-       (e) => done({ ok: false, error: String(e) }));`,
-    name,
-    args,
-  );
+  const res = await callTestHook(driver, name, ...args);
   assert.ok(res.ok, `${name} failed: ${res.error}`);
   return res.value;
 }

@@ -108,6 +108,21 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
   return app;
 }
 
+/**
+ * Calls `window.__zelvanorTest[name](...args)` in the page (automation mode only); resolves
+ * to {ok: true, value} or {ok: false, error}.
+ */
+export function callTestHook(driver, name, ...args) {
+  return driver.executeAsyncScript(
+    `const [name, args, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
+     window.__zelvanorTest[name](...args).then(
+       (v) => done({ ok: true, value: v ?? null }),
+       (e) => done({ ok: false, error: String(e) }));`,
+    name,
+    args,
+  );
+}
+
 /** Waits for an element and returns it. */
 export async function find(driver, css, timeout = 10000) {
   return driver.wait(until.elementLocated(By.css(css)), timeout);
