@@ -9,6 +9,7 @@ import {
 } from "./data-root";
 import {
   compareText,
+  compareWrittenOrder,
   dayOfEntryFile as dayOf,
   entryFileName,
   listEntryFileNames,
@@ -129,8 +130,22 @@ function byCreatedAt(a: Entry, b: Entry): number {
 }
 
 /**
- * Per KPI the entry with the greatest `createdAt`. Entries come in file order, so of values
- * recorded in the same millisecond the one written later wins.
+ * The files' entries oldest first; entries of one millisecond in the order their files were
+ * written (only those ties pay for comparing names by their numbers).
+ */
+function inWrittenOrder(names: readonly string[], entries: readonly (Entry | null)[]): Entry[] {
+  const read: { name: string; entry: Entry }[] = [];
+  names.forEach((name, i) => {
+    const entry = entries[i];
+    if (entry) read.push({ name, entry });
+  });
+  read.sort((a, b) => byCreatedAt(a.entry, b.entry) || compareWrittenOrder(a.name, b.name));
+  return read.map(({ entry }) => entry);
+}
+
+/**
+ * Per KPI the entry with the greatest `createdAt`. Entries come oldest first in written order,
+ * so of values recorded in the same millisecond the one written later wins.
  */
 export function pickLatestPerKpi(entries: readonly Entry[]): Entry[] {
   const latest = new Map<string, Entry>();
@@ -203,21 +218,23 @@ async function readDays(
   names: string[],
   wanted: (day: string) => boolean,
 ): Promise<Map<string, Entry[]>> {
-  const byDay = new Map<string, Entry[]>();
-  const selected = names.filter((name) => {
+  const namesByDay = new Map<string, string[]>();
+  for (const name of names) {
     const day = dayOf(name);
-    return day !== null && wanted(day);
-  });
+    if (day === null || !wanted(day)) continue;
+    const list = namesByDay.get(day);
+    if (list) list.push(name);
+    else namesByDay.set(day, [name]);
+  }
+  const selected = [...namesByDay.values()].flat();
   const entries = await readEntryFiles(root, selected);
-  selected.forEach((name, i) => {
-    const entry = entries[i];
-    if (!entry) return;
-    const day = dayOf(name) as string;
-    const list = byDay.get(day);
-    if (list) list.push(entry);
-    else byDay.set(day, [entry]);
-  });
-  for (const list of byDay.values()) list.sort(byCreatedAt);
+  const byDay = new Map<string, Entry[]>();
+  let at = 0;
+  for (const [day, dayNames] of namesByDay) {
+    const read = inWrittenOrder(dayNames, entries.slice(at, at + dayNames.length));
+    at += dayNames.length;
+    if (read.length > 0) byDay.set(day, read);
+  }
   return byDay;
 }
 
@@ -267,9 +284,9 @@ export async function findPreviousValue(kpiId: string, day: string): Promise<His
   }
   const daysNewestFirst = [...candidates.keys()].sort(compareText).reverse();
   for (const d of daysNewestFirst) {
-    const entries = await readEntryFiles(root, candidates.get(d) as string[]);
-    const own = entries.filter((e): e is Entry => e !== null && e.kpiId === kpiId);
-    const [latest] = pickLatestPerKpi(own);
+    const dayNames = candidates.get(d) as string[];
+    const entries = inWrittenOrder(dayNames, await readEntryFiles(root, dayNames));
+    const [latest] = pickLatestPerKpi(entries.filter((e) => e.kpiId === kpiId));
     if (latest) return { date: d, value: latest.value };
   }
   return null;

@@ -31,27 +31,30 @@ export function compareText(a: string, b: string): number {
   return a < b ? -1 : a > b ? 1 : 0;
 }
 
-/** The name with every run of digits padded, so text order compares numbers as numbers. */
-function numericSortKey(name: string): string {
-  return name.replace(/\d+/g, (digits) => digits.padStart(20, "0"));
+/**
+ * The time and counter parts padded, so text order compares them as numbers. A converted
+ * legacy file may carry the time alone; it counts as counter 0.
+ */
+function writtenOrderKey(name: string): string {
+  const parts = /_(\d+)(?:_(\d+))?\.json$/.exec(name);
+  if (!parts) return name;
+  const [, time, counter = "0"] = parts;
+  return `${name.slice(0, parts.index)}_${time.padStart(16, "0")}_${counter.padStart(12, "0")}`;
 }
 
 /**
- * Sorts names so that the time and counter parts compare as numbers: of files written in one
- * millisecond, counter 10 comes after counter 9, and "written later" agrees everywhere.
+ * Orders the files of one KPI as they were written: of files written in one millisecond,
+ * counter 10 comes after counter 9.
  */
-export function sortEntryFileNames(names: readonly string[]): string[] {
-  return names
-    .map((name) => ({ name, key: numericSortKey(name) }))
-    .sort((a, b) => compareText(a.key, b.key))
-    .map(({ name }) => name);
+export function compareWrittenOrder(a: string, b: string): number {
+  return compareText(writtenOrderKey(a), writtenOrderKey(b)) || compareText(a, b);
 }
 
-/** The ".json" names of the entries folder in written order; with `fromDay`, that day on. */
+/** The ".json" names of the entries folder, sorted; with `fromDay`, that day and later. */
 export async function listEntryFileNames(root: DataRoot, fromDay?: string): Promise<string[]> {
   const names = await readDirNames(rootFile(root, ENTRIES_FOLDER), {
     ...root.fs,
     ...(fromDay ? { from: fromDay } : {}),
   });
-  return sortEntryFileNames(names.filter((name) => name.endsWith(".json")));
+  return names.filter((name) => name.endsWith(".json")).sort(compareText);
 }
