@@ -1,21 +1,15 @@
-// The profile every data benchmark starts from: onboarding done, so the page comes up on the
-// plain dashboard, and the generated large workspace in the default data folder.
+// A fresh profile for a benchmark: onboarding done, so the page comes up on the plain frame.
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { generateWorkspace } from "./generate-workspace.mjs";
+import { makeHome } from "../tests/e2e/harness.mjs";
 
-/** Fills the profile's app-data folder; answers the workspace's size. */
-export function writeBenchWorkspace(profile) {
-  const appData = join(profile.dataDir, "zelvanor");
-  mkdirSync(appData, { recursive: true });
-  writeFileSync(
-    join(appData, "config.json"),
-    JSON.stringify({
-      version: "1.0.8",
-      firstLaunchAt: "2024-01-01T08:00:00.000Z",
-      onboardingCompleted: true,
-      tourCompleted: true,
-    }),
-  );
-  return generateWorkspace(appData);
+/** The profile and its data root, with the given files (name → text) written into the root. */
+export function benchProfile(files = {}) {
+  const profile = makeHome();
+  const root = join(profile.dataDir, "zelvanor");
+  mkdirSync(root, { recursive: true });
+  const config = { version: "1.0.8", onboardingCompleted: true, tourCompleted: true };
+  writeFileSync(join(root, "config.json"), JSON.stringify(config));
+  for (const [name, text] of Object.entries(files)) writeFileSync(join(root, name), text);
+  return { profile, root };
 }

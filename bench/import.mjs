@@ -13,8 +13,9 @@ import {
   writeFileSync,
 } from "node:fs";
 import { join } from "node:path";
-import { launch, makeHome } from "../tests/e2e/harness.mjs";
-import { writeBenchWorkspace } from "./bench-profile.mjs";
+import { launch } from "../tests/e2e/harness.mjs";
+import { benchProfile } from "./bench-profile.mjs";
+import { generateWorkspace } from "./generate-workspace.mjs";
 
 const runs = Number(process.argv[2] ?? 3);
 
@@ -76,10 +77,10 @@ function nativeFloor(folder, count) {
 }
 
 async function main() {
-  const profile = makeHome();
+  const { profile, root } = benchProfile();
   let app;
   try {
-    const size = writeBenchWorkspace(profile);
+    const size = generateWorkspace(root);
     console.log(`workspace: ${size.kpis} KPIs, ${size.files} entry files`);
     app = await launch(profile);
     const { driver } = app;

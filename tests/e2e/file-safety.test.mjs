@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, it } from "node:test";
-import { By, callTestHook, find, until, useApp } from "./harness.mjs";
+import { By, find, hookValue, until, useApp } from "./harness.mjs";
 
 /** A file as another program may save it: "März" in Latin-1, one byte that is no UTF-8. */
 function latin1(before, after) {
@@ -16,13 +16,6 @@ const CONFIG = latin1(
   '"}',
 );
 const PROJECTS = latin1('[{"id": "p1", "name": "', '", "status": "active"}]');
-
-/** A test hook's value; its failure fails the journey. */
-async function call(driver, name, ...args) {
-  const res = await callTestHook(driver, name, ...args);
-  assert.ok(res.ok, `${name} failed: ${res.error}`);
-  return res.value;
-}
 
 const asideOf = (folder, name) =>
   readdirSync(folder).filter((n) => n.startsWith(`${name}.corrupt-`));
@@ -46,7 +39,7 @@ describe("a file that is not UTF-8", () => {
     writeFileSync(join(root, "config.json"), CONFIG);
     writeFileSync(join(root, "projects.json"), PROJECTS);
 
-    await call(driver, "updateConfig", { onboardingCompleted: true });
+    await hookValue(ctx.app, "updateConfig", { onboardingCompleted: true });
     const configToast = await toastNaming(driver, "config.json");
     const [configAside] = asideOf(root, "config.json");
     assert.ok(configToast.includes(configAside), configToast);
@@ -56,9 +49,9 @@ describe("a file that is not UTF-8", () => {
       true,
     );
 
-    assert.deepEqual(await call(driver, "readProjects"), []);
+    assert.deepEqual(await hookValue(ctx.app, "readProjects"), []);
     assert.deepEqual(asideOf(root, "projects.json"), [], "a read moves nothing");
-    const created = await call(driver, "createProject", "New", "");
+    const created = await hookValue(ctx.app, "createProject", "New", "");
     await toastNaming(driver, "projects.json");
     const [projectsAside] = asideOf(root, "projects.json");
     assert.deepEqual(readFileSync(join(root, projectsAside)), PROJECTS);

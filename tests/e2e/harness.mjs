@@ -1,6 +1,7 @@
 // End-to-end harness: the real executable under WebKitWebDriver. Every journey gets a
 // fresh HOME, so nothing leaks between journeys, and a restart inside one keeps its files.
-import { execFileSync, spawn } from "node:child_process";
+import { deepStrictEqual } from "node:assert/strict";
+import { execFile, execFileSync, spawn } from "node:child_process";
 import { after, before } from "node:test";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -8,6 +9,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { isDeepStrictEqual, promisify } from "node:util";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const require = createRequire(resolve(here, "../../ui/package.json"));
@@ -87,6 +89,8 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
   const app = {
     driver,
     log: () => log,
+    /** Process id of this journey's WebKitWebDriver; the application runs beneath it. */
+    driverPid: child.pid,
     /** Calls a host command through the page's real bridge; resolves {ok, value|error}. */
     invoke: (cmd, args = {}) =>
       driver.executeAsyncScript(
@@ -108,24 +112,63 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
   return app;
 }
 
-/**
- * Calls `window.__zelvanorTest[name](...args)` in the page (automation mode only); resolves
- * to {ok: true, value} or {ok: false, error}.
- */
-export function callTestHook(driver, name, ...args) {
-  return driver.executeAsyncScript(
-    `const [name, args, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
-     window.__zelvanorTest[name](...args).then(
-       (v) => done({ ok: true, value: v ?? null }),
-       (e) => done({ ok: false, error: String(e) }));`,
-    name,
-    args,
-  );
-}
-
 /** Waits for an element and returns it. */
 export async function find(driver, css, timeout = 10000) {
   return driver.wait(until.elementLocated(By.css(css)), timeout);
+}
+
+/**
+ * Waits until `read()` gives a value deep-equal to `expected`; past the deadline it fails
+ * showing the last value read. For every check of something the page renders.
+ */
+export async function waitForValue(driver, read, expected, message, timeout = 10000) {
+  let last;
+  try {
+    await driver.wait(
+      async () => {
+        last = await read();
+        return isDeepStrictEqual(last, expected);
+      },
+      timeout,
+      message,
+    );
+  } catch (error) {
+    deepStrictEqual(last, expected, message);
+    throw error;
+  }
+}
+
+/**
+ * Waits until `check()` has held for `ms` without a break (within `timeout`): for what must
+ * not happen after an action, such as a refused navigation.
+ */
+export async function waitWhileHolds(driver, check, ms, message, timeout = 10000) {
+  let since = null;
+  await driver.wait(
+    async () => {
+      if (!(await check())) {
+        since = null;
+        return false;
+      }
+      since ??= Date.now();
+      return Date.now() - since >= ms;
+    },
+    timeout,
+    message,
+  );
+}
+
+/**
+ * Clicks an element after scrolling it into view at once. The page scrolls smoothly, and
+ * WebDriver's own scrolling would click while the element is still on its way (the click
+ * then fails as "not interactable"): use this for anything that may lie below the fold.
+ */
+export async function press(driver, element) {
+  await driver.executeScript(
+    "arguments[0].scrollIntoView({ block: 'center', behavior: 'instant' })",
+    element,
+  );
+  await element.click();
 }
 
 /** Presses keys on the X display (xdotool syntax, e.g. "ctrl+comma"). */
@@ -146,6 +189,86 @@ export function useApp(options = {}) {
   after(async () => {
     await ctx.app?.quit();
     ctx.profile?.remove();
+  });
+  return ctx;
+}
+
+const run = promisify(execFile);
+
+/** A virtual display of its own, so key presses meet only this journey's windows while other
+ * journeys run beside it. */
+export async function startDisplay() {
+  const child = spawn(
+    "Xvfb",
+    ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    {
+      stdio: ["ignore", "ignore", "ignore", "pipe"],
+    },
+  );
+  const number = await new Promise((ok, fail) => {
+    let out = "";
+    child.stdio[3].on("data", (d) => {
+      out += d;
+      if (out.includes("\n")) ok(out.trim());
+    });
+    child.on("exit", (code) => fail(new Error(`Xvfb exited with ${code}`)));
+  });
+  return { display: `:${number}`, stop: () => child.kill() };
+}
+
+/** Waits for a window with this title to be shown, then presses keys in it. Asynchronous, so
+ * the pending bridge call that opens the window still gets sent. */
+export async function keysTo(display, title, keys) {
+  const env = { ...process.env, DISPLAY: display };
+  const { stdout } = await run(
+    "xdotool",
+    ["search", "--sync", "--onlyvisible", "--name", `^${title}$`],
+    {
+      env,
+      timeout: 10000,
+    },
+  );
+  const window = stdout.trim().split("\n").pop();
+  await new Promise((r) => setTimeout(r, 300));
+  await run("xdotool", ["windowfocus", "--sync", window, "key", keys], { env });
+}
+
+/** Calls `window.__zelvanorTest[name](...args)` in the page; resolves {ok, value|error}. */
+export function callHook(app, name, ...args) {
+  return app.driver.executeAsyncScript(
+    `const [name, args, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
+     window.__zelvanorTest[name](...args).then(
+       (v) => done({ ok: true, value: v ?? null }),
+       (e) => done({ ok: false, error: String(e) }));`,
+    name,
+    args,
+  );
+}
+
+/** Like `callHook`, failing the test when the hook fails. */
+export async function hookValue(app, name, ...args) {
+  const res = await callHook(app, name, ...args);
+  if (!res.ok) throw new Error(`${name} failed: ${res.error}`);
+  return res.value;
+}
+
+/**
+ * `useApp` on a display of the suite's own (`startDisplay`), for journeys that press keys in
+ * native windows: use `ctx.app`, `ctx.profile` and `ctx.screen`.
+ */
+export function useAppOnOwnDisplay(options = {}) {
+  const ctx = { app: null, profile: null, screen: null };
+  before(async () => {
+    ctx.screen = await startDisplay();
+    ctx.profile = makeHome();
+    ctx.profile.env.DISPLAY = ctx.screen.display;
+    ctx.app = await launch(ctx.profile, options);
+    await find(ctx.app.driver, "#root > *");
+  });
+  after(async () => {
+    await ctx.app?.quit();
+    ctx.profile?.remove();
+    ctx.screen?.stop();
   });
   return ctx;
 }

@@ -4,13 +4,10 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { callTestHook, find, launch, makeHome } from "./harness.mjs";
+import { callHook, find, hookValue, launch, makeHome, waitForValue } from "./harness.mjs";
 
-async function value(app, name, ...args) {
-  const res = await callTestHook(app.driver, name, ...args);
-  assert.ok(res.ok, `${name} failed: ${res.error}`);
-  return res.value;
-}
+const call = callHook;
+const value = hookValue;
 
 function todayKey() {
   const d = new Date();
@@ -111,9 +108,11 @@ describe("theme across restarts", () => {
       await app.quit();
       app = await launch(profile);
       await find(app.driver, "#root > *");
-      assert.equal(
-        await app.driver.executeScript("return document.documentElement.dataset.theme"),
+      await waitForValue(
+        app.driver,
+        () => app.driver.executeScript("return document.documentElement.dataset.theme"),
         theme,
+        "theme after restart",
       );
       await app.quit();
       app = null;

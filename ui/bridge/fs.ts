@@ -42,8 +42,9 @@ export function readTextFiles(
 }
 
 /**
- * With `atomic`, the host writes a temporary file beside the target, syncs it and renames it
- * over the target in this one call, so the target holds either its old or its new content.
+ * Writes the whole text and flushes it to disk. With `atomic` the host writes a temporary
+ * file beside the target and renames it over the target, so a crash leaves the old text or
+ * the new one, never a part.
  */
 export async function writeTextFile(
   path: string,
@@ -59,8 +60,8 @@ export interface TextFile {
 }
 
 /**
- * Writes many files atomically in one call; each result is null for a file written or the
- * error text of the file that failed.
+ * Writes many files in one call, each replaced atomically; answers null for each file
+ * written, else its error text, in the order given.
  */
 export function writeTextFiles(
   files: TextFile[],
@@ -71,8 +72,8 @@ export function writeTextFiles(
 }
 
 /**
- * Removes, in that one folder, temporary files of interrupted writes older than an hour;
- * resolves to how many went.
+ * Removes, in that one folder, the temporary files an interrupted write left behind
+ * (older than an hour); answers how many went. A missing folder holds none.
  */
 export function removeStaleTemps(path: string, options: FsOptions = {}): Promise<number> {
   return invoke<number>("plugin:fs|remove_stale_temps", { path, ...options });

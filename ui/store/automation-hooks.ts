@@ -1,12 +1,19 @@
+import { runAllAutoKpis } from "../automation/runner";
 import { runAutoExport } from "./auto-export";
 import { loadConfig, updateConfig } from "./config-store";
+import { createConnection, listConnections } from "./connection-store";
 import { resetDataRoot } from "./data-root";
-import { readEntriesForDates } from "./entry-files";
+import { readEntriesForDates, readLatestEntriesForDate } from "./entry-files";
 import { buildJsonExport } from "./export";
 import { applyImport } from "./import";
-import { loadEnrichedKpis, loadProjectSummaries } from "./kpi-enrichment";
+import {
+  loadEnrichedKpi,
+  loadEnrichedKpis,
+  loadProjectSummaries,
+  readKpiEntriesForDate,
+} from "./kpi-enrichment";
 import { createKpi, createProject, recordEntry } from "./mutations";
-import { readKpiDefinitions, readProjects } from "./workspace-files";
+import { readFetchLog, readKpiDefinitions, readProjects } from "./workspace-files";
 
 // The load benchmark (bench/load.mjs) and the end-to-end journeys call the store through
 // the real bridge. The host sets the flag only when it runs under WebDriver; normal runs
@@ -19,6 +26,17 @@ const benchHooks = {
   applyImport,
   updateConfig,
   resetDataRoot,
+  runAllAutoKpis,
+  // The loads of the KPI page and of the entry page, all at once as the pages start them.
+  loadKpiPageData: (kpiId: string, day: string) =>
+    Promise.all([loadEnrichedKpi(kpiId), readProjects(), readKpiEntriesForDate(kpiId, day)]),
+  loadEntryPageData: (day: string) =>
+    Promise.all([
+      readProjects(),
+      loadEnrichedKpis(),
+      readLatestEntriesForDate(day),
+      readFetchLog(),
+    ]),
 };
 
 const testHooks = {
@@ -29,8 +47,11 @@ const testHooks = {
   recordEntry,
   readProjects,
   readKpiDefinitions,
+  readFetchLog,
   readEntries: async (days: string[]) => Object.fromEntries(await readEntriesForDates(days)),
   runAutoExport,
+  createConnection,
+  listConnections,
 };
 
 declare global {

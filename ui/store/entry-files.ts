@@ -1,4 +1,4 @@
-import { readTextFiles, remove, writeTextFiles } from "../bridge/fs";
+import { exists, readTextFiles, remove, writeTextFiles } from "../bridge/fs";
 import {
   currentDataRoot,
   ENTRIES_FOLDER,
@@ -89,7 +89,14 @@ async function openQuery(fromDay?: string): Promise<{ root: DataRoot; names: str
   await migrateLegacyEntryFiles();
   const root = await currentDataRoot();
   await ensureDataFoldersOnce(root);
-  return { root, names: await listEntryFileNames(root, fromDay) };
+  try {
+    return { root, names: await listEntryFileNames(root, fromDay) };
+  } catch (error) {
+    // An entries folder removed since it was made holds no entries; any other failure to
+    // list it is the caller's to report.
+    if (await exists(rootFile(root, ENTRIES_FOLDER), root.fs)) throw error;
+    return { root, names: [] };
+  }
 }
 
 /** A value that is no finite number is never passed on, not even as text. */
@@ -161,8 +168,10 @@ export function pickLatestPerKpi(entries: readonly Entry[]): Entry[] {
  * entries oldest first. Days without entries are missing from the map.
  */
 export async function readEntriesForDates(days?: Iterable<string>): Promise<Map<string, Entry[]>> {
-  const { root, names } = await openQuery();
   const wanted = days ? new Set(days) : null;
+  // Names begin with their day: a listing from the earliest day wanted holds them all.
+  const earliest = wanted && wanted.size > 0 ? [...wanted].sort(compareText)[0] : undefined;
+  const { root, names } = await openQuery(earliest);
   return readDays(root, names, (day) => !wanted || wanted.has(day));
 }
 

@@ -34,7 +34,7 @@ export interface FailOptions {
   error?: string;
   /** How many matching calls fail; unlimited by default. */
   times?: number;
-  /** write_text_file only, not atomic: half of the text reaches the file before the failure. */
+  /** write_text_file only: half of the text reaches the file before the failure. */
   torn?: boolean;
 }
 
@@ -70,21 +70,27 @@ function osError(op: string, path: string, cause: string): HostError {
 const NOT_FOUND = "No such file or directory (os error 2)";
 export const INVALID_UTF8 = "stream did not contain valid UTF-8";
 export const NO_PERMISSION = "Permission denied (os error 13)";
-const HOUR_MS = 60 * 60 * 1000;
-
-/** Temporary files an interrupted write leaves: "<name>.json.<ms>.<n>.tmp", "<name>.<pid>-<random>.tmp". */
-export function isLeftoverTemp(name: string): boolean {
-  return /^.+\.json\.\d+\.\d+\.tmp$/.test(name) || /^.+\.\d+-[A-Za-z0-9]+\.tmp$/.test(name);
-}
 
 function parentOf(path: string): string {
   const cut = path.lastIndexOf("/");
   return cut <= 0 ? "/" : path.slice(0, cut);
 }
 
+/** "." and ".." and repeated slashes taken out by name, as the host does before its check. */
 function normalise(path: string): string {
-  const collapsed = path.replace(/\/{2,}/g, "/");
-  return collapsed.length > 1 ? collapsed.replace(/\/$/, "") : collapsed;
+  const parts: string[] = [];
+  for (const part of path.split("/")) {
+    if (part === "..") parts.pop();
+    else if (part !== "" && part !== ".") parts.push(part);
+  }
+  return `/${parts.join("/")}`;
+}
+
+const HOUR_MS = 60 * 60 * 1000;
+
+/** Temporary files an interrupted write leaves: "<name>.json.<ms>.<n>.tmp", "<name>.<pid>-<random>.tmp". */
+export function isLeftoverTemp(name: string): boolean {
+  return /^.+\.json\.\d+\.\d+\.tmp$/.test(name) || /^.+\.\d+-[A-Za-z0-9]+\.tmp$/.test(name);
 }
 
 export class FakeHost {
@@ -98,6 +104,8 @@ export class FakeHost {
   private holds: Hold[] = [];
   /** Folders the file service may touch; tests widen it as a folder dialog would. */
   readonly scope = [FAKE_APP_DATA, FAKE_RESOURCE];
+  /** Folders in the scope that nothing may change. */
+  readonly readOnly = [FAKE_RESOURCE];
 
   constructor() {
     this.mkdirs(`${FAKE_HOME}/.local/share`);
@@ -267,7 +275,7 @@ export class FakeHost {
 
   // ---- the file service
 
-  private absolute(op: string, args: Args, key = "path"): string {
+  private absolute(op: string, args: Args, key = "path", writes = false): string {
     const path = String(args[key]);
     const base = args.baseDir as string | undefined;
     let abs: string;
@@ -280,11 +288,25 @@ export class FakeHost {
       if (!path.startsWith("/")) throw osError(op, path, "path must be absolute");
       abs = normalise(path);
     }
-    if (abs.split("/").includes("..")) throw osError(op, path, "path must not contain ..");
-    if (!this.scope.some((root) => abs === root || abs.startsWith(`${root}/`))) {
-      throw osError(op, abs, "path is not allowed by the file-access scope");
+    const shown = base !== undefined ? `${DIRECTORIES[base]}/${path}` : path;
+    const inside = (root: string) => abs === root || abs.startsWith(`${root}/`);
+    if (!this.scope.some(inside) || (writes && this.readOnly.some(inside))) {
+      throw osError(op, shown, "path is not allowed");
     }
     return abs;
+  }
+
+  /** Writes `contents` to `abs` the way the host does; `atomic` never leaves a part. */
+  private async writeOne(op: string, abs: string, contents: string, atomic: boolean) {
+    await this.gate(op, [abs], () => {
+      if (!atomic && this.isDir(parentOf(abs))) {
+        const text = contents.slice(0, contents.length >> 1);
+        this.nodes.set(abs, { kind: "file", text, modifiedAt: Date.now() });
+      }
+    });
+    if (!this.isDir(parentOf(abs))) throw osError(op, abs, NOT_FOUND);
+    if (this.isDir(abs)) throw osError(op, abs, "Is a directory (os error 21)");
+    this.nodes.set(abs, { kind: "file", text: contents, modifiedAt: Date.now() });
   }
 
   private isDir(abs: string): boolean {
@@ -305,19 +327,6 @@ export class FakeHost {
     return node.text;
   }
 
-  /** Writes `contents` to `abs` the way the host does; `atomic` never leaves a part. */
-  private async writeOne(op: string, abs: string, contents: string, atomic: boolean) {
-    await this.gate(op, [abs], () => {
-      if (!atomic && this.isDir(parentOf(abs))) {
-        const text = contents.slice(0, contents.length >> 1);
-        this.nodes.set(abs, { kind: "file", text, modifiedAt: Date.now() });
-      }
-    });
-    if (!this.isDir(parentOf(abs))) throw osError(op, abs, NOT_FOUND);
-    if (this.isDir(abs)) throw osError(op, abs, "Is a directory (os error 21)");
-    this.nodes.set(abs, { kind: "file", text: contents, modifiedAt: Date.now() });
-  }
-
   private installFileService(): void {
     const fs = (op: string, handler: Handler) => this.commands.set(`plugin:fs|${op}`, handler);
 
@@ -328,7 +337,7 @@ export class FakeHost {
     });
 
     fs("mkdir", async (args) => {
-      const abs = this.absolute("mkdir", args);
+      const abs = this.absolute("mkdir", args, "path", true);
       await this.gate("mkdir", [abs]);
       if (this.nodes.get(abs)?.kind === "file")
         throw osError("mkdir", abs, "File exists (os error 17)");
@@ -368,7 +377,7 @@ export class FakeHost {
     });
 
     fs("write_text_file", async (args) => {
-      const abs = this.absolute("write_text_file", args);
+      const abs = this.absolute("write_text_file", args, "path", true);
       await this.writeOne("write_text_file", abs, String(args.contents), args.atomic === true);
       return null;
     });
@@ -380,7 +389,7 @@ export class FakeHost {
       const results: (string | null)[] = [];
       for (const file of files) {
         try {
-          const abs = this.absolute("write_text_files", { ...args, path: file.path });
+          const abs = this.absolute("write_text_files", { ...args, path: file.path }, "path", true);
           await this.writeOne("write_text_file", abs, String(file.contents), true);
           results.push(null);
         } catch (error) {
@@ -392,7 +401,7 @@ export class FakeHost {
     });
 
     fs("remove_stale_temps", async (args) => {
-      const abs = this.absolute("remove_stale_temps", args);
+      const abs = this.absolute("remove_stale_temps", args, "path", true);
       await this.gate("remove_stale_temps", [abs]);
       if (!this.isDir(abs)) return 0;
       let removed = 0;
@@ -408,8 +417,8 @@ export class FakeHost {
     });
 
     fs("rename", async (args) => {
-      const from = this.absolute("rename", args, "oldPath");
-      const to = this.absolute("rename", args, "newPath");
+      const from = this.absolute("rename", args, "oldPath", true);
+      const to = this.absolute("rename", args, "newPath", true);
       await this.gate("rename", [to, from]);
       const node = this.nodes.get(from);
       if (!node) throw osError("rename", from, NOT_FOUND);
@@ -428,7 +437,7 @@ export class FakeHost {
     });
 
     fs("remove", async (args) => {
-      const abs = this.absolute("remove", args);
+      const abs = this.absolute("remove", args, "path", true);
       await this.gate("remove", [abs]);
       const node = this.nodes.get(abs);
       if (!node) throw osError("remove", abs, NOT_FOUND);

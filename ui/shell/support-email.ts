@@ -1,0 +1,4 @@
+// Where the feedback mail and connector requests go, a build setting (ZELVANOR_SUPPORT_EMAIL).
+export const SUPPORT_EMAIL =
+  (import.meta.env.VITE_ZELVANOR_SUPPORT_EMAIL as string | undefined) ||
+  "support@harbenquistol.com";
