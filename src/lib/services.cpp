@@ -2,7 +2,10 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "host/file_scope.h"
 #include "host/services/app_service.h"
@@ -16,7 +19,9 @@
 #include "host/services/persisted_scope_service.h"
 #include "host/services/print_service.h"
 #include "host/services/process_service.h"
+#include "host/services/updater_service.h"
 #include "host/shell_folders.h"
+#include "http/root_certificates.h"
 
 namespace zelvanor {
 
@@ -37,6 +42,37 @@ struct SharedState {
                                            {"RESOURCE", folders.resource}});
   }
 };
+
+// Update settings from the manifest. Under --automation a journey may point the updater at
+// its own loopback server and key; normal runs read nothing from the environment.
+updater::UpdaterSettings updater_settings(const config::ApplicationManifest& manifest) {
+  updater::UpdaterSettings s;
+  s.endpoint = manifest.services.updater.endpoint;
+  s.pubkey = manifest.services.updater.pubkey;
+  s.running_version = manifest.identity.version;
+  s.platform = updater::this_platform();
+  s.root_certificates = builtin_root_certificates();
+  auto args = host::start_arguments();
+  if (std::find(args.begin(), args.end(), "--automation") != args.end()) {
+    if (const char* endpoint = g_getenv("ZELVANOR_TEST_UPDATE_ENDPOINT")) s.endpoint = endpoint;
+    if (const char* key = g_getenv("ZELVANOR_TEST_UPDATE_PUBKEY")) s.pubkey = key;
+  }
+  return s;
+}
+
+// Hands an event from a worker to the main thread, where the hub lives.
+void emit_on_main(host::EventHub* hub, std::string event, std::string payload) {
+  auto* job = new std::pair<host::EventHub*, std::pair<std::string, std::string>>(
+      hub, {std::move(event), std::move(payload)});
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        auto* j = static_cast<decltype(job)>(data);
+        j->first->emit(j->second.first, j->second.second);
+        return G_SOURCE_REMOVE;
+      },
+      job, [](gpointer data) { delete static_cast<decltype(job)>(data); });
+}
 
 }  // namespace
 
@@ -78,7 +114,14 @@ void register_services(host::AppBuilder& builder) {
         return std::make_unique<host::NotificationService>(ctx.manifest->identity.product_name,
                                                            *ctx.executor);
       })
-      // The updater joins here.
+      .service([](host::HostContext& ctx) {
+        host::EventHub* hub = ctx.events;
+        return std::make_unique<host::UpdaterService>(
+            updater_settings(*ctx.manifest), host::executable_path(), *ctx.executor,
+            [hub](const std::string& event, const std::string& payload) {
+              emit_on_main(hub, event, payload);
+            });
+      })
       .service([](host::HostContext&) {
         return std::make_unique<host::ProcessService>(host::executable_path());
       })

@@ -37,6 +37,7 @@ vi.mock("../settings/onboarding/onboarding-dialog", () => ({
 import { setTransport } from "../bridge/invoke";
 import { startScheduler } from "../automation/scheduler/scheduler";
 import { initI18n, setLanguage } from "../i18n/i18n";
+import type { Update } from "../bridge/updater";
 import { checkForUpdate } from "../settings/updates/check-for-update";
 import { OPEN_ONBOARDING_EVENT, START_TOUR_EVENT } from "../settings/onboarding/onboarding-flow";
 import { loadConfig, updateConfig } from "../store/config-store";
@@ -44,14 +45,7 @@ import { AppShell } from "./app-shell";
 import { navigateTo } from "./navigation";
 import { dismissToast, getToasts } from "./toast";
 
-const NO_UPDATE = {
-  available: false,
-  version: "",
-  currentVersion: "",
-  notes: null,
-  date: null,
-  handle: null,
-};
+const NO_UPDATE = { available: false, currentVersion: "" } as const;
 
 let tourRequests = 0;
 const countTour = () => (tourRequests += 1);
@@ -126,9 +120,11 @@ describe("start-up block", () => {
 
   it("offers an update 5 seconds after the last change of path, and again on each later page", async () => {
     vi.mocked(checkForUpdate).mockResolvedValue({
-      ...NO_UPDATE,
       available: true,
       version: "1.1.0",
+      currentVersion: "1.0.8",
+      notes: null,
+      handle: {} as Update,
     });
     await renderFrame("/");
     await advance(4000);

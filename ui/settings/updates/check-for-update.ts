@@ -1,22 +1,35 @@
-// Placeholder until the update check is built: it reports that nothing is available.
+import type { Update } from "../../bridge/updater";
+import { isDesktop } from "../../shell/platform";
 
-export interface UpdateCheckResult {
-  available: boolean;
-  version: string;
-  currentVersion: string;
-  notes: string | null;
-  date: string | null;
-  /** The updater's object for download and install; null when nothing is available. */
-  handle: unknown;
-}
+export type UpdateCheckResult =
+  | { available: false; currentVersion: "" }
+  | {
+      available: true;
+      version: string;
+      currentVersion: string;
+      notes: string | null;
+      handle: Update;
+    };
 
-export async function checkForUpdate(_options?: { rethrow?: boolean }): Promise<UpdateCheckResult> {
-  return {
-    available: false,
-    version: "",
-    currentVersion: "",
-    notes: null,
-    date: null,
-    handle: null,
-  };
+export const NOT_AVAILABLE: UpdateCheckResult = { available: false, currentVersion: "" };
+
+/** One check with the host's update service; silent unless `rethrow` is set. */
+export async function checkForUpdate(options?: { rethrow?: boolean }): Promise<UpdateCheckResult> {
+  if (!(await isDesktop())) return { ...NOT_AVAILABLE };
+  try {
+    const { check } = await import("../../bridge/updater");
+    const update = await check();
+    if (!update) return { ...NOT_AVAILABLE };
+    return {
+      available: true,
+      version: update.version,
+      currentVersion: update.currentVersion,
+      notes: update.body ?? null,
+      handle: update,
+    };
+  } catch (error) {
+    console.warn("[Updater] check failed:", error);
+    if (options?.rethrow) throw error;
+    return { ...NOT_AVAILABLE };
+  }
 }

@@ -1,8 +1,21 @@
-// So far only the frame's update toast; the settings page brings the rest of its texts.
 export default {
   update: {
+    title: "Updates",
+    checkNow: "Jetzt prüfen",
+    checking: "Wird geprüft…",
+    recheck: "Erneut prüfen",
+    upToDate: "Du hast die neueste Version",
+    neverChecked: "Noch nicht geprüft",
+    lastChecked: "Zuletzt geprüft um {{time}}",
+    availableTitle: "Version {{version}} ist verfügbar",
+    currentVersion: "Du hast {{version}}",
     foundTitle: "Update verfügbar",
     foundBody: "Version {{version}} ist bereit zur Installation.",
+    installAction: "Herunterladen & installieren",
+    installing: "Wird installiert…",
+    downloading: "Wird heruntergeladen…",
     viewAction: "Ansehen",
+    checkFailed: "Update-Prüfung fehlgeschlagen",
+    installFailed: "Update-Installation fehlgeschlagen",
   },
 };

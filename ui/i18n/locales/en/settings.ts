@@ -1,8 +1,21 @@
-// So far only the frame's update toast; the settings page brings the rest of its texts.
 export default {
   update: {
+    title: "Updates",
+    checkNow: "Check now",
+    checking: "Checking…",
+    recheck: "Check again",
+    upToDate: "You're on the latest version",
+    neverChecked: "Not checked yet",
+    lastChecked: "Last checked at {{time}}",
+    availableTitle: "Version {{version}} is available",
+    currentVersion: "You're on {{version}}",
     foundTitle: "Update available",
     foundBody: "Version {{version}} is ready to install.",
+    installAction: "Download & install",
+    installing: "Installing…",
+    downloading: "Downloading…",
     viewAction: "View",
+    checkFailed: "Update check failed",
+    installFailed: "Update install failed",
   },
 };

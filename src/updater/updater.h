@@ -1,0 +1,62 @@
+#pragma once
+// Signed updates: ask the update endpoint for a newer version, download it, check its
+// minisign signature and put it in place of the running executable. Blocking; no GTK.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace zelvanor::updater {
+
+struct UpdaterSettings {
+  std::string endpoint;  // the check URL, with its access token in the query
+  std::string pubkey;    // minisign public key (see parse_minisign_key)
+  std::string running_version;
+  std::string platform;  // key of the answer's "platforms" record, e.g. "linux-x86_64"
+  std::string_view root_certificates;
+  uint64_t max_bytes = 256ull << 20;
+  long stall_seconds = 10;
+  long check_seconds = 15;
+};
+
+struct UpdateOffer {
+  std::string version;
+  std::optional<std::string> notes;
+  std::optional<std::string> date;
+  std::string url;
+  std::string signature;
+};
+
+// The platform key of this machine: "linux-" and the machine name of uname.
+std::string this_platform();
+
+// True when the endpoint is one of the build's placeholders: then nothing is asked.
+bool endpoint_configured(const UpdaterSettings& settings);
+
+// The offer in the endpoint's answer when it is strictly newer than the running version
+// and has a download for this platform. Throws std::runtime_error ("update check failed: …").
+std::optional<UpdateOffer> parse_update_answer(const nlohmann::json& answer,
+                                               const UpdaterSettings& settings);
+
+// One GET of the endpoint. The access token never appears in an error text.
+std::optional<UpdateOffer> check_for_update(const UpdaterSettings& settings);
+
+// What the download reports, in order: started (with the announced length), a chunk per
+// received block, finished.
+struct DownloadEvents {
+  std::function<void(std::optional<uint64_t> content_length)> started;
+  std::function<void(uint64_t chunk_length)> chunk;
+  std::function<void()> finished;
+};
+
+// Downloads the offer beside `target`, checks its signature and renames it over `target`.
+// On any failure `target` is untouched and the download removed. Throws std::runtime_error
+// ("update install failed: …").
+void download_and_install(const UpdaterSettings& settings, const UpdateOffer& offer,
+                          const std::string& target, const DownloadEvents& events);
+
+}  // namespace zelvanor::updater

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "http/loopback_server.h"
+#include "updater/minisign.h"
+#include "updater/updater.h"
+#include "updater/version_order.h"
+
+namespace zelvanor::updater {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const fs::path& path, const std::string& data) {
+  std::ofstream(path, std::ios::binary) << data;
+}
+
+void run(const std::string& command) {
+  ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
+}
+
+TEST(VersionOrder, FollowsSemanticVersioning) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int order;
+  };
+  const Case cases[] = {
+      {"1.0.8", "1.0.8", 0},          {"1.0.9", "1.0.8", 1},
+      {"1.0.10", "1.0.9", 1},         {"2.0.0", "1.99.99", 1},
+      {"1.0.9-beta.1", "1.0.9", -1},  {"1.0.9-beta.2", "1.0.9-beta.10", -1},
+      {"1.0.9-alpha", "1.0.9-1", 1},  {"1.0.9-rc", "1.0.9-rc.1", -1},
+      {"v1.0.9", "1.0.9+build.7", 0}, {"1.0.8", "1.0.9", -1},
+  };
+  for (const auto& c : cases) {
+    int got = compare_versions(c.a, c.b);
+    EXPECT_EQ((got > 0) - (got < 0), c.order) << c.a << " vs " << c.b;
+  }
+  for (const char* bad : {"", "1.0", "1.0.x", "01.0.0", "1.0.0-", "1..0"})
+    EXPECT_THROW(compare_versions(bad, "1.0.0"), std::invalid_argument) << bad;
+}
+
+// Keys and signatures made by the minisign tool itself, once for the suite.
+class UpdaterTest : public ::testing::Test {
+ protected:
+  static fs::path dir;
+  static std::string payload, pubkey_file_base64, signature, legacy_signature, foreign_signature,
+      garbage_signature;
+
+  static std::string base64(const std::string& data) {
+    static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    for (; i + 2 < data.size(); i += 3) {
+      unsigned v = (static_cast<unsigned char>(data[i]) << 16) |
+                   (static_cast<unsigned char>(data[i + 1]) << 8) |
+                   static_cast<unsigned char>(data[i + 2]);
+      for (int k = 18; k >= 0; k -= 6) out += t[(v >> k) & 63];
+    }
+    if (size_t rest = data.size() - i) {
+      unsigned v = static_cast<unsigned char>(data[i]) << 16;
+      if (rest == 2) v |= static_cast<unsigned char>(data[i + 1]) << 8;
+      out += t[(v >> 18) & 63];
+      out += t[(v >> 12) & 63];
+      out += rest == 2 ? t[(v >> 6) & 63] : '=';
+      out += '=';
+    }
+    return out;
+  }
+
+  static void SetUpTestSuite() {
+    dir = fs::temp_directory_path() / ("zelvanor-updater-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::mt19937 random(7);
+    payload.resize(300'000);
+    for (auto& c : payload) c = static_cast<char>(random());
+    write_file(dir / "app", payload);
+    write_file(dir / "other", payload + "x");
+    std::string tool = MINISIGN_TOOL;
+    std::string d = dir.string();
+    run(tool + " -G -W -p " + d + "/a.pub -s " + d + "/a.key");
+    run(tool + " -G -W -p " + d + "/b.pub -s " + d + "/b.key");
+    run(tool + " -S -s " + d + "/a.key -m " + d + "/app -x " + d + "/app.sig");
+    run(tool + " -S -l -s " + d + "/a.key -m " + d + "/app -x " + d + "/app.legacy.sig");
+    run(tool + " -S -s " + d + "/b.key -m " + d + "/app -x " + d + "/app.b.sig");
+    run(tool + " -S -s " + d + "/a.key -m " + d + "/other -x " + d + "/other.sig");
+    pubkey_file_base64 = base64(read_file(dir / "a.pub"));
+    signature = read_file(dir / "app.sig");
+    legacy_signature = base64(read_file(dir / "app.legacy.sig"));
+    foreign_signature = read_file(dir / "app.b.sig");
+    garbage_signature = read_file(dir / "other.sig");
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir); }
+
+  void SetUp() override {
+    server->Get("/app", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(payload, "application/octet-stream");
+    });
+    // Announces the whole file, then breaks off halfway.
+    server->Get("/truncated", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(payload.size(), "application/octet-stream",
+                               [](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset >= payload.size() / 2) return false;
+                                 sink.write(payload.data(), payload.size() / 2);
+                                 return true;
+                               });
+    });
+    // One route; httplib would keep the first of several handlers for a path.
+    server->Get("/check", [this](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(answer_mutex);
+      if (check_answer.empty()) {
+        res.status = 500;
+        res.set_content("<html>oops</html>", "text/html");
+      } else {
+        res.set_content(check_answer, "application/json");
+      }
+    });
+    target = dir / ("installed-" + std::to_string(counter++));
+    write_file(target, "old executable");
+    settings.endpoint = server.url("/check?c=SECRET-TOKEN");
+    settings.pubkey = pubkey_file_base64;
+    settings.running_version = "1.0.8";
+    settings.platform = "linux-x86_64";
+    settings.stall_seconds = 5;
+  }
+
+  void answer(const std::string& version, const std::string& sig,
+              const std::string& path = "/app") {
+    nlohmann::json body = {
+        {"version", version},
+        {"notes", "Faster charts"},
+        {"platforms", {{"linux-x86_64", {{"url", server.url(path)}, {"signature", sig}}}}}};
+    std::lock_guard lock(answer_mutex);
+    check_answer = body.dump();
+  }
+
+  // Installs what the server offers; returns the error text, empty on success.
+  std::string install(std::vector<std::string>* events = nullptr) {
+    auto offer = check_for_update(settings);
+    if (!offer) return "nothing offered";
+    uint64_t received = 0;
+    DownloadEvents handlers{
+        [&](std::optional<uint64_t> length) {
+          if (events) events->push_back("start " + (length ? std::to_string(*length) : "none"));
+        },
+        [&](uint64_t chunk) { received += chunk; },
+        [&] {
+          if (events) events->push_back("finish " + std::to_string(received));
+        }};
+    try {
+      download_and_install(settings, *offer, target.string(), handlers);
+      return "";
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  }
+
+  void expect_untouched() {
+    EXPECT_EQ(read_file(target), "old executable");
+    for (const auto& entry : fs::directory_iterator(dir))
+      EXPECT_EQ(entry.path().filename().string().find(".update-"), std::string::npos)
+          << "left behind: " << entry.path();
+  }
+
+  static inline int counter = 0;
+  std::mutex answer_mutex;
+  std::string check_answer;
+  testing::LoopbackServer server;
+  fs::path target;
+  UpdaterSettings settings;
+};
+
+fs::path UpdaterTest::dir;
+std::string UpdaterTest::payload, UpdaterTest::pubkey_file_base64, UpdaterTest::signature,
+    UpdaterTest::legacy_signature, UpdaterTest::foreign_signature, UpdaterTest::garbage_signature;
+
+TEST_F(UpdaterTest, InstallsASignedNewerVersionWithEventsInOrder) {
+  answer("1.0.9", signature);
+  std::vector<std::string> events;
+  EXPECT_EQ(install(&events), "");
+  EXPECT_EQ(read_file(target), payload);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+  EXPECT_EQ(events, (std::vector<std::string>{"start " + std::to_string(payload.size()),
+                                              "finish " + std::to_string(payload.size())}));
+}
+
+TEST_F(UpdaterTest, AcceptsTheLegacySignatureForm) {
+  answer("1.1.0", legacy_signature);
+  EXPECT_EQ(install(), "");
+  EXPECT_EQ(read_file(target), payload);
+}
+
+TEST_F(UpdaterTest, InstallsNothingThatFailsItsChecks) {
+  struct Case {
+    const char* name;
+    std::string sig;
+    const char* path;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"signature of other bytes", garbage_signature, "/app", "does not match"},
+      {"signature by another key", foreign_signature, "/app", "another key"},
+      {"truncated download", signature, "/truncated", "update install failed"},
+      {"no signature", "   ", "/app", "update install failed"},
+      {"missing file", signature, "/missing", "HTTP 404"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    answer("1.0.9", c.sig, c.path);
+    std::string error = install();
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    expect_untouched();
+  }
+}
+
+TEST_F(UpdaterTest, OffersOnlyStrictlyNewerVersionsForThisPlatform) {
+  for (const char* version : {"1.0.8", "1.0.7", "1.0.8-rc.1"}) {
+    answer(version, signature);
+    EXPECT_FALSE(check_for_update(settings).has_value()) << version;
+  }
+  settings.platform = "linux-riscv64";
+  answer("1.0.9", signature);
+  EXPECT_FALSE(check_for_update(settings).has_value());
+}
+
+TEST_F(UpdaterTest, CheckFailuresNeverShowTheAccessToken) {
+  try {
+    check_for_update(settings);
+    FAIL() << "a server error must fail the check";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "update check failed: the server answered HTTP 500");
+  }
+  {
+    std::lock_guard lock(answer_mutex);
+    check_answer = "not json";
+  }
+  EXPECT_THROW(check_for_update(settings), std::runtime_error);
+  settings.endpoint = "http://127.0.0.1:1/check?c=SECRET-TOKEN";
+  try {
+    check_for_update(settings);
+    FAIL() << "an unreachable server must fail the check";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(UpdaterTest, PlaceholderEndpointAsksNobody) {
+  settings.endpoint = "https://PLACEHOLDER.invalid/api/update-check.php?c=PLACEHOLDER0000";
+  int before = server.requests();
+  EXPECT_FALSE(check_for_update(settings).has_value());
+  EXPECT_EQ(server.requests(), before);
+}
+
+TEST_F(UpdaterTest, MissingTargetFolderIsNamed) {
+  answer("1.0.9", signature);
+  target = dir / "no-such-folder" / "zelvanor";
+  std::string error = install();
+  EXPECT_NE(error.find((dir / "no-such-folder").string()), std::string::npos) << error;
+}
+
+TEST(MinisignKey, ReadsEveryFormOfTheKey) {
+  // A key made by the tool: "untrusted comment" line, then the key line.
+  const std::string line = "RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3";
+  const std::string file = "untrusted comment: minisign public key 5F3A\n" + line + "\n";
+  auto bare = parse_minisign_key(line);
+  EXPECT_EQ(parse_minisign_key(file).public_key, bare.public_key);
+  EXPECT_THROW(parse_minisign_key(""), std::runtime_error);
+  EXPECT_THROW(parse_minisign_key("untrusted comment: x\nAAAA\n"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace zelvanor::updater
