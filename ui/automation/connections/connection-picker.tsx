@@ -3,7 +3,7 @@ import { Button } from "../../kit/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../kit/dialog";
 import { listConnectionsForConnector } from "../../store/connection-store";
 import type { Connection } from "../../store/types";
-import type { ConnectorDefinition } from "../connectors/catalogue";
+import type { ConnectorDefinition } from "../connectors/types";
 
 // Stand-in until the connection picker lands; the lead replaces it with the real one on merge.
 export function ConnectionPickerDialog({

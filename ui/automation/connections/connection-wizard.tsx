@@ -1,5 +1,5 @@
 import type { Connection } from "../../store/types";
-import type { ConnectorDefinition } from "../connectors/catalogue";
+import type { ConnectorDefinition } from "../connectors/types";
 
 // Stand-in until the connection wizard lands; the lead replaces it with the real one on merge.
 export function ConnectionWizard(_props: {

@@ -2,11 +2,8 @@ import { useState } from "react";
 import { Button } from "../../kit/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../kit/dialog";
 import { useI18n } from "../../i18n/use-i18n";
-import {
-  listConnectors,
-  type ConnectorDefinition,
-  type MetricDefinition,
-} from "../connectors/catalogue";
+import { listConnectors } from "../connectors/catalogue";
+import type { ConnectorDefinition, MetricDefinition } from "../connectors/types";
 
 // Stand-in until the connector library lands; the lead replaces it with the real one on merge.
 export function ConnectorLibraryDialog({

@@ -1,43 +1,25 @@
-import type { KpiDirection, KpiPeriod, MetricKind } from "../../store/types";
+import type { ConnectorDefinition, MetricDefinition } from "./types";
 
 // Stand-in until the connector catalogue lands (one connector, one metric); the lead
 // replaces it with the real catalogue on merge.
-
-export interface MetricDefaults {
-  metricKind: MetricKind;
-  direction: KpiDirection;
-  unit: string;
-  cronSchedule?: string;
-  suggestedNameKey: string;
-  period?: KpiPeriod;
-}
-
-export interface MetricDefinition {
-  id: string;
-  nameKey: string;
-  descriptionKey: string;
-  defaults: MetricDefaults;
-}
-
-export interface ConnectorDefinition {
-  id: string;
-  nameKey: string;
-  descriptionKey: string;
-  auth: { type: "google-service-account" | "bearer-token" | "header-api-key" | "none" };
-  metrics: MetricDefinition[];
-}
 
 const CATALOGUE: ConnectorDefinition[] = [
   {
     id: "polar",
     nameKey: "connectors:polar.name",
     descriptionKey: "connectors:polar.description",
-    auth: { type: "bearer-token" },
+    category: "revenue",
+    iconKey: "polar",
+    docsUrl: "https://docs.polar.sh/api-reference",
+    auth: { type: "bearer-token", placeholder: "polar_oat_…" },
+    parameters: [],
+    setupGuide: [],
     metrics: [
       {
         id: "mrr",
         nameKey: "connectors:polar.metrics.mrr.name",
         descriptionKey: "connectors:polar.metrics.mrr.description",
+        template: { method: "GET", url: "https://api.polar.sh/v1/metrics", jsonPath: "mrr" },
         defaults: {
           metricKind: "snapshot",
           direction: "up",
@@ -51,7 +33,7 @@ const CATALOGUE: ConnectorDefinition[] = [
   },
 ];
 
-export function listConnectors(): ConnectorDefinition[] {
+export function listConnectors(): readonly ConnectorDefinition[] {
   return CATALOGUE;
 }
 

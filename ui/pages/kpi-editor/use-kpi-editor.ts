@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from "react";
-import type { ConnectorDefinition, MetricDefinition } from "../../automation/connectors/catalogue";
+import type { ConnectorDefinition, MetricDefinition } from "../../automation/connectors/types";
 import { makeConnectorMetricId } from "../../automation/connectors/catalogue";
 import { sha256Hex } from "../../automation/source-guard";
 import type { TestEntry } from "../../automation/source-tests";
