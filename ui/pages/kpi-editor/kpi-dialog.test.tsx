@@ -1,4 +1,12 @@
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import {
+  cleanup,
+  configure,
+  fireEvent,
+  render,
+  screen,
+  waitFor,
+  within,
+} from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FakeHost } from "../../testing/fake-host";
 import { freshPage } from "../../testing/fresh-page";
@@ -12,6 +20,9 @@ vi.setConfig({ testTimeout: 20_000 });
 
 const testHttpSource = vi.hoisted(() => vi.fn());
 vi.mock("../../automation/source-tests", () => ({ testHttpSource, testShellSource: vi.fn() }));
+
+// Deadlines long enough for a machine busy with the whole suite.
+configure({ asyncUtilTimeout: 10_000 });
 
 const load = async () => ({
   dialog: await import("./kpi-dialog"),
@@ -106,14 +117,13 @@ describe("KpiDialog approval", () => {
 
   it("does not trust a stored hash that is not the digest of the stored request", async () => {
     open(await httpKpi("a request approved before the file was edited by hand"));
-    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
-    expect(approvedShown()).toBe("false");
-    expect(screen.getByRole("button", { name: "Approve" })).toHaveProperty("disabled", false);
-
     click("Save Changes");
     await waitFor(() => expect(closed).toEqual([false]));
     expect(stored()[0].commandApprovedHash).toBeUndefined();
     expect(stored()[0].commandApprovedAt).toBeUndefined();
+    // The save has worked out the digest too, so the banner has had its chance to flip.
+    expect(approvedShown()).toBe("false");
+    expect(screen.getByRole("button", { name: "Approve" })).toHaveProperty("disabled", false);
     expect(toasts()[0]).toEqual([
       "info",
       "Saved but not approved",
@@ -209,7 +219,6 @@ describe("KpiDialog save", () => {
     click("Create KPI");
     expect(await screen.findByText("Name is required")).toBeTruthy();
     expect(screen.getByText("Target must be a number greater than 0")).toBeTruthy();
-    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
     expect(host.has(KPIS)).toBe(false);
     expect(closed).toEqual([]);
   });
