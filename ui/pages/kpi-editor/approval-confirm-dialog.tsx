@@ -13,7 +13,7 @@ export function ApprovalConfirmDialog({ editor }: { editor: KpiEditor }) {
   const warnings = shell ? scanCommand(form.command) : [];
   return (
     <Dialog open={confirmOpen} onOpenChange={setConfirmOpen}>
-      <DialogContent className="sm:max-w-[28rem]">
+      <DialogContent className="glass-strong sm:max-w-[28rem]">
         <DialogHeader>
           <DialogTitle className="flex items-center gap-2">
             <TriangleAlertIcon className="size-4 text-amber" />

@@ -42,7 +42,7 @@ export function DeleteKpiDialog({ kpi, open, onOpenChange, onDeleted }: DeleteKp
 
   return (
     <Dialog open={open} onOpenChange={onOpenChange}>
-      <DialogContent className="sm:max-w-[24rem]">
+      <DialogContent className="glass-strong sm:max-w-[24rem]">
         <DialogHeader>
           <DialogTitle>{t("delete")}</DialogTitle>
         </DialogHeader>

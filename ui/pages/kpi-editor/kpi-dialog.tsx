@@ -18,14 +18,18 @@ export interface KpiDialogProps {
   open: boolean;
   onOpenChange: (open: boolean) => void;
   /** A project id, or "company", preselected as the scope of a new KPI. */
-  defaultProjectId?: string;
+  defaultProjectId?: string | null;
 }
 
 /** Creates a KPI or changes one. Every opening starts from the KPI passed or the defaults. */
 export function KpiDialog({ kpi, projects, open, onOpenChange, defaultProjectId }: KpiDialogProps) {
   return (
     <Dialog open={open} onOpenChange={onOpenChange}>
-      <DialogContent className="max-h-[90vh] overflow-y-auto sm:max-w-[56rem]">
+      <DialogContent
+        data-testid="kpi-dialog"
+        data-project={defaultProjectId ?? ""}
+        className="glass-strong max-h-[90vh] overflow-y-auto sm:max-w-[56rem]"
+      >
         <KpiEditorBody
           kpi={kpi}
           projects={projects}

@@ -52,7 +52,7 @@ export function parseTarget(text: string, language: string): number {
 
 export function initialKpiForm(
   kpi: KpiDefinition | undefined,
-  defaultProjectId: string | undefined,
+  defaultProjectId: string | null | undefined,
   language: string,
 ): KpiForm {
   return {

@@ -39,7 +39,7 @@ const errorText = (error: unknown) => (error instanceof Error ? error.message : 
 
 export interface KpiEditorOptions {
   kpi?: KpiDefinition;
-  defaultProjectId?: string;
+  defaultProjectId?: string | null;
   onOpenChange: (open: boolean) => void;
 }
 
