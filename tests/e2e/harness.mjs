@@ -113,6 +113,19 @@ export async function find(driver, css, timeout = 10000) {
   return driver.wait(until.elementLocated(By.css(css)), timeout);
 }
 
+/**
+ * Clicks an element after scrolling it into view at once. The page scrolls smoothly, and
+ * WebDriver's own scrolling would click while the element is still on its way (the click
+ * then fails as "not interactable"): use this for anything that may lie below the fold.
+ */
+export async function press(driver, element) {
+  await driver.executeScript(
+    "arguments[0].scrollIntoView({ block: 'center', behavior: 'instant' })",
+    element,
+  );
+  await element.click();
+}
+
 /** Presses keys on the X display (xdotool syntax, e.g. "ctrl+comma"). */
 export function pressKeys(keys) {
   execFileSync("xdotool", ["key", keys]);
@@ -133,4 +146,23 @@ export function useApp(options = {}) {
     ctx.profile?.remove();
   });
   return ctx;
+}
+
+/** Calls `window.__zelvanorTest[name](...args)` in the page; resolves {ok, value|error}. */
+export function callHook(app, name, ...args) {
+  return app.driver.executeAsyncScript(
+    `const [name, args, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
+     window.__zelvanorTest[name](...args).then(
+       (v) => done({ ok: true, value: v ?? null }),
+       (e) => done({ ok: false, error: String(e) }));`,
+    name,
+    args,
+  );
+}
+
+/** Like `callHook`, failing the test when the hook fails. */
+export async function hookValue(app, name, ...args) {
+  const res = await callHook(app, name, ...args);
+  if (!res.ok) throw new Error(`${name} failed: ${res.error}`);
+  return res.value;
 }

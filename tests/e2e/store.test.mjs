@@ -4,25 +4,10 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { find, launch, makeHome } from "./harness.mjs";
+import { callHook, find, hookValue, launch, makeHome } from "./harness.mjs";
 
-/** Calls `window.__zelvanorTest[name](...args)` in the page and returns its result. */
-function call(app, name, ...args) {
-  return app.driver.executeAsyncScript(
-    `const [name, args, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
-     window.__zelvanorTest[name](...args).then(
-       (v) => done({ ok: true, value: v ?? null }),
-       (e) => done({ ok: false, error: String(e) }));`,
-    name,
-    args,
-  );
-}
-
-async function value(app, name, ...args) {
-  const res = await call(app, name, ...args);
-  assert.ok(res.ok, `${name} failed: ${res.error}`);
-  return res.value;
-}
+const call = callHook;
+const value = hookValue;
 
 function todayKey() {
   const d = new Date();

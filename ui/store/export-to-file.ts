@@ -1,0 +1,10 @@
+import { writeTextFile } from "../bridge/fs";
+import { buildCsvExport, buildJsonExport } from "./export";
+
+export type ExportKind = "json" | "csv";
+
+/** Builds the export of `kind` and writes it to a path the user picked, replacing any file. */
+export async function exportToFile(kind: ExportKind, path: string): Promise<void> {
+  const text = kind === "json" ? await buildJsonExport() : await buildCsvExport();
+  await writeTextFile(path, text);
+}
