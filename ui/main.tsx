@@ -1,6 +1,7 @@
 import "./styles.css";
 import { bootstrap } from "./shell/bootstrap";
 import "./store/automation-hooks";
+import "./automation/automation-hooks";
 import { reportUnhandledRejection, suppressContextMenu } from "./shell/window-guards";
 
 window.addEventListener("contextmenu", suppressContextMenu);

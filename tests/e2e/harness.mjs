@@ -1,6 +1,6 @@
 // End-to-end harness: the real executable under WebKitWebDriver. Every journey gets a
 // fresh HOME, so nothing leaks between journeys, and a restart inside one keeps its files.
-import { execFileSync, spawn } from "node:child_process";
+import { execFile, execFileSync, spawn } from "node:child_process";
 import { after, before } from "node:test";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -8,6 +8,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const require = createRequire(resolve(here, "../../ui/package.json"));
@@ -148,6 +149,46 @@ export function useApp(options = {}) {
   return ctx;
 }
 
+const run = promisify(execFile);
+
+/** A virtual display of its own, so key presses meet only this journey's windows while other
+ * journeys run beside it. */
+export async function startDisplay() {
+  const child = spawn(
+    "Xvfb",
+    ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    {
+      stdio: ["ignore", "ignore", "ignore", "pipe"],
+    },
+  );
+  const number = await new Promise((ok, fail) => {
+    let out = "";
+    child.stdio[3].on("data", (d) => {
+      out += d;
+      if (out.includes("\n")) ok(out.trim());
+    });
+    child.on("exit", (code) => fail(new Error(`Xvfb exited with ${code}`)));
+  });
+  return { display: `:${number}`, stop: () => child.kill() };
+}
+
+/** Waits for a window with this title to be shown, then presses keys in it. Asynchronous, so
+ * the pending bridge call that opens the window still gets sent. */
+export async function keysTo(display, title, keys) {
+  const env = { ...process.env, DISPLAY: display };
+  const { stdout } = await run(
+    "xdotool",
+    ["search", "--sync", "--onlyvisible", "--name", `^${title}$`],
+    {
+      env,
+      timeout: 10000,
+    },
+  );
+  const window = stdout.trim().split("\n").pop();
+  await new Promise((r) => setTimeout(r, 300));
+  await run("xdotool", ["windowfocus", "--sync", window, "key", keys], { env });
+}
+
 /** Calls `window.__zelvanorTest[name](...args)` in the page; resolves {ok, value|error}. */
 export function callHook(app, name, ...args) {
   return app.driver.executeAsyncScript(
@@ -165,4 +206,25 @@ export async function hookValue(app, name, ...args) {
   const res = await callHook(app, name, ...args);
   if (!res.ok) throw new Error(`${name} failed: ${res.error}`);
   return res.value;
+}
+
+/**
+ * `useApp` on a display of the suite's own (`startDisplay`), for journeys that press keys in
+ * native windows: use `ctx.app`, `ctx.profile` and `ctx.screen`.
+ */
+export function useAppOnOwnDisplay(options = {}) {
+  const ctx = { app: null, profile: null, screen: null };
+  before(async () => {
+    ctx.screen = await startDisplay();
+    ctx.profile = makeHome();
+    ctx.profile.env.DISPLAY = ctx.screen.display;
+    ctx.app = await launch(ctx.profile, options);
+    await find(ctx.app.driver, "#root > *");
+  });
+  after(async () => {
+    await ctx.app?.quit();
+    ctx.profile?.remove();
+    ctx.screen?.stop();
+  });
+  return ctx;
 }

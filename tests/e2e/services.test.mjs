@@ -1,52 +1,10 @@
 // The shell services through the real bridge: file access and its scope, OS information,
 // the version and launch at login.
 import assert from "node:assert/strict";
-import { execFile, spawn } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { promisify } from "node:util";
-import { find, launch, makeHome } from "./harness.mjs";
-
-const run = promisify(execFile);
-
-/** A virtual display of its own, so key presses meet only this journey's windows while other
- * journeys run beside it. */
-async function startDisplay() {
-  const child = spawn(
-    "Xvfb",
-    ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-    {
-      stdio: ["ignore", "ignore", "ignore", "pipe"],
-    },
-  );
-  const number = await new Promise((ok, fail) => {
-    let out = "";
-    child.stdio[3].on("data", (d) => {
-      out += d;
-      if (out.includes("\n")) ok(out.trim());
-    });
-    child.on("exit", (code) => fail(new Error(`Xvfb exited with ${code}`)));
-  });
-  return { display: `:${number}`, stop: () => child.kill() };
-}
-
-/** Waits for a window with this title to be shown, then presses keys in it. Asynchronous, so
- * the pending bridge call that opens the window still gets sent. */
-async function keysTo(display, title, keys) {
-  const env = { ...process.env, DISPLAY: display };
-  const { stdout } = await run(
-    "xdotool",
-    ["search", "--sync", "--onlyvisible", "--name", `^${title}$`],
-    {
-      env,
-      timeout: 10000,
-    },
-  );
-  const window = stdout.trim().split("\n").pop();
-  await new Promise((r) => setTimeout(r, 300));
-  await run("xdotool", ["windowfocus", "--sync", window, "key", keys], { env });
-}
+import { find, keysTo, launch, makeHome, useAppOnOwnDisplay } from "./harness.mjs";
 
 describe("shell services", () => {
   let profile;
@@ -144,73 +102,59 @@ describe("shell services", () => {
 });
 
 describe("dialogs", () => {
-  let screen;
-  let profile;
-  let app;
-  before(async () => {
-    screen = await startDisplay();
-    profile = makeHome();
-    profile.env.DISPLAY = screen.display;
-    app = await launch(profile);
-    await find(app.driver, "#root > *");
-  });
-  after(async () => {
-    await app?.quit();
-    profile?.remove();
-    screen?.stop();
-  });
+  const ctx = useAppOnOwnDisplay();
 
   it("confirms a warning message box only with OK", async () => {
     const ask = () =>
-      app.invoke("plugin:dialog|message", {
+      ctx.app.invoke("plugin:dialog|message", {
         message: "Delete the entry from 3 March? This cannot be undone.",
         title: "Delete entry",
         kind: "warning",
         buttons: "OkCancel",
       });
     let answer = ask();
-    await keysTo(screen.display, "Delete entry", "Escape");
+    await keysTo(ctx.screen.display, "Delete entry", "Escape");
     assert.deepEqual(await answer, { ok: true, value: false });
     answer = ask();
-    await keysTo(screen.display, "Delete entry", "Return");
+    await keysTo(ctx.screen.display, "Delete entry", "Return");
     assert.deepEqual(await answer, { ok: true, value: true });
   });
 
   it("keeps a folder picked in the dialog writable, also after a restart", async () => {
-    const folder = join(profile.home, "Exports");
+    const folder = join(ctx.profile.home, "Exports");
     mkdirSync(folder);
-    const before = await app.invoke("plugin:fs|write_text_file", {
+    const before = await ctx.app.invoke("plugin:fs|write_text_file", {
       path: join(folder, "a.json"),
       contents: "1",
     });
     assert.equal(before.ok, false);
 
-    const pick = app.invoke("plugin:dialog|open", {
+    const pick = ctx.app.invoke("plugin:dialog|open", {
       title: "Choose Data Directory",
       directory: true,
       recursive: true,
       defaultPath: folder,
     });
-    await keysTo(screen.display, "Choose Data Directory", "Return");
+    await keysTo(ctx.screen.display, "Choose Data Directory", "Return");
     assert.deepEqual(await pick, { ok: true, value: folder });
-    await app.invoke("plugin:fs|mkdir", {
+    await ctx.app.invoke("plugin:fs|mkdir", {
       path: join(folder, "zelvanor/entries"),
       recursive: true,
     });
-    const write = await app.invoke("plugin:fs|write_text_file", {
+    const write = await ctx.app.invoke("plugin:fs|write_text_file", {
       path: join(folder, "zelvanor/entries/a.json"),
       contents: "1",
     });
     assert.deepEqual(write, { ok: true, value: null });
 
-    await app.quit();
-    app = await launch(profile);
-    await find(app.driver, "#root > *");
-    const read = await app.invoke("plugin:fs|read_text_file", {
+    await ctx.app.quit();
+    ctx.app = await launch(ctx.profile);
+    await find(ctx.app.driver, "#root > *");
+    const read = await ctx.app.invoke("plugin:fs|read_text_file", {
       path: join(folder, "zelvanor/entries/a.json"),
     });
     assert.deepEqual(read, { ok: true, value: "1" });
-    const sibling = await app.invoke("plugin:fs|write_text_file", {
+    const sibling = await ctx.app.invoke("plugin:fs|write_text_file", {
       path: `${folder}-old/a.json`,
       contents: "1",
     });
@@ -218,8 +162,8 @@ describe("dialogs", () => {
   });
 
   it("opens the system's print dialog for the page", async () => {
-    assert.deepEqual(await app.invoke("plugin:webview|print"), { ok: true, value: null });
-    await keysTo(screen.display, "Print", "Escape");
-    assert.deepEqual(await app.invoke("plugin:app|version"), { ok: true, value: "1.0.8" });
+    assert.deepEqual(await ctx.app.invoke("plugin:webview|print"), { ok: true, value: null });
+    await keysTo(ctx.screen.display, "Print", "Escape");
+    assert.deepEqual(await ctx.app.invoke("plugin:app|version"), { ok: true, value: "1.0.8" });
   });
 });

@@ -59,6 +59,7 @@ describe("settings page", () => {
       "Language",
       "Theme",
       "Welcome Tour",
+      "Connections",
       "Data Directory",
       "Launch at Login",
       "Reminders",

@@ -1,5 +1,6 @@
 import { ArrowLeft } from "lucide-react";
 import { Link } from "react-router";
+import { ConnectionsCard } from "../automation/connections/connections-card";
 import { useI18n } from "../i18n/use-i18n";
 import type { LanguageSetting } from "../store/types";
 import { AboutCard } from "./cards/about-card";
@@ -54,7 +55,7 @@ export function AppSettingsView(props: AppSettingsViewProps) {
       <LanguageCard language={props.language} onChange={props.handleChangeLanguage} />
       <ThemeCard />
       <WelcomeTourCard />
-      {/* The connections card joins here. */}
+      <ConnectionsCard />
       {props.showDesktop ? (
         <DataDirectoryCard
           dataDir={props.dataDir}

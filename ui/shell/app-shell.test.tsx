@@ -25,6 +25,22 @@ vi.mock("../pages/kpi-detail/kpi-detail-page", () => ({
     return <div data-testid="kpi-detail-page" />;
   },
 }));
+// The frame is under test, not the pages: each stands in as an empty area with its test id.
+vi.mock("../pages/projects/projects-page", () => ({
+  ProjectsPage: () => <div data-testid="projects-page" />,
+}));
+vi.mock("../pages/projects/project-detail-page", () => ({
+  ProjectDetailPage: () => <div data-testid="project-detail-page" />,
+}));
+vi.mock("../pages/entry/entry-page", () => ({
+  EntryPage: () => <div data-testid="entry-page" />,
+}));
+vi.mock("../pages/reports/reports-page", () => ({
+  ReportsPage: () => <div data-testid="reports-page" />,
+}));
+vi.mock("../settings/app-settings-page", () => ({
+  AppSettingsPage: () => <div data-testid="app-settings-page" />,
+}));
 vi.mock("../settings/onboarding/onboarding-dialog", () => ({
   OnboardingDialog: ({ open, initialLanguage, onClose }: OnboardingDialogProps) =>
     open ? (

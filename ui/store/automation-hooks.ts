@@ -1,15 +1,34 @@
 import { runAutoExport } from "./auto-export";
 import { loadConfig, updateConfig } from "./config-store";
-import { readEntriesForDates } from "./entry-files";
-import { loadEnrichedKpis, loadProjectSummaries } from "./kpi-enrichment";
+import { createConnection, listConnections } from "./connection-store";
+import { readEntriesForDates, readLatestEntriesForDate } from "./entry-files";
+import {
+  loadEnrichedKpi,
+  loadEnrichedKpis,
+  loadProjectSummaries,
+  readKpiEntriesForDate,
+} from "./kpi-enrichment";
 import { createKpi, createProject, recordEntry } from "./mutations";
-import { readKpiDefinitions, readProjects } from "./workspace-files";
+import { readFetchLog, readKpiDefinitions, readProjects } from "./workspace-files";
 
 // The load benchmark (bench/load.mjs) and the end-to-end journeys call the store through
 // the real bridge. The host sets the flag only when it runs under WebDriver; normal runs
 // expose nothing.
 
-const benchHooks = { loadEnrichedKpis, loadProjectSummaries };
+const benchHooks = {
+  loadEnrichedKpis,
+  loadProjectSummaries,
+  // The loads of the KPI page and of the entry page, all at once as the pages start them.
+  loadKpiPageData: (kpiId: string, day: string) =>
+    Promise.all([loadEnrichedKpi(kpiId), readProjects(), readKpiEntriesForDate(kpiId, day)]),
+  loadEntryPageData: (day: string) =>
+    Promise.all([
+      readProjects(),
+      loadEnrichedKpis(),
+      readLatestEntriesForDate(day),
+      readFetchLog(),
+    ]),
+};
 
 const testHooks = {
   loadConfig,
@@ -19,8 +38,11 @@ const testHooks = {
   recordEntry,
   readProjects,
   readKpiDefinitions,
+  readFetchLog,
   readEntries: async (days: string[]) => Object.fromEntries(await readEntriesForDates(days)),
   runAutoExport,
+  createConnection,
+  listConnections,
 };
 
 declare global {

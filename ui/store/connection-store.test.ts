@@ -102,6 +102,14 @@ describe("createConnection", () => {
     expect((await store.createConnection(input("   "))).name).toBe("Unnamed");
   });
 
+  it("writes a verification time given with the new record in the same single write", async () => {
+    const at = "2026-03-01T10:00:00.000Z";
+    const created = await store.createConnection({ ...input("Verified"), lastValidatedAt: at });
+    expect(created.lastValidatedAt).toBe(at);
+    expect(stored()).toEqual([created]);
+    expect(host.callsOf("plugin:fs|rename")).toHaveLength(1);
+  });
+
   it.each([
     ["the folder", "mkdir", "zelvanor"],
     ["the temporary file", "write_text_file", /connections\.json\./],

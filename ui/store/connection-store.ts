@@ -18,6 +18,8 @@ export interface ConnectionInput {
   connectorId: string;
   parameters: Record<string, string>;
   credentials: CredentialRecord;
+  /** Stamped in the same write, so a verified connection never exists unverified. */
+  lastValidatedAt?: string;
 }
 
 export interface ConnectionPatch {
@@ -76,6 +78,7 @@ export async function createConnection(input: ConnectionInput): Promise<Connecti
     createdAt: new Date().toISOString(),
     parameters: input.parameters,
     credentialRef,
+    ...(input.lastValidatedAt !== undefined ? { lastValidatedAt: input.lastValidatedAt } : {}),
   };
   try {
     await listQueue.run(async () => {

@@ -90,8 +90,10 @@ export function pickLatestPerKpi(entries: readonly Entry[]): Entry[] {
  */
 export async function readEntriesForDates(days?: Iterable<string>): Promise<Map<string, Entry[]>> {
   try {
-    const { root, names } = await openQuery();
     const wanted = days ? new Set(days) : null;
+    // Names begin with their day: a listing from the earliest day wanted holds them all.
+    const earliest = wanted && wanted.size > 0 ? [...wanted].sort(compareText)[0] : undefined;
+    const { root, names } = await openQuery(earliest);
     return await readDays(root, names, (day) => !wanted || wanted.has(day));
   } catch {
     return new Map();

@@ -21,18 +21,25 @@ export interface LocaleFormatters {
 export function useFormat(): LocaleFormatters {
   const { i18n } = useI18n();
   const locale = i18n.language || "en";
-  return useMemo(
-    () => ({
+  return useMemo(() => {
+    // Building a formatter costs far more than using one; tables format hundreds of dates.
+    const formats = new Map<string, Intl.DateTimeFormat>();
+    const dateFormat = (options?: Intl.DateTimeFormatOptions) => {
+      const key = JSON.stringify(options ?? {});
+      let format = formats.get(key);
+      if (!format) {
+        format = new Intl.DateTimeFormat(locale, options);
+        formats.set(key, format);
+      }
+      return format;
+    };
+    return {
       locale,
-      formatDate: (date, options) =>
-        new Intl.DateTimeFormat(locale, options).format(parseLocalDate(date)),
+      formatDate: (date, options) => dateFormat(options).format(parseLocalDate(date)),
       formatTime: (time, options) =>
-        new Intl.DateTimeFormat(locale, { hour: "2-digit", minute: "2-digit", ...options }).format(
-          new Date(time),
-        ),
+        dateFormat({ hour: "2-digit", minute: "2-digit", ...options }).format(new Date(time)),
       formatNumber: (value, options) => new Intl.NumberFormat(locale, options).format(value),
       changeLanguage: setLanguage,
-    }),
-    [locale],
-  );
+    };
+  }, [locale]);
 }

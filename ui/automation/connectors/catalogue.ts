@@ -1,56 +1,60 @@
+import { awin } from "./definitions/awin";
+import { ga4 } from "./definitions/ga4";
+import { gsc } from "./definitions/gsc";
+import { plausible } from "./definitions/plausible";
+import { polar } from "./definitions/polar";
+import { stripe } from "./definitions/stripe";
 import type { ConnectorDefinition, MetricDefinition } from "./types";
 
-// Stand-in until the connector catalogue lands (one connector, one metric); the lead
-// replaces it with the real catalogue on merge.
+// The fixed list of services a connector KPI reads from. Connector ids, metric ids and
+// parameter keys are written into stored files, so they never change.
 
-const CATALOGUE: ConnectorDefinition[] = [
-  {
-    id: "polar",
-    nameKey: "connectors:polar.name",
-    descriptionKey: "connectors:polar.description",
-    category: "revenue",
-    iconKey: "polar",
-    docsUrl: "https://docs.polar.sh/api-reference",
-    auth: { type: "bearer-token", placeholder: "polar_oat_…" },
-    parameters: [],
-    setupGuide: [],
-    metrics: [
-      {
-        id: "mrr",
-        nameKey: "connectors:polar.metrics.mrr.name",
-        descriptionKey: "connectors:polar.metrics.mrr.description",
-        template: { method: "GET", url: "https://api.polar.sh/v1/metrics", jsonPath: "mrr" },
-        defaults: {
-          metricKind: "snapshot",
-          direction: "up",
-          unit: "€",
-          cronSchedule: "0 8 * * *",
-          suggestedNameKey: "connectors:polar.metrics.mrr.suggestedName",
-          period: "month",
-        },
-      },
-    ],
-  },
-];
+const CONNECTORS: readonly ConnectorDefinition[] = Object.freeze([
+  gsc,
+  ga4,
+  plausible,
+  polar,
+  stripe,
+  awin,
+]);
 
 export function listConnectors(): readonly ConnectorDefinition[] {
-  return CATALOGUE;
+  return CONNECTORS;
 }
 
 export function getConnector(connectorId: string): ConnectorDefinition | undefined {
-  return CATALOGUE.find((connector) => connector.id === connectorId);
+  return CONNECTORS.find((c) => c.id === connectorId);
+}
+
+export function getConnectorMetric(
+  connectorId: string,
+  metricId: string,
+): MetricDefinition | undefined {
+  return getConnector(connectorId)?.metrics.find((m) => m.id === metricId);
 }
 
 export function makeConnectorMetricId(connectorId: string, metricId: string): string {
   return `${connectorId}.${metricId}`;
 }
 
+/** Splits at the first dot; the metric id may hold further dots. */
+export function parseConnectorMetricId(
+  connectorMetricId: string,
+): { connectorId: string; metricId: string } | undefined {
+  const dot = connectorMetricId.indexOf(".");
+  if (dot <= 0 || dot === connectorMetricId.length - 1) return undefined;
+  return {
+    connectorId: connectorMetricId.slice(0, dot),
+    metricId: connectorMetricId.slice(dot + 1),
+  };
+}
+
 export function resolveConnectorMetric(
   connectorMetricId: string,
 ): { connector: ConnectorDefinition; metric: MetricDefinition } | undefined {
-  const dot = connectorMetricId.indexOf(".");
-  if (dot <= 0 || dot === connectorMetricId.length - 1) return undefined;
-  const connector = getConnector(connectorMetricId.slice(0, dot));
-  const metric = connector?.metrics.find((m) => m.id === connectorMetricId.slice(dot + 1));
+  const parsed = parseConnectorMetricId(connectorMetricId);
+  if (!parsed) return undefined;
+  const connector = getConnector(parsed.connectorId);
+  const metric = connector?.metrics.find((m) => m.id === parsed.metricId);
   return connector && metric ? { connector, metric } : undefined;
 }

@@ -69,7 +69,7 @@ export function ConnectorSourcePanel({
       <div className="flex items-start justify-between gap-3 border-t border-cyan/20 pt-3">
         <div className="grid min-w-0 gap-0.5">
           <span className="text-2xs font-semibold tracking-wide text-muted-foreground uppercase">
-            {t("connections:connection", { defaultValue: "Connection" })}
+            {t("connections:connection")}
           </span>
           {connection ? (
             <>
@@ -83,9 +83,7 @@ export function ConnectorSourcePanel({
           )}
         </div>
         <Button variant="outline" size="xs" onClick={onChangeConnection}>
-          {connection
-            ? t("common:change")
-            : t("connections:picker.createNew", { defaultValue: "Create a new connection" })}
+          {connection ? t("common:change") : t("connections:picker.createNew")}
         </Button>
       </div>
     </div>

@@ -15,9 +15,6 @@ import type { KpiDefinition } from "../../store/types";
 
 const KPIS = "zelvanor/kpi-definitions.json";
 
-// Each keystroke re-renders the whole dialog, which jsdom does slowly on a busy machine.
-vi.setConfig({ testTimeout: 20_000 });
-
 const testHttpSource = vi.hoisted(() => vi.fn());
 vi.mock("../../automation/source-tests", () => ({ testHttpSource, testShellSource: vi.fn() }));
 

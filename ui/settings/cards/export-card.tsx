@@ -7,7 +7,8 @@ import { exportDateStamp } from "../../store/export";
 import { exportToFile, type ExportKind } from "../../store/export-to-file";
 import { previewImport, type ImportPreview, type ImportResult } from "../../store/import";
 import type { Connection } from "../../store/types";
-import { ImportDialog, ReconnectWizard } from "../import/import-dialog";
+import { ImportDialog } from "../import/import-dialog";
+import { ReconnectWizard } from "../import/reconnect-wizard";
 import { Hint, SettingCard } from "./setting-card";
 
 function messageOf(error: unknown): string {

@@ -2,7 +2,7 @@ import { MessageSquare } from "lucide-react";
 import { useI18n } from "../../i18n/use-i18n";
 import { Button } from "../../kit/button";
 import { toast } from "../../shell/toast";
-import { SUPPORT_EMAIL } from "../support-email";
+import { SUPPORT_EMAIL } from "../../shell/support-email";
 import { SettingCard } from "./setting-card";
 
 /** The feedback mail link: diagnostics only, never workspace data. */

@@ -1,0 +1,155 @@
+// Render benchmark of two pages for the generated large workspace, inside the real
+// application: the KPI detail page (history table and trend chart) and the entry page with
+// all 100 KPIs listed. Beside each, its data load alone, measured in the same run.
+//   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a node bench/pages.mjs [runs]
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { launch, makeHome } from "../tests/e2e/harness.mjs";
+import { generateWorkspace } from "./generate-workspace.mjs";
+
+const runs = Number(process.argv[2] ?? 15);
+const WARM_UP = 2;
+
+/** Page script: notes when the last bridge reply arrived, until `delete bridge.postMessage`. */
+const TRACK_REPLIES = `
+  const bridge = window.webkit.messageHandlers.bridge;
+  const post = bridge.postMessage;
+  let lastReply = 0;
+  bridge.postMessage = (message) => {
+    const reply = post.call(bridge, message);
+    const mark = () => (lastReply = performance.now());
+    reply.then(mark, mark);
+    return reply;
+  };
+`;
+
+/**
+ * Runs in the page: moves the router to `path` (as a link would) and waits, frame by frame,
+ * until each selector of `ready` matches its number of elements; the time is taken at the
+ * first frame that shows the finished page.
+ */
+const RENDER = `
+  const [path, ready, done] = arguments;
+  const count = (css) => document.querySelectorAll(css).length;
+  const check = () => ready.every(([css, wanted]) => count(css) === wanted);
+${TRACK_REPLIES}  const started = performance.now();
+  history.pushState({}, "", path);
+  dispatchEvent(new PopStateEvent("popstate"));
+  const deadline = started + 30000;
+  const frame = () => {
+    if (check()) {
+      delete bridge.postMessage;
+      const now = performance.now();
+      return done({ ms: now - started, afterData: lastReply > 0 ? now - lastReply : undefined });
+    }
+    if (performance.now() > deadline)
+      return done({ error: "not ready: " + path + " " + JSON.stringify(ready.map(([css]) => count(css))) });
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);`;
+
+/** Runs in the page: one call of a bench hook, timed. */
+const LOAD = `
+  const [name, args, done] = arguments;
+${TRACK_REPLIES}  const started = performance.now();
+  window.__zelvanorBench[name](...args).then(
+    () => {
+      delete bridge.postMessage;
+      const now = performance.now();
+      done({ ms: now - started, afterData: now - lastReply, floor: true });
+    },
+    (error) => done({ error: String(error) }),
+  );`;
+
+// A path without a page: the page area empties, so each visit mounts the page afresh.
+const AWAY = {
+  path: "/bench-away",
+  ready: [["[data-testid=kpi-detail-page], [data-testid=entry-page], [data-slot=page-skeleton]", 0]],
+};
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return { median: sorted[Math.floor(sorted.length / 2)], min: sorted[0], max: sorted.at(-1) };
+}
+
+const fmt = ({ median, min, max }) =>
+  `median ${median.toFixed(1)} ms (min ${min.toFixed(1)}, max ${max.toFixed(1)})`;
+
+async function main() {
+  const profile = makeHome();
+  let app;
+  try {
+    const root = join(profile.dataDir, "zelvanor");
+    mkdirSync(root, { recursive: true });
+    writeFileSync(
+      join(root, "config.json"),
+      JSON.stringify({ version: "1.0.8", onboardingCompleted: true, tourCompleted: true }),
+    );
+    const size = generateWorkspace(root);
+    // Company-wide KPIs: the entry page then lists all of them in its first scope.
+    const definitionsPath = join(root, "kpi-definitions.json");
+    const definitions = JSON.parse(readFileSync(definitionsPath, "utf8"));
+    for (const kpi of definitions) kpi.projectId = null;
+    writeFileSync(definitionsPath, JSON.stringify(definitions, null, 2));
+    console.log(`workspace: ${size.kpis} KPIs, ${size.days} days, ${size.files} entry files`);
+
+    app = await launch(profile, { windowSize: { x: 0, y: 0, width: 1280, height: 900 } });
+    const { driver } = app;
+    await driver.manage().setTimeouts({ script: 120_000 });
+    await driver.wait(() => driver.executeScript("return !!window.__zelvanorBench"), 20_000);
+
+    let afterData = [];
+    let floorAfter = [];
+    const run = async (script, ...args) => {
+      const result = await driver.executeAsyncScript(script, ...args);
+      if (result.error) throw new Error(result.error);
+      if (typeof result.afterData === "number") (result.floor ? floorAfter : afterData).push(result.afterData);
+      return result.ms;
+    };
+    const kpiId = definitions[1].id;
+    const today = await driver.executeScript(
+      "const d = new Date(); return [d.getFullYear(), d.getMonth() + 1, d.getDate()].map((n) => String(n).padStart(2, '0')).join('-')",
+    );
+    const pages = [
+      {
+        label: "KPI detail (90 rows + chart)",
+        path: `/kpi/${kpiId}`,
+        ready: [
+          ["[data-slot=history-table] tbody tr", 90],
+          ["[data-slot=trend-chart] path.recharts-area-curve", 2],
+        ],
+        floor: ["loadKpiPageData", [kpiId, today]],
+      },
+      {
+        label: "entry page (100 KPIs)",
+        path: "/entry",
+        ready: [["[data-section=manual] [data-kpi]", 100]],
+        floor: ["loadEntryPageData", [today]],
+      },
+    ];
+    for (const page of pages) {
+      const render = [];
+      afterData = [];
+      floorAfter = [];
+      const floor = [];
+      for (let i = 0; i < WARM_UP + runs; i++) {
+        await run(RENDER, AWAY.path, AWAY.ready);
+        const ms = await run(RENDER, page.path, page.ready);
+        const load = await run(LOAD, ...page.floor);
+        if (i >= WARM_UP) {
+          render.push(ms);
+          floor.push(load);
+        }
+      }
+      console.log(`${page.label.padEnd(30)} render ${fmt(median(render))}`);
+      console.log(`${"".padEnd(30)} its loaders alone ${fmt(median(floor))}`);
+      console.log(`${"".padEnd(30)} page work after the last bridge reply ${fmt(median(afterData))}`);
+      console.log(`${"".padEnd(30)} loaders' work after their last reply ${fmt(median(floorAfter))}`);
+    }
+  } finally {
+    await app?.quit();
+    profile.remove();
+  }
+}
+
+await main();

@@ -1,0 +1,93 @@
+// The KPI pages in the real window: values typed on the entry page reach the KPI's page,
+// its chart and history; a day's value is deleted through the native confirmation; the
+// weekly report lists every KPI.
+import assert from "node:assert/strict";
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { describe, it } from "node:test";
+import { APP_URL, By, find, hookValue, keysTo, until, useAppOnOwnDisplay } from "./harness.mjs";
+
+function todayKey() {
+  const d = new Date();
+  const pad = (n) => String(n).padStart(2, "0");
+  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+}
+
+/** Values on disk per KPI id, from the entry files. */
+function storedValues(root) {
+  const values = {};
+  let names = [];
+  try {
+    names = readdirSync(join(root, "entries")).filter((name) => name.endsWith(".json"));
+  } catch {
+    return values;
+  }
+  for (const name of names) {
+    const entry = JSON.parse(readFileSync(join(root, "entries", name), "utf8"));
+    (values[entry.kpiId] ??= []).push(entry.value);
+  }
+  return values;
+}
+
+const text = (element) => element.getAttribute("textContent");
+
+/** Counted in the page, so that a re-render between finding and reading cannot interfere. */
+const count = (driver, css) =>
+  driver.executeScript("return document.querySelectorAll(arguments[0]).length", css);
+
+describe("KPI pages", () => {
+  // Tall enough that the history table sits inside the window, away from its edge.
+  const ctx = useAppOnOwnDisplay({ windowSize: { x: 0, y: 0, width: 1280, height: 1000 } });
+
+  it("records values, shows them on the KPI's page, deletes a day and reports the week", async () => {
+    const { app, profile, screen } = ctx;
+    const { driver } = app;
+    const root = join(profile.dataDir, "zelvanor");
+    await hookValue(app, "updateConfig", { onboardingCompleted: true, tourCompleted: true });
+    const revenue = await hookValue(app, "createKpi", "Revenue", "EUR", 1000, "up", null);
+    const signups = await hookValue(app, "createKpi", "Signups", "", 50, "up", null);
+
+    await driver.get(APP_URL + "entry");
+    await (await find(driver, 'input[aria-label="Revenue"]')).sendKeys("120");
+    await (await find(driver, 'input[aria-label="Signups"]')).sendKeys("7");
+    const saveAll = By.xpath("//button[contains(., 'Save All Entries')]");
+    await (await driver.wait(until.elementLocated(saveAll), 10000)).click();
+    await driver.wait(
+      () => {
+        const values = storedValues(root);
+        return values[revenue]?.[0] === 120 && values[signups]?.[0] === 7;
+      },
+      10000,
+      "both entry files written",
+    );
+
+    await driver.get(APP_URL + `kpi/${revenue}`);
+    const row = await find(driver, `[data-slot=history-table] tr[data-date="${todayKey()}"]`);
+    assert.match(await text(row), /120/);
+    await driver.wait(
+      async () => (await count(driver, "[data-slot=trend-chart] .recharts-area-dot")) === 1,
+      10000,
+      "one value drawn on the chart",
+    );
+    assert.match(await text(await find(driver, "[data-pill=current]")), /120/);
+
+    const trash = await row.findElement(By.css('button[aria-label="Delete entry"]'));
+    await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", trash);
+    await trash.click();
+    await keysTo(screen.display, "Delete entry", "Return");
+    await driver.wait(() => storedValues(root)[revenue] === undefined, 10000, "entry removed");
+    await driver.wait(
+      async () => (await count(driver, "[data-slot=history-table] tbody tr")) === 0,
+      10000,
+      "history row gone",
+    );
+    assert.deepEqual(storedValues(root)[signups], [7]);
+
+    await driver.get(APP_URL + "reports");
+    const signupRow = await find(driver, `[data-kpi="${signups}"]`);
+    const revenueRow = await find(driver, `[data-kpi="${revenue}"]`);
+    assert.match(await text(signupRow), /Signups/);
+    assert.equal(await text(await signupRow.findElement(By.css("[data-slot=value]"))), "7");
+    assert.match(await text(revenueRow), /No data/);
+  });
+});

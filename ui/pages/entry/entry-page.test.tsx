@@ -1,0 +1,119 @@
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { MemoryRouter } from "react-router";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { FakeHost } from "../../testing/fake-host";
+import { freshPage } from "../../testing/fresh-page";
+import { kpi } from "../../testing/workspace-fixtures";
+
+vi.mock("../../bridge/os", () => ({ locale: async () => "en-US", osType: () => "linux" }));
+
+const load = async () => {
+  const { initI18n, setLanguage } = await import("../../i18n/i18n");
+  await initI18n("en");
+  return {
+    setLanguage,
+    ...(await import("../../bridge/invoke")),
+    ...(await import("./entry-page")),
+    toasts: await import("../../shell/toast"),
+  };
+};
+
+let host: FakeHost;
+let page: Awaited<ReturnType<typeof load>>;
+
+beforeAll(async () => {
+  ({ page } = await freshPage(load));
+});
+
+afterEach(async () => {
+  cleanup();
+  for (const toast of page.toasts.getToasts()) page.toasts.dismissToast(toast.id);
+  await act(() => page.setLanguage("en"));
+});
+
+async function open(ids: string[]) {
+  host = new FakeHost();
+  page.setTransport(host.transport);
+  host.writeJson(
+    "zelvanor/kpi-definitions.json",
+    ids.map((id) => kpi(id, { name: `KPI ${id}` })),
+  );
+  render(
+    <MemoryRouter>
+      <page.EntryPage />
+    </MemoryRouter>,
+  );
+  await screen.findByText("Daily Entry");
+}
+
+const type = (id: string, text: string) =>
+  fireEvent.change(screen.getByRole("textbox", { name: `KPI ${id}` }), { target: { value: text } });
+
+/** The values stored per KPI id, from the entry files written. */
+function storedValues(): Record<string, number[]> {
+  const stored: Record<string, number[]> = {};
+  for (const name of host.list("zelvanor/entries")) {
+    const entry = host.readJson(`zelvanor/entries/${name}`) as { kpiId: string; value: number };
+    (stored[entry.kpiId] ??= []).push(entry.value);
+  }
+  return stored;
+}
+
+const toastTitles = () => page.toasts.getToasts().map((toast) => toast.title);
+
+describe("entry page", () => {
+  it("reads German input by German rules on the row's own save", async () => {
+    await open(["a", "b"]);
+    await act(() => page.setLanguage("de"));
+    type("a", "1.234");
+    type("b", "1,5");
+    for (const row of ["a", "b"]) {
+      const save = screen.getAllByRole("button", { name: "Speichern" })[row === "a" ? 0 : 1];
+      await waitFor(() => expect((save as HTMLButtonElement).disabled).toBe(false));
+      fireEvent.click(save);
+      await waitFor(() => expect(storedValues()[row]).toBeDefined());
+    }
+    expect(storedValues()).toEqual({ a: [1234], b: [1.5] });
+  });
+
+  it("refuses a value it cannot read and writes nothing", async () => {
+    await open(["a"]);
+    type("a", "12abc");
+    fireEvent.click(screen.getByRole("button", { name: "Save" }));
+    await waitFor(() => expect(toastTitles()).toEqual(["Not a valid number"]));
+    expect(storedValues()).toEqual({});
+  });
+
+  it("stops saving all at a failing write and keeps the unsaved texts", async () => {
+    await open(["a", "b", "c", "d"]);
+    host.fail("write_text_file", (path) => path.includes("_b_"), { error: "disk full" });
+    type("a", "1");
+    type("b", "2");
+    type("c", "x");
+    type("d", "4");
+    fireEvent.click(screen.getByRole("button", { name: "Save All Entries" }));
+    await waitFor(() => expect(toastTitles()).toHaveLength(2));
+    expect(toastTitles()).toEqual(["1 entry saved", "Save failed"]);
+    expect(page.toasts.getToasts()[1].description).toContain("disk full");
+    expect(storedValues()).toEqual({ a: [1] });
+    const text = (id: string) =>
+      (screen.getByRole("textbox", { name: `KPI ${id}` }) as HTMLInputElement).value;
+    expect([text("b"), text("c"), text("d")]).toEqual(["2", "x", "4"]);
+  });
+
+  it("saves all valid values and then reports the invalid ones", async () => {
+    await open(["a", "b", "c", "d"]);
+    type("a", "1");
+    type("b", "oops");
+    type("c", "3");
+    type("d", "4");
+    fireEvent.click(screen.getByRole("button", { name: "Save All Entries" }));
+    await waitFor(() => expect(toastTitles()).toHaveLength(2));
+    expect(toastTitles()).toEqual([
+      "1 value wasn't a valid number and was skipped",
+      "3 entries saved",
+    ]);
+    expect(storedValues()).toEqual({ a: [1], c: [3], d: [4] });
+    await screen.findByText(/^Saved at /);
+  });
+});

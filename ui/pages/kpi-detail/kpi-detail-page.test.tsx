@@ -1,0 +1,142 @@
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { MemoryRouter, Route, Routes, useLocation } from "react-router";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { FakeHost, settle } from "../../testing/fake-host";
+import { freshPage } from "../../testing/fresh-page";
+import { kpi, writeValue } from "../../testing/workspace-fixtures";
+import type { KpiDefinition } from "../../store/types";
+
+vi.mock("../../bridge/os", () => ({ locale: async () => "en-US", osType: () => "linux" }));
+
+const load = async () => {
+  const { initI18n, setLanguage } = await import("../../i18n/i18n");
+  await initI18n("en");
+  return {
+    setLanguage,
+    ...(await import("../../bridge/invoke")),
+    todayKey: (await import("../../store/calendar-days")).todayKey,
+    ...(await import("./kpi-detail-page")),
+    toasts: await import("../../shell/toast"),
+    events: await import("../../store/data-events"),
+  };
+};
+
+let host: FakeHost;
+let page: Awaited<ReturnType<typeof load>>;
+
+function Where() {
+  const location = useLocation();
+  return <div data-testid="where">{location.pathname + location.search}</div>;
+}
+
+// One module graph for the file: loading the page with its chart library takes seconds.
+beforeAll(async () => {
+  ({ page } = await freshPage(load));
+});
+
+async function open(path: string, definitions: KpiDefinition[]) {
+  host = new FakeHost();
+  page.setTransport(host.transport);
+  host.writeJson("zelvanor/kpi-definitions.json", definitions);
+  render(
+    <MemoryRouter initialEntries={[path]}>
+      <Routes>
+        <Route path="/kpi/:kpiId" element={<page.KpiDetailPage />} />
+        <Route path="*" element={null} />
+      </Routes>
+      <Where />
+    </MemoryRouter>,
+  );
+}
+
+const where = () => screen.getByTestId("where").textContent;
+
+afterEach(() => cleanup());
+
+describe("KPI detail page", () => {
+  it("opens the editor once from edit=1 and keeps the other parameters", async () => {
+    await open("/kpi/k?edit=1&x=2", [kpi("k", { name: "Revenue" })]);
+    await screen.findByTestId("kpi-dialog");
+    expect(where()).toBe("/kpi/k?x=2");
+    fireEvent.click(screen.getByRole("button", { name: "Close" }));
+    await waitFor(() => expect(screen.queryByTestId("kpi-dialog")).toBeNull());
+    act(() => page.events.notifyDataChanged());
+    await screen.findByRole("heading", { name: "Revenue" });
+    expect(screen.queryByTestId("kpi-dialog")).toBeNull();
+  });
+
+  it("keeps the placeholder for an id no KPI has", async () => {
+    await open("/kpi/nope", [kpi("k")]);
+    await waitFor(() => expect(host.callsOf("plugin:fs|read_text_file").length).toBeGreaterThan(0));
+    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    expect(screen.getByRole("status").getAttribute("data-variant")).toBe("detail");
+    expect(screen.queryByRole("heading")).toBeNull();
+  });
+
+  it.each([
+    ["en", "manual", ["Rev"], "Rev (Copy)", "KPI duplicated", "Rev"],
+    ["de", "http", ["Rev", "Rev (Kopieren)"], "Rev (Kopieren 2)", "KPI dupliziert", "Die Kopie"],
+  ])(
+    "duplicates in %s a %s KPI under a free name",
+    async (language, source, names, copyName, title, description) => {
+      const definitions = names.map((name, i) =>
+        kpi(`k${i}`, { name, source: source as KpiDefinition["source"] }),
+      );
+      await open("/kpi/k0", definitions);
+      await act(() => page.setLanguage(language as "en" | "de"));
+      const button = await screen.findByRole("button", {
+        name: language === "de" ? "Duplizieren" : "Duplicate",
+      });
+      fireEvent.click(button);
+      await waitFor(() => expect(where()).not.toBe("/kpi/k0"));
+      const stored = host.readJson("zelvanor/kpi-definitions.json") as KpiDefinition[];
+      const copy = stored[stored.length - 1];
+      expect(copy.name).toBe(copyName);
+      expect(where()).toBe(`/kpi/${copy.id}`);
+      const [toast] = page.toasts.getToasts();
+      expect(toast.title).toBe(title);
+      expect(toast.description).toContain(description);
+      await act(() => page.setLanguage("en"));
+    },
+  );
+
+  it("lists today's values only when there are several, oldest first", async () => {
+    await open("/kpi/k", [kpi("k", { unit: "" })]);
+    const day = page.todayKey();
+    writeValue(host, day, "k", 3, "08:00");
+    act(() => page.events.notifyDataChanged());
+    await screen.findByRole("heading", { name: "k" });
+    expect(screen.queryByText(/Today ·/)).toBeNull();
+    writeValue(host, day, "k", 5, "09:00");
+    act(() => page.events.notifyDataChanged());
+    await screen.findByText("Today · 2 entries");
+  });
+});
+
+describe("deleting a day from the history", () => {
+  it.each([
+    [false, [4, 5], undefined],
+    [true, [], "Entry deleted"],
+  ])("confirmed %s leaves %j and toasts %s", async (confirmed, remaining, toast) => {
+    await open("/kpi/k", [kpi("k")]);
+    for (const toastShown of page.toasts.getToasts()) page.toasts.dismissToast(toastShown.id);
+    writeValue(host, "2026-03-05", "k", 4, "08:00");
+    writeValue(host, "2026-03-05", "k", 5, "09:00");
+    host.on("plugin:dialog|message", () => confirmed);
+    act(() => page.events.notifyDataChanged());
+    fireEvent.click(await screen.findByRole("button", { name: "Delete entry" }));
+    await waitFor(() => expect(host.callsOf("plugin:dialog|message")).toHaveLength(1));
+    expect(host.callsOf("plugin:dialog|message")[0]).toMatchObject({
+      title: "Delete entry",
+      kind: "warning",
+      buttons: "OkCancel",
+      message: "Delete the entry from Thu, Mar 5, 2026? This cannot be undone.",
+    });
+    await act(() => settle());
+    await waitFor(() => expect(page.toasts.getToasts()[0]?.title).toBe(toast));
+    const values = host
+      .list("zelvanor/entries")
+      .map((name) => (host.readJson(`zelvanor/entries/${name}`) as { value: number }).value);
+    expect(values).toEqual(remaining);
+  });
+});

@@ -1,0 +1,185 @@
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { initI18n } from "../../i18n/i18n";
+import { getToasts } from "../../shell/toast";
+import type { ImportPreview } from "../../store/import";
+import type { Connection } from "../../store/types";
+import { FakeHost } from "../../testing/fake-host";
+import { DIALOG_TEST_TIMEOUT } from "../../testing/timeouts";
+import { kpi } from "../../testing/workspace-fixtures";
+import { ImportDialog } from "./import-dialog";
+import { ReconnectWizard } from "./reconnect-wizard";
+
+const applyImport = vi.hoisted(() => vi.fn());
+vi.mock("../../store/import", () => ({ applyImport }));
+
+beforeAll(() => initI18n("en"));
+afterEach(cleanup);
+
+const connection = (id: string, connectorId: string, parameters = {}): Connection => ({
+  id,
+  name: `Conn ${id}`,
+  connectorId,
+  createdAt: "2026-01-01T00:00:00.000Z",
+  parameters,
+  credentialRef: `connection.${id}`,
+});
+
+function preview(fields: Partial<ImportPreview> = {}): ImportPreview {
+  return {
+    newProjects: 0,
+    newKPIs: 0,
+    newEntries: 0,
+    newAlerts: 0,
+    newConnections: 0,
+    conflictProjects: 0,
+    conflictKPIs: 0,
+    conflictConnections: 0,
+    duplicateEntries: 0,
+    invalidItems: 0,
+    kpiConflicts: [],
+    connectionConflicts: [],
+    ...fields,
+  };
+}
+
+const threeConflicts = preview({
+  newEntries: 4,
+  kpiConflicts: [
+    {
+      id: "k1",
+      local: kpi("k1", { name: "MRR", unit: "€" }),
+      incoming: kpi("k1", { name: "MRR new", target: 5, unit: "" }),
+    },
+    { id: "k2", local: kpi("k2"), incoming: kpi("k2", { source: "bash" }) },
+  ],
+  connectionConflicts: [
+    {
+      id: "c1",
+      local: connection("c1", "plausible", { siteId: "a.example" }),
+      incoming: connection("c1", "retired"),
+    },
+  ],
+});
+
+const button = (name: string | RegExp) => screen.getByRole("button", { name });
+
+describe("ImportDialog", { timeout: DIALOG_TEST_TIMEOUT }, () => {
+  beforeEach(() => {
+    applyImport.mockReset();
+    applyImport.mockResolvedValue({ importedKPIs: 0 });
+  });
+
+  it("walks two KPI conflicts then the connection, and applies on the third decision", async () => {
+    const onDone = vi.fn();
+    render(
+      <ImportDialog content="doc" preview={threeConflicts} onCancel={vi.fn()} onDone={onDone} />,
+    );
+    expect(screen.getByText("+4")).toBeTruthy();
+    expect(document.querySelectorAll("[data-row]")).toHaveLength(1);
+    fireEvent.click(button("Resolve conflicts (3)"));
+
+    expect(screen.getByText("Conflict 1 of 3")).toBeTruthy();
+    expect(screen.getByText("100 €")).toBeTruthy();
+    expect(screen.getByText("5")).toBeTruthy();
+    fireEvent.click(button("Replace"));
+    expect(screen.getByText("Conflict 2 of 3")).toBeTruthy();
+    fireEvent.click(button("Keep local"));
+    expect(screen.getByText("Conflict 3 of 3")).toBeTruthy();
+    expect(
+      screen.getByText(
+        "This Connection already exists. Keep your version or replace it with the imported one?",
+      ),
+    ).toBeTruthy();
+    expect(screen.getByText("Plausible")).toBeTruthy();
+    expect(screen.getByText("a.example")).toBeTruthy();
+    expect(screen.getByText("retired")).toBeTruthy();
+    expect(screen.getByText("—")).toBeTruthy();
+    expect(applyImport).not.toHaveBeenCalled();
+    fireEvent.click(button("Replace"));
+    await waitFor(() => expect(onDone).toHaveBeenCalled());
+    expect(applyImport).toHaveBeenCalledWith("doc", {
+      resolutions: { k1: "replace", k2: "keep", c1: "replace" },
+    });
+  });
+
+  it("keeps all remaining with only the decisions made so far", async () => {
+    render(
+      <ImportDialog content="doc" preview={threeConflicts} onCancel={vi.fn()} onDone={vi.fn()} />,
+    );
+    fireEvent.click(button("Resolve conflicts (3)"));
+    fireEvent.click(button("Replace"));
+    fireEvent.click(button("Keep all remaining"));
+    await waitFor(() =>
+      expect(applyImport).toHaveBeenCalledWith("doc", { resolutions: { k1: "replace" } }),
+    );
+  });
+
+  it("stays on its step with the error when applying fails", async () => {
+    applyImport.mockRejectedValue(new Error("Disk full"));
+    render(
+      <ImportDialog
+        content="doc"
+        preview={preview({ newKPIs: 2 })}
+        onCancel={vi.fn()}
+        onDone={vi.fn()}
+      />,
+    );
+    fireEvent.click(button("Import"));
+    await waitFor(() =>
+      expect(getToasts()[0]).toMatchObject({ title: "Import failed", description: "Disk full" }),
+    );
+    expect(button("Import")).toHaveProperty("disabled", false);
+  });
+
+  it("says there is nothing new when only conflicts remain", () => {
+    render(
+      <ImportDialog
+        content="doc"
+        preview={preview({ kpiConflicts: threeConflicts.kpiConflicts })}
+        onCancel={vi.fn()}
+        onDone={vi.fn()}
+      />,
+    );
+    expect(screen.getByText("Nothing new to add — only conflicts to resolve.")).toBeTruthy();
+  });
+});
+
+describe("ReconnectWizard", { timeout: DIALOG_TEST_TIMEOUT }, () => {
+  let host: FakeHost;
+  beforeEach(() => {
+    host = new FakeHost().install();
+  });
+  afterEach(() => host.uninstall());
+
+  it("asks for each known connection in turn and finishes after the last", async () => {
+    const onDone = vi.fn();
+    render(
+      <ReconnectWizard
+        connections={[
+          connection("a", "stripe"),
+          connection("x", "retired"),
+          connection("b", "polar"),
+        ]}
+        onDone={onDone}
+      />,
+    );
+    expect(screen.getByText("Reconnect Conn a")).toBeTruthy();
+    expect(screen.getByText("Connection 1 of 2 — re-enter credentials")).toBeTruthy();
+    fireEvent.click(button("Cancel"));
+    await screen.findByText("Reconnect Conn b");
+    expect(screen.getByText("Connection 2 of 2 — re-enter credentials")).toBeTruthy();
+    expect(onDone).not.toHaveBeenCalled();
+    fireEvent.click(button("Cancel"));
+    await waitFor(() => expect(onDone).toHaveBeenCalledTimes(1));
+  });
+
+  it("finishes at once when no connection needs a secret", async () => {
+    const onDone = vi.fn();
+    const { container } = render(
+      <ReconnectWizard connections={[connection("x", "retired")]} onDone={onDone} />,
+    );
+    await waitFor(() => expect(onDone).toHaveBeenCalledTimes(1));
+    expect(container.textContent).toBe("");
+  });
+});
