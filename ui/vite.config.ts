@@ -64,8 +64,6 @@ export default defineConfig({
   },
   test: {
     environment: "jsdom",
-    // The machine runs several suites at once; a dialog test can take seconds under load.
-    testTimeout: 15_000,
     include: ["**/*.test.{ts,tsx}"],
     exclude: ["node_modules/**", "dist/**", "e2e/**"],
   },

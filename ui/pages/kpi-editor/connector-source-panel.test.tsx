@@ -2,6 +2,7 @@ import { cleanup, configure, render, screen, waitFor } from "@testing-library/re
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import type { FakeHost } from "../../testing/fake-host";
 import { freshPage } from "../../testing/fresh-page";
+import { DIALOG_TEST_TIMEOUT } from "../../testing/timeouts";
 import type { Connection } from "../../store/types";
 
 // Deadlines long enough for a machine busy with the whole suite.
@@ -41,7 +42,7 @@ function show(connectorMetricId: string, connectionId: string) {
     view.rerender(<page.panel.ConnectorSourcePanel {...props} connectionId={next} />);
 }
 
-describe("ConnectorSourcePanel", () => {
+describe("ConnectorSourcePanel", { timeout: DIALOG_TEST_TIMEOUT }, () => {
   const metricId = () => {
     const connector = page.catalogue.listConnectors()[0];
     return page.catalogue.makeConnectorMetricId(connector.id, connector.metrics[0].id);

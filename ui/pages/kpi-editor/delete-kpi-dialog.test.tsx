@@ -2,6 +2,7 @@ import { cleanup, configure, fireEvent, render, screen, waitFor } from "@testing
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import type { FakeHost } from "../../testing/fake-host";
 import { freshPage } from "../../testing/fresh-page";
+import { DIALOG_TEST_TIMEOUT } from "../../testing/timeouts";
 import { kpi, writeValue } from "../../testing/workspace-fixtures";
 import type { KpiDefinition } from "../../store/types";
 
@@ -43,7 +44,7 @@ function open(onDeleted: () => void, closes: boolean[]) {
   );
 }
 
-describe("DeleteKpiDialog", () => {
+describe("DeleteKpiDialog", { timeout: DIALOG_TEST_TIMEOUT }, () => {
   it("removes the KPI with its values once, however often Delete is clicked", async () => {
     let deleted = 0;
     const closes: boolean[] = [];

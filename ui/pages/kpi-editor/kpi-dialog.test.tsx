@@ -10,6 +10,7 @@ import {
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FakeHost } from "../../testing/fake-host";
 import { freshPage } from "../../testing/fresh-page";
+import { DIALOG_TEST_TIMEOUT } from "../../testing/timeouts";
 import { kpi as kpiRecord } from "../../testing/workspace-fixtures";
 import type { KpiDefinition } from "../../store/types";
 
@@ -26,6 +27,7 @@ const load = async () => ({
   i18n: await import("../../i18n/i18n"),
   toast: await import("../../shell/toast"),
   guard: await import("../../automation/source-guard"),
+  catalogue: await import("../../automation/connectors/catalogue"),
 });
 
 let host: FakeHost;
@@ -82,7 +84,7 @@ async function httpKpi(hashOf?: string): Promise<KpiDefinition> {
   });
 }
 
-describe("KpiDialog approval", () => {
+describe("KpiDialog approval", { timeout: DIALOG_TEST_TIMEOUT }, () => {
   it("stays approved when the header rows are reordered", async () => {
     open(await httpKpi());
     await waitFor(() => expect(approvedShown()).toBe("true"));
@@ -171,7 +173,7 @@ describe("KpiDialog approval", () => {
   });
 });
 
-describe("KpiDialog test", () => {
+describe("KpiDialog test", { timeout: DIALOG_TEST_TIMEOUT }, () => {
   it("runs the cleaned request once, shows the result with the approve hint, and drops it on an edit", async () => {
     testHttpSource.mockReset().mockResolvedValue({
       id: "r1",
@@ -207,7 +209,49 @@ describe("KpiDialog test", () => {
   });
 });
 
-describe("KpiDialog save", () => {
+describe("KpiDialog connector source", { timeout: DIALOG_TEST_TIMEOUT }, () => {
+  it("takes a metric from the library and a connection from the picker, and needs no approval", async () => {
+    const polar = page.catalogue.getConnector("polar")!;
+    const metric = polar.metrics[0];
+    const t = page.i18n.i18n.t.bind(page.i18n.i18n);
+    host.writeJson("zelvanor/connections.json", [
+      {
+        id: "c1",
+        name: "Shop",
+        connectorId: "polar",
+        createdAt: "2026-01-01T00:00:00.000Z",
+        parameters: { organizationId: "org" },
+        credentialRef: "connection.c1",
+      },
+    ]);
+    open();
+    fireEvent.click(document.querySelector("[data-source=connector]")!);
+    await screen.findByText("Connector Library");
+    fireEvent.click(screen.getByRole("button", { name: t(polar.nameKey) }));
+    fireEvent.click(document.querySelector(`[data-metric="${metric.id}"]`)!);
+    click("Use selected metric");
+
+    fireEvent.click(await screen.findByRole("button", { name: /Shop/ }));
+    await waitFor(() => expect(screen.queryByText("Connector Library")).toBeNull());
+    expect(await screen.findByText("org")).toBeTruthy();
+    expect(field("Name").value).toBe(t(metric.defaults.suggestedNameKey));
+    expect(banner()).toBeNull();
+    type(field(/^Target/), "10");
+    click("Create KPI");
+    await waitFor(() => expect(closed).toEqual([false]));
+    expect(stored()[0]).toMatchObject({
+      source: "connector",
+      connectorMetricId: `polar.${metric.id}`,
+      connectionId: "c1",
+      unit: metric.defaults.unit,
+      cronSchedule: metric.defaults.cronSchedule,
+    });
+    expect(stored()[0].commandApprovedHash).toBeUndefined();
+    expect(toasts().map(([variant]) => variant)).toEqual(["success"]);
+  });
+});
+
+describe("KpiDialog save", { timeout: DIALOG_TEST_TIMEOUT }, () => {
   it("writes nothing while the goal is incomplete and shows why", async () => {
     open();
     fireEvent.click(document.querySelector("[data-source=manual]")!);

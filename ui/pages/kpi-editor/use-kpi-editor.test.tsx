@@ -1,6 +1,7 @@
 import { act, cleanup, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { freshPage } from "../../testing/fresh-page";
+import { DIALOG_TEST_TIMEOUT } from "../../testing/timeouts";
 import { kpi } from "../../testing/workspace-fixtures";
 
 const load = async () => ({
@@ -18,7 +19,7 @@ beforeEach(async () => {
 
 afterEach(cleanup);
 
-describe("choosing a connector metric", () => {
+describe("choosing a connector metric", { timeout: DIALOG_TEST_TIMEOUT }, () => {
   it("fills the name only when it is empty and always takes the metric's defaults", () => {
     const connector = page.catalogue.listConnectors()[0];
     const metric = connector.metrics[0];
