@@ -1,13 +1,31 @@
 // Load benchmark: the dashboard's data (loadEnrichedKpis and loadProjectSummaries) for a
 // generated large workspace, inside the real application through the real bridge.
-//   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a node bench/load.mjs [runs]
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+//   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a \
+//     node bench/load.mjs [runs] [--days=730[,180,1460]]
+import { execFileSync } from "node:child_process";
+import {
+  mkdirSync,
+  readdirSync,
+  readFileSync,
+  readlinkSync,
+  realpathSync,
+  writeFileSync,
+} from "node:fs";
+import { availableParallelism } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { launch, makeHome } from "../tests/e2e/harness.mjs";
 import { generateWorkspace } from "./generate-workspace.mjs";
 
-const runs = Number(process.argv[2] ?? 21);
+const args = process.argv.slice(2);
+const runs = Number(args.find((a) => !a.startsWith("--")) ?? 21);
+const dayCounts = (args.find((a) => a.startsWith("--days="))?.slice(7) ?? "730")
+  .split(",")
+  .map(Number);
 const WARM_UP = 3;
+const MEMORY_LOADS = 80;
+// The host reads a batch on up to this many threads; the floor uses as many.
+const READ_THREADS = Math.min(8, availableParallelism());
 
 /** Runs in the page: times one load and checks that it gave the whole workspace. */
 const MEASURE = `
@@ -50,17 +68,61 @@ const COUNT_CALLS = `
   const post = bridge.postMessage;
   const calls = {};
   let files = 0;
+  const reads = [];
   bridge.postMessage = (message) => {
     const { cmd, args } = JSON.parse(message);
     calls[cmd] = (calls[cmd] ?? 0) + 1;
-    if (cmd === "plugin:fs|read_text_files") files += args.paths.length;
+    if (cmd === "plugin:fs|read_text_files") {
+      files += args.paths.length;
+      reads.push(message);
+    }
     return post.call(bridge, message);
   };
   const bench = window.__zelvanorBench;
   Promise.all([bench.loadEnrichedKpis(), bench.loadProjectSummaries()]).then(
-    () => done({ calls, files }),
+    () => done({ calls, files, reads }),
     (error) => done({ error: String(error) }),
   ).finally(() => delete bridge.postMessage);`;
+
+/** Runs in the page: the read part of a load alone: its read_text_files calls, sent at once. */
+const READ_PART = `
+  const [reads, done] = arguments;
+  const bridge = window.webkit.messageHandlers.bridge;
+  const started = performance.now();
+  Promise.all(reads.map((message) => bridge.postMessage(message))).then(
+    () => done({ ms: performance.now() - started }),
+    (error) => done({ error: String(error) }),
+  );`;
+
+/** The application's own process (not the web or network process) of `profile`. */
+function appPid(profile) {
+  const binary = realpathSync(process.env.ZELVANOR_BIN);
+  for (const pid of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (readlinkSync(`/proc/${pid}/exe`).replace(/ \(deleted\)$/, "") !== binary) continue;
+      const env = readFileSync(`/proc/${pid}/environ`, "latin1").split("\0");
+      if (env.includes(`HOME=${profile.home}`)) return Number(pid);
+    } catch {
+      /* gone, or not ours */
+    }
+  }
+  throw new Error("application process not found");
+}
+
+/** Unique set size in MiB: the pages only this process holds. */
+function ussMiB(pid) {
+  const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+  const kb = (key) => Number(new RegExp(`^${key}:\\s+(\\d+)`, "m").exec(rollup)?.[1] ?? 0);
+  return (kb("Private_Clean") + kb("Private_Dirty")) / 1024;
+}
+
+/** Builds the native read floor once. */
+function nativeReader() {
+  const out = join(dirname(fileURLToPath(import.meta.url)), "..", "build", "bench-native-read");
+  const source = join(dirname(fileURLToPath(import.meta.url)), "native-read.cpp");
+  execFileSync("c++", ["-O2", "-std=c++20", "-pthread", source, "-o", out]);
+  return out;
+}
 
 function stats(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -78,7 +140,7 @@ const fmt = (s) =>
   `median ${s.median.toFixed(1)} ms (min ${s.min.toFixed(1)}, p10 ${s.p10.toFixed(1)}, ` +
   `p90 ${s.p90.toFixed(1)}, max ${s.max.toFixed(1)})`;
 
-async function main() {
+async function main(days, reader) {
   const profile = makeHome();
   let app;
   try {
@@ -94,7 +156,7 @@ async function main() {
         tourCompleted: true,
       }),
     );
-    const size = generateWorkspace(appData);
+    const size = generateWorkspace(appData, { days });
     console.log(
       `workspace: ${size.kpis} KPIs in ${size.projects} projects, ${size.days} days, ` +
         `${size.files} entry files`,
@@ -103,6 +165,8 @@ async function main() {
     const { driver } = app;
     await driver.manage().setTimeouts({ script: 120_000 });
     await driver.wait(() => driver.executeScript("return !!window.__zelvanorBench"), 20_000);
+    const pid = appPid(profile);
+    const idle = ussMiB(pid);
 
     const measure = async (which) => {
       const result = await driver.executeAsyncScript(MEASURE, which);
@@ -122,6 +186,35 @@ async function main() {
     console.log(
       `bridge calls of one load of both: ${JSON.stringify(counted.calls)}, ${counted.files} files read`,
     );
+    // Memory: the application's process after many loads against its value before them.
+    for (let i = 0; i < MEMORY_LOADS; i++) await measure("both");
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const after = ussMiB(pid);
+    console.log(
+      `USS of the application process: ${idle.toFixed(1)} MiB idle before the first load, ` +
+        `${after.toFixed(1)} MiB after ${MEMORY_LOADS} loads ` +
+        `(+${(after - idle).toFixed(1)})`,
+    );
+    // The read part of a load beside a native read of the same files on as many threads.
+    const paths = counted.reads.flatMap((message) =>
+      JSON.parse(message).args.paths.map((p) => (p.startsWith("/") ? p : join(profile.dataDir, p))),
+    );
+    const list = join(profile.home, "read-paths.txt");
+    writeFileSync(list, paths.join("\n"));
+    const floor = execFileSync(reader, [String(READ_THREADS), String(WARM_UP + runs)], {
+      input: readFileSync(list),
+    })
+      .toString()
+      .trim()
+      .split("\n")
+      .map(Number)
+      .slice(WARM_UP);
+    const readPart = [];
+    for (let i = 0; i < WARM_UP + runs; i++) {
+      const result = await driver.executeAsyncScript(READ_PART, counted.reads);
+      if (result.error) throw new Error(`read failed: ${result.error}`);
+      if (i >= WARM_UP) readPart.push(result.ms);
+    }
     const listing = [];
     for (let i = 0; i < WARM_UP + runs; i++) {
       const result = await driver.executeAsyncScript(LISTING);
@@ -129,6 +222,12 @@ async function main() {
       if (i >= WARM_UP) listing.push(result.ms);
     }
     console.log(`${"listing (read_dir)".padEnd(21)} ${fmt(stats(listing))}, ${runs} runs`);
+    const read = stats(readPart);
+    const native = stats(floor);
+    console.log(`${"read part of a load".padEnd(21)} ${fmt(read)}, ${runs} runs`);
+    console.log(`${"native read (floor)".padEnd(21)} ${fmt(native)}, ${READ_THREADS} threads`);
+    console.log(`read part / floor: ${(read.median / native.median).toFixed(2)}`);
+    let bothMedian = 0;
     for (const which of ["both", "kpis", "summaries"]) {
       for (let i = 0; i < WARM_UP; i++) await measure(which);
       const times = [];
@@ -139,11 +238,26 @@ async function main() {
         summaries: "loadProjectSummaries",
       };
       console.log(`${label[which].padEnd(21)} ${fmt(stats(times))}, ${runs} runs`);
+      if (which === "both") bothMedian = stats(times).median;
     }
+    return { days, files: size.files, both: bothMedian, read: read.median, floor: native.median };
   } finally {
     await app?.quit();
     profile.remove();
   }
 }
 
-await main();
+const reader = nativeReader();
+const results = [];
+for (const days of dayCounts) {
+  console.log(`\n== ${days} days of history`);
+  results.push(await main(days, reader));
+}
+console.log("\ndays  entry files  both loaders  read part  native floor");
+for (const r of results) {
+  console.log(
+    `${String(r.days).padStart(4)}  ${String(r.files).padStart(11)}  ` +
+      `${r.both.toFixed(1).padStart(9)} ms  ${r.read.toFixed(1).padStart(6)} ms  ` +
+      `${r.floor.toFixed(1).padStart(9)} ms`,
+  );
+}

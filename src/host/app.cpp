@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "host/crash_recovery.h"
 #include "host/dispatcher.h"
 #include "host/navigation_policy.h"
 #include "host/scheme_handler.h"
@@ -201,6 +202,7 @@ int App::run() {
   g_signal_connect(d.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   // The page (or WebDriver) closing the view ends the application.
   g_signal_connect_swapped(d.view, "close", G_CALLBACK(gtk_widget_destroy), d.window);
+  install_crash_recovery(d.view, d.window);
 
   if (d.setup) {
     std::string error = d.setup(*this);

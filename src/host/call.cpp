@@ -7,6 +7,11 @@ void Responder::resolve(Json value) {
   deliver_value(std::move(value));
 }
 
+void Responder::resolve_json_text(std::string text) {
+  if (answered_.exchange(true)) return;
+  deliver_json_text(std::move(text));
+}
+
 void Responder::reject(std::string message) {
   if (answered_.exchange(true)) return;
   deliver_error(std::move(message));

@@ -19,12 +19,16 @@ class Responder {
  public:
   virtual ~Responder() = default;
   void resolve(Json value);
+  // Resolves with a value already written as JSON text (keeps the writer's key order).
+  void resolve_json_text(std::string text);
   void reject(std::string message);
   bool answered() const { return answered_.load(); }
 
  protected:
   virtual void deliver_value(Json value) = 0;
   virtual void deliver_error(std::string message) = 0;
+  // Parses by default; a responder that sends text on as it is overrides this.
+  virtual void deliver_json_text(std::string text) { deliver_value(Json::parse(text)); }
   // Subclasses call this from their destructor.
   void settle_if_dropped();
 

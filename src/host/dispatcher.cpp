@@ -1,12 +1,33 @@
 #include "host/dispatcher.h"
 
 #include <exception>
+#include <optional>
 
 namespace zelvanor::host {
 
 namespace {
+
 constexpr std::string_view kPluginPrefix = "plugin:";
+
+// Parses a bridge message, refusing nesting past the limit while parsing: deeper parts are
+// never built, so nothing later can recurse through them.
+std::optional<Json> parse_bounded(std::string_view message) {
+  bool too_deep = false;
+  Json parsed = Json::parse(
+      message,
+      [&](int depth, Json::parse_event_t event, Json&) {
+        if (depth >= static_cast<int>(kMaxMessageDepth) &&
+            (event == Json::parse_event_t::object_start ||
+             event == Json::parse_event_t::array_start))
+          too_deep = true;
+        return !too_deep;
+      },
+      false);
+  if (too_deep) return std::nullopt;
+  return parsed;
 }
+
+}  // namespace
 
 Dispatcher::Dispatcher(CommandHandler commands, Executor& executor, GrantCheck granted)
     : commands_(std::move(commands)), executor_(executor), granted_(std::move(granted)) {}
@@ -22,7 +43,18 @@ Service* Dispatcher::service(std::string_view name) const {
 }
 
 void Dispatcher::dispatch_message(std::string_view message, ResponderPtr responder) {
-  Json parsed = Json::parse(message, nullptr, false);
+  if (message.size() > kMaxMessageBytes) {
+    responder->reject("invalid bridge message: larger than " +
+                      std::to_string(kMaxMessageBytes >> 20) + " MiB");
+    return;
+  }
+  std::optional<Json> bounded = parse_bounded(message);
+  if (!bounded) {
+    responder->reject("invalid bridge message: nested deeper than " +
+                      std::to_string(kMaxMessageDepth) + " levels");
+    return;
+  }
+  Json& parsed = *bounded;
   if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("cmd") ||
       !parsed["cmd"].is_string()) {
     responder->reject("invalid bridge message: expected {\"cmd\": text, \"args\": object}");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +10,11 @@
 #include "host/service.h"
 
 namespace zelvanor::host {
+
+// Bounds of one bridge message, checked before it is parsed any further: a message past
+// them is answered with an error, and the host goes on.
+inline constexpr std::size_t kMaxMessageBytes = std::size_t{128} << 20;
+inline constexpr std::size_t kMaxMessageDepth = 256;
 
 // Routes page calls: "plugin:SVC|OP" to the granted service, anything else to the command
 // handler. Knows nothing of the web view, so it is tested on its own.

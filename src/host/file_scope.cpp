@@ -1,11 +1,15 @@
 #include "host/file_scope.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <deque>
+#include <climits>
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 
@@ -13,97 +17,39 @@ namespace zelvanor::host {
 
 namespace {
 
-// Same limit as the kernel's.
-constexpr int kMaxLinks = 40;
+std::optional<std::string> canonical(const std::string& path) {
+  char buf[PATH_MAX];
+  if (!realpath(path.c_str(), buf)) return std::nullopt;
+  return std::string(buf);
+}
 
-std::deque<std::string> split(std::string_view path) {
-  std::deque<std::string> parts;
+std::string parent_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string base_name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+}  // namespace
+
+std::optional<std::string> normalize_path(std::string_view path) {
+  if (path.empty() || path.front() != '/') return std::nullopt;
+  std::vector<std::string_view> parts;
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find('/', start);
     if (end == std::string_view::npos) end = path.size();
-    if (end > start) parts.emplace_back(path.substr(start, end - start));
+    std::string_view part = path.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
     start = end + 1;
   }
-  return parts;
-}
-
-std::string join(const std::vector<std::string>& parts) {
-  if (parts.empty()) return "/";
   std::string out;
-  for (const auto& p : parts) out += "/" + p;
-  return out;
-}
-
-bool read_link(const std::string& path, std::string& target) {
-  std::string buf(256, '\0');
-  for (;;) {
-    ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
-    if (n < 0) return false;
-    if (static_cast<size_t>(n) < buf.size()) {
-      target.assign(buf.data(), static_cast<size_t>(n));
-      return true;
-    }
-    buf.resize(buf.size() * 2);
-  }
-}
-
-std::optional<std::string> fail(int* error, int code) {
-  if (error) *error = code;
-  return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<std::string> resolve_path(std::string_view path, int* error) {
-  if (path.empty() || path.front() != '/') return fail(error, EINVAL);
-  std::deque<std::string> todo = split(path);
-  std::vector<std::string> out;
-  int missing_error = 0;  // set once a component does not exist (or cannot be looked at)
-  bool at_non_folder = false;
-  int links = 0;
-  while (!todo.empty()) {
-    std::string part = std::move(todo.front());
-    todo.pop_front();
-    if (part == ".") continue;
-    if (part == "..") {
-      // The kernel stops below a missing folder or a file; going back up from there would
-      // let a link beside it go unresolved.
-      if (missing_error) return fail(error, missing_error);
-      if (at_non_folder) return fail(error, ENOTDIR);
-      if (!out.empty()) out.pop_back();
-      continue;
-    }
-    out.push_back(std::move(part));
-    if (missing_error) continue;
-    std::string here = join(out);
-    struct stat st;
-    if (lstat(here.c_str(), &st) != 0) {
-      missing_error = errno;
-      continue;
-    }
-    at_non_folder = !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode);
-    if (!S_ISLNK(st.st_mode)) continue;
-    if (++links > kMaxLinks) return fail(error, ELOOP);
-    std::string target;
-    if (!read_link(here, target)) return fail(error, errno);
-    out.pop_back();
-    if (!target.empty() && target.front() == '/') out.clear();
-    auto target_parts = split(target);
-    todo.insert(todo.begin(), target_parts.begin(), target_parts.end());
-  }
-  return join(out);
-}
-
-std::optional<std::string> resolve_entry(std::string_view path, int* error) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return fail(error, EINVAL);
-  std::string_view name = path.substr(slash + 1);
-  if (name.empty() || name == "." || name == "..") return resolve_path(path, error);
-  auto parent = resolve_path(slash == 0 ? std::string_view("/") : path.substr(0, slash), error);
-  if (!parent) return std::nullopt;
-  return (*parent == "/" ? "" : *parent) + "/" + std::string(name);
+  for (auto part : parts) out.append("/").append(part);
+  return out.empty() ? "/" : out;
 }
 
 std::string_view grant_kind_name(GrantKind kind) {
@@ -124,18 +70,43 @@ std::optional<GrantKind> grant_kind_from_name(std::string_view name) {
   return std::nullopt;
 }
 
-bool grant_covers(const ScopeGrant& grant, std::string_view path) {
-  if (path == grant.path) return true;
-  if (grant.kind == GrantKind::file) return false;
+std::optional<std::string> grant_covers(const ScopeGrant& grant, std::string_view path) {
+  if (path == grant.path) return std::string();
+  if (grant.kind == GrantKind::file) return std::nullopt;
   std::string_view root = grant.path == "/" ? std::string_view() : std::string_view(grant.path);
   if (!path.starts_with(root) || path.size() <= root.size() + 1 || path[root.size()] != '/')
-    return false;
-  if (grant.kind == GrantKind::tree) return true;
-  return path.find('/', root.size() + 1) == std::string_view::npos;
+    return std::nullopt;
+  std::string_view rel = path.substr(root.size() + 1);
+  if (grant.kind == GrantKind::folder && rel.find('/') != std::string_view::npos)
+    return std::nullopt;
+  return std::string(rel);
 }
 
+RootFolder::~RootFolder() { close(fd); }
+
+struct FileScope::Grant {
+  std::vector<std::string> names;  // normalised: as configured or picked, and canonical
+  GrantKind kind;
+  bool read_only = false;
+  bool creatable = false;  // a configured writable folder, made when first written to
+  // What the descriptor opens: the folder, or for a single file its parent.
+  std::string folder;
+  std::shared_ptr<const RootFolder> root;  // under the scope's lock
+
+  Grant(std::string path, GrantKind kind) : kind(kind) {
+    names.push_back(path);
+    if (auto real = kind == GrantKind::file ? canonical(parent_of(path)) : canonical(path)) {
+      std::string name =
+          kind == GrantKind::file ? (*real == "/" ? "" : *real) + "/" + base_name(path) : *real;
+      if (name != path) names.push_back(name);
+    }
+    folder = kind == GrantKind::file ? parent_of(path) : std::move(path);
+  }
+};
+
 FileScope::FileScope(std::span<const std::string> patterns,
-                     const std::map<std::string, std::string>& folders) {
+                     const std::map<std::string, std::string>& folders,
+                     const std::set<std::string>& read_only) {
   for (const auto& pattern : patterns) {
     std::string_view rest = pattern;
     GrantKind kind = GrantKind::file;
@@ -147,50 +118,89 @@ FileScope::FileScope(std::span<const std::string> patterns,
       rest.remove_suffix(2);
     }
     std::string path(rest);
+    bool locked = false;
     if (rest.starts_with("$")) {
       size_t end = rest.find('/');
-      auto it = folders.find(std::string(
-          rest.substr(1, end == std::string_view::npos ? std::string_view::npos : end - 1)));
+      std::string variable(
+          rest.substr(1, end == std::string_view::npos ? std::string_view::npos : end - 1));
+      auto it = folders.find(variable);
       if (it == folders.end()) throw std::runtime_error("file scope: unknown folder in " + pattern);
       path = it->second + std::string(end == std::string_view::npos ? "" : rest.substr(end));
+      locked = read_only.contains(variable);
     }
-    roots_.push_back({std::move(path), kind});
+    auto normal = normalize_path(path);
+    if (!normal) throw std::runtime_error("file scope: not an absolute folder in " + pattern);
+    auto grant = std::make_unique<Grant>(std::move(*normal), kind);
+    grant->read_only = locked;
+    grant->creatable = !locked;
+    grants_.push_back(std::move(grant));
   }
-  refresh_roots();
 }
 
-void FileScope::refresh_roots() const {
-  std::vector<ScopeGrant> resolved;
-  for (const auto& root : roots_)
-    if (auto path = resolve_path(root.path)) resolved.push_back({*path, root.kind});
-  resolved_roots_ = std::move(resolved);
+FileScope::~FileScope() = default;
+
+std::optional<Anchor> FileScope::locate(std::string_view path, Access access) const {
+  std::shared_lock lock(mutex_);
+  std::optional<Anchor> found;
+  for (size_t i = 0; i < grants_.size(); ++i) {
+    const Grant& grant = *grants_[i];
+    for (const auto& name : grant.names) {
+      auto rel = grant_covers({name, grant.kind}, path);
+      if (!rel) continue;
+      // Nothing below a read-only folder changes, whichever other grant names it too.
+      if (grant.read_only && access == Access::write) return std::nullopt;
+      if (!found) {
+        if (grant.kind == GrantKind::file) *rel = base_name(name);
+        found = Anchor{grant.root, 0, std::move(*rel), i};
+      }
+      break;
+    }
+  }
+  return found;
 }
 
-bool FileScope::allows(const std::string& canonical) const {
-  auto covered = [&](const std::vector<ScopeGrant>& grants) {
-    return std::any_of(grants.begin(), grants.end(),
-                       [&](const ScopeGrant& g) { return grant_covers(g, canonical); });
-  };
-  {
-    std::shared_lock lock(mutex_);
-    if (covered(resolved_roots_) || covered(picks_)) return true;
+std::shared_ptr<const RootFolder> FileScope::open_root(const Grant& grant, bool create,
+                                                       int* error) const {
+  int fd = open(grant.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT && create && grant.creatable &&
+      g_mkdir_with_parents(grant.folder.c_str(), 0777) == 0)
+    fd = open(grant.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = errno;
+    return nullptr;
   }
-  // The app-data folder may have been created (or moved) since the roots were resolved.
+  return std::make_shared<const RootFolder>(fd);
+}
+
+Anchor FileScope::reopen(Anchor anchor, bool create) const {
   std::unique_lock lock(mutex_);
-  refresh_roots();
-  return covered(resolved_roots_);
+  Grant& grant = *grants_[anchor.grant];
+  struct stat st;
+  // A folder removed since it was opened has no links left; its name may hold a new one.
+  if (!grant.root || fstat(grant.root->fd, &st) != 0 || st.st_nlink == 0) {
+    int error = 0;
+    grant.root = open_root(grant, create, &error);
+    anchor.missing = error;
+  }
+  anchor.root = grant.root;
+  return anchor;
 }
 
 bool FileScope::add_pick(std::string_view path, GrantKind kind) {
-  auto resolved = resolve_path(path);
-  if (!resolved) return false;
+  auto normal = normalize_path(path);
+  if (!normal) return false;
+  auto grant = std::make_unique<Grant>(*normal, kind);
+  int error = 0;
+  grant->root = open_root(*grant, false, &error);
+  if (!grant->root) return false;
+  ScopeGrant saved{grant->names.back(), kind};
   std::vector<ScopeGrant> snapshot;
   std::function<void(std::vector<ScopeGrant>)> listener;
   {
     std::unique_lock lock(mutex_);
-    ScopeGrant grant{*resolved, kind};
-    if (std::find(picks_.begin(), picks_.end(), grant) != picks_.end()) return true;
-    picks_.push_back(std::move(grant));
+    if (std::find(picks_.begin(), picks_.end(), saved) != picks_.end()) return true;
+    picks_.push_back(saved);
+    grants_.push_back(std::move(grant));
     snapshot = picks_;
     listener = listener_;
   }
@@ -200,10 +210,13 @@ bool FileScope::add_pick(std::string_view path, GrantKind kind) {
 
 void FileScope::restore(std::vector<ScopeGrant> picks) {
   std::unique_lock lock(mutex_);
-  for (auto& grant : picks) {
-    if (grant.path.empty() || grant.path.front() != '/') continue;
-    if (std::find(picks_.begin(), picks_.end(), grant) == picks_.end())
-      picks_.push_back(std::move(grant));
+  for (auto& saved : picks) {
+    auto normal = normalize_path(saved.path);
+    if (!normal || *normal != saved.path) continue;
+    if (std::find(picks_.begin(), picks_.end(), saved) != picks_.end()) continue;
+    // Opened when first used: a saved folder may be back later (a drive mounted).
+    grants_.push_back(std::make_unique<Grant>(saved.path, saved.kind));
+    picks_.push_back(std::move(saved));
   }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// The file-access scope: the folders the page's file service may touch (app data and
-// resources) and whatever the user picked in a dialog. Paths are compared in canonical
-// form, so ".." and symbolic links cannot lead out of it.
+// The file-access scope: the folders the page's file service may touch (app data, the
+// read-only resources) and whatever the user picked in a dialog. A path is checked by name
+// alone, before anything is looked up on disk; what the check allows is then reached through
+// a descriptor of the granted folder, opened once, and never by the page's name again.
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <shared_mutex>
 #include <span>
 #include <string>
@@ -14,15 +17,9 @@
 
 namespace zelvanor::host {
 
-// The absolute `path` with "." and ".." and every symbolic link resolved, as the kernel
-// walks it. A missing tail is kept as written, so a path about to be created can be checked
-// too. Fails (with `*error` set to an errno value) on a link loop, or on ".." after a
-// missing component, which the kernel could not walk either.
-std::optional<std::string> resolve_path(std::string_view path, int* error = nullptr);
-
-// The same, except that the last component is not followed: remove and rename act on a
-// symbolic link itself, not on what it points to.
-std::optional<std::string> resolve_entry(std::string_view path, int* error = nullptr);
+// `path` with "." and ".." and repeated slashes taken out by name, without looking at the
+// disk (".." at "/" stays at "/"). Nothing for a relative path.
+std::optional<std::string> normalize_path(std::string_view path);
 
 enum class GrantKind {
   file,    // exactly this path
@@ -39,21 +36,50 @@ struct ScopeGrant {
   bool operator==(const ScopeGrant&) const = default;
 };
 
-// Whether `grant` (a canonical path) covers the canonical path `path`.
-bool grant_covers(const ScopeGrant& grant, std::string_view path);
+// The path of `path` below `grant`'s folder when the grant covers it ("" for the folder
+// itself), else nothing. Both paths normalised.
+std::optional<std::string> grant_covers(const ScopeGrant& grant, std::string_view path);
 
-// Thread-safe: the file service checks from worker threads while dialogs add picks.
+enum class Access { read, write };
+
+// An open granted folder; shared so a descriptor outlives a refresh that replaced it.
+struct RootFolder {
+  explicit RootFolder(int fd) : fd(fd) {}
+  ~RootFolder();
+  RootFolder(const RootFolder&) = delete;
+  RootFolder& operator=(const RootFolder&) = delete;
+  const int fd;
+};
+
+// Where an allowed path lies: below the folder `root` (nothing when that folder is missing,
+// with `missing` the errno of opening it) at `rel` ("" for the folder itself; no "." or "..").
+struct Anchor {
+  std::shared_ptr<const RootFolder> root;
+  int missing = 0;
+  std::string rel;
+  size_t grant = 0;  // which grant, for FileScope::reopen
+};
+
+// Thread-safe: the file service locates from worker threads while dialogs add picks.
 class FileScope {
  public:
   // `patterns` as the manifest writes them: "$APPDATA", "$APPDATA/*", "$APPDATA/**"; `folders`
-  // names each variable's folder. Throws on an unknown variable.
+  // names each variable's folder; the variables in `read_only` allow no change below them.
+  // Throws on an unknown variable.
   FileScope(std::span<const std::string> patterns,
-            const std::map<std::string, std::string>& folders);
+            const std::map<std::string, std::string>& folders,
+            const std::set<std::string>& read_only = {});
+  ~FileScope();
 
-  // `canonical` must come from resolve_path or resolve_entry.
-  bool allows(const std::string& canonical) const;
+  // Where the normalised `path` lies, or nothing when no grant allows `access` to it. The
+  // folder's descriptor is the one opened before; `reopen` opens it afresh.
+  std::optional<Anchor> locate(std::string_view path, Access access) const;
+  // Opens the anchor's folder again when it is missing or was removed since it was opened
+  // (app data is created after start, or removed and made again); `create` makes a missing
+  // writable folder first. Returns the anchor with the current descriptor.
+  Anchor reopen(Anchor anchor, bool create) const;
 
-  // Adds a path the user picked in a dialog. Returns false when it could not be resolved.
+  // Adds a path the user picked in a dialog. Returns false when it cannot be opened.
   bool add_pick(std::string_view path, GrantKind kind);
   // Puts back picks saved by an earlier run, without telling the listener.
   void restore(std::vector<ScopeGrant> picks);
@@ -62,11 +88,11 @@ class FileScope {
   void on_picks_changed(std::function<void(std::vector<ScopeGrant>)> listener);
 
  private:
-  void refresh_roots() const;
+  struct Grant;
+  std::shared_ptr<const RootFolder> open_root(const Grant& grant, bool create, int* error) const;
 
   mutable std::shared_mutex mutex_;
-  std::vector<ScopeGrant> roots_;  // as configured
-  mutable std::vector<ScopeGrant> resolved_roots_;
+  std::vector<std::unique_ptr<Grant>> grants_;  // configured roots first, then picks
   std::vector<ScopeGrant> picks_;
   std::function<void(std::vector<ScopeGrant>)> listener_;
 };

@@ -1,6 +1,5 @@
 #include "host/shell_folders.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <glib.h>
@@ -25,11 +24,6 @@ std::string_view parent_of(std::string_view path) {
   return slash == 0 ? std::string_view("/") : path.substr(0, slash);
 }
 
-bool is_directory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 const std::string& executable_path() {
@@ -38,13 +32,8 @@ const std::string& executable_path() {
 }
 
 std::string resource_folder_for(std::string_view executable) {
-  std::string_view bin = parent_of(executable);
-  if (bin.ends_with("/bin")) {
-    std::string candidate = std::string(parent_of(bin)) + "/share/zelvanor";
-    if (candidate.starts_with("//")) candidate.erase(0, 1);
-    if (is_directory(candidate)) return candidate;
-  }
-  return std::string(bin);
+  std::string prefix(parent_of(parent_of(executable)));
+  return (prefix == "/" ? "" : prefix) + "/share/zelvanor";
 }
 
 ShellFolders ShellFolders::locate(const std::string& identifier, const std::string& executable) {

@@ -9,7 +9,7 @@ namespace zelvanor::host {
 struct ShellFolders {
   std::string app_data;  // $XDG_DATA_HOME/<identifier>
   std::string home;
-  std::string resource;  // <prefix>/share/zelvanor beside bin/, else the executable's folder
+  std::string resource;  // <prefix>/share/zelvanor beside the executable's folder
 
   static ShellFolders locate(const std::string& identifier, const std::string& executable);
 };
@@ -18,8 +18,9 @@ struct ShellFolders {
 // /proc/self/exe names the old, deleted one.
 const std::string& executable_path();
 
-// `<prefix>/share/zelvanor` when `executable` lies in `<prefix>/bin` and that folder exists,
-// else the executable's own folder.
+// `<prefix>/share/zelvanor` for `executable` in `<prefix>/bin` (installed) or in
+// `<build>/src` (the build tree, where the build puts the resources in `<build>/share`).
+// Never the executable's own folder: the page may read the resources.
 std::string resource_folder_for(std::string_view executable);
 
 }  // namespace zelvanor::host

@@ -20,6 +20,7 @@ class WebKitResponder final : public Responder {
     post(value.dump(-1, ' ', false, Json::error_handler_t::replace), false);
   }
   void deliver_error(std::string message) override { post(std::move(message), true); }
+  void deliver_json_text(std::string text) override { post(std::move(text), false); }
 
  private:
   struct Delivery {

@@ -1,9 +1,17 @@
 #include "http/http_get.h"
 
+#include "http/http_response.h"
 #include "http/http_transfer.h"
 #include "http/http_validation.h"
 
 namespace zelvanor {
+
+void start_http_get(const std::string& url, const std::map<std::string, std::string>& headers,
+                    const HttpOptions& options, Completion<HttpResponse> completion) {
+  const std::string trimmed = http_detail::validated_url(url);
+  http_detail::start_send({trimmed, "GET", headers, std::nullopt}, options,
+                          http_detail::responding(std::move(completion), trimmed, "GET"));
+}
 
 HttpResponse run_http_get(const std::string& url,
                           const std::map<std::string, std::string>& headers) {
@@ -12,11 +20,9 @@ HttpResponse run_http_get(const std::string& url,
 
 HttpResponse run_http_get(const std::string& url, const std::map<std::string, std::string>& headers,
                           const HttpOptions& options) {
-  const std::string trimmed = http_detail::validated_url(url);
-  const http_detail::Received received =
-      http_detail::send({trimmed, "GET", headers, std::nullopt}, options);
-  return {received.status, received.body, received.truncated, http_detail::display_url(trimmed),
-          "GET"};
+  return wait_for<HttpError, HttpResponse>([&](Completion<HttpResponse> completion) {
+    start_http_get(url, headers, options, std::move(completion));
+  });
 }
 
 }  // namespace zelvanor

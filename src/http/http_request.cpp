@@ -1,5 +1,6 @@
 #include "http/http_request.h"
 
+#include "http/http_response.h"
 #include "http/http_transfer.h"
 #include "http/http_validation.h"
 #include "lib/json_read.h"
@@ -45,12 +46,14 @@ HttpRequest from_object(const Json& value) {
 
 }  // namespace
 
-nlohmann::json to_json(const HttpResponse& response) {
-  return {{"status", response.status},
-          {"body", response.body},
-          {"truncated", response.truncated},
-          {"effectiveUrl", response.effectiveUrl},
-          {"effectiveMethod", response.effectiveMethod}};
+nlohmann::ordered_json to_json(const HttpResponse& response) {
+  nlohmann::ordered_json value;
+  value["status"] = response.status;
+  value["body"] = response.body;
+  value["truncated"] = response.truncated;
+  value["effectiveUrl"] = response.effectiveUrl;
+  value["effectiveMethod"] = response.effectiveMethod;
+  return value;
 }
 
 HttpRequest parse_http_request(const nlohmann::json& value) {
@@ -63,16 +66,20 @@ HttpResponse run_http_request(const HttpRequest& request) {
   return run_http_request(request, HttpOptions{});
 }
 
-HttpResponse run_http_request(const HttpRequest& request, const HttpOptions& options) {
+void start_http_request(const HttpRequest& request, const HttpOptions& options,
+                        Completion<HttpResponse> completion) {
   const std::string url = http_detail::validated_url(request.url);
   const std::string method = http_detail::validated_method(request.method);
   if (method == "GET" && request.body && !request.body->empty())
     throw HttpError("GET requests must not have a body");
+  http_detail::start_send({url, method, request.headers, request.body}, options,
+                          http_detail::responding(std::move(completion), url, method));
+}
 
-  const http_detail::Received received =
-      http_detail::send({url, method, request.headers, request.body}, options);
-  return {received.status, received.body, received.truncated, http_detail::display_url(url),
-          method};
+HttpResponse run_http_request(const HttpRequest& request, const HttpOptions& options) {
+  return wait_for<HttpError, HttpResponse>([&](Completion<HttpResponse> completion) {
+    start_http_request(request, options, std::move(completion));
+  });
 }
 
 }  // namespace zelvanor

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "event_loop/completion.h"
 #include "http/http_options.h"
 
 namespace zelvanor {
@@ -26,12 +27,19 @@ struct HttpResponse {
   std::string effectiveMethod;
 };
 
-nlohmann::json to_json(const HttpResponse& response);
+// Keys in the order the page's record declares them.
+nlohmann::ordered_json to_json(const HttpResponse& response);
 
 // Reads the page's `req` record (an object, or an array of the four fields in order).
 // Throws json_read::ReadError with the reader's cause text.
 HttpRequest parse_http_request(const nlohmann::json& value);
 
+// Throws HttpError for invalid input before anything is sent; otherwise settles
+// `completion` on the command loop's thread.
+void start_http_request(const HttpRequest& request, const HttpOptions& options,
+                        Completion<HttpResponse> completion);
+
+// Block the calling thread until the request has settled.
 HttpResponse run_http_request(const HttpRequest& request);
 HttpResponse run_http_request(const HttpRequest& request, const HttpOptions& options);
 

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "event_loop/event_loop.h"
 #include "http/body_sink.h"
 #include "http/curl_client.h"
+#include "http/curl_multi.h"
 #include "http/header_set.h"
 #include "http/http_url.h"
 #include "http/unicode_text.h"
@@ -142,6 +144,13 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   return exchange->sink->write(std::string_view(data, length)) ? length : 0;
 }
 
+// What the caller's headers may carry across to another origin; everything else they set
+// is dropped there (an API key in a custom header is as secret as Authorization).
+bool survives_origin_change(std::string_view name) {
+  const std::string lower = lower_trimmed(name);
+  return lower == "accept" || lower == "content-type";
+}
+
 HeaderSet initial_headers(const Outgoing& request, const Url& url) {
   HeaderSet headers;
   headers.set("Accept-Encoding", "gzip");
@@ -173,86 +182,147 @@ HeaderList curl_header_list(const HeaderSet& headers, bool post) {
   return HeaderList(list);
 }
 
-}  // namespace
+// One request and its redirects, one hop after the other on the command loop. Lives until
+// it has settled.
+class Transfer {
+ public:
+  Transfer(const Outgoing& request, const HttpOptions& options, Completion<Received> completion)
+      : request_(request), options_(options), completion_(std::move(completion)) {}
 
-Received send(const Outgoing& request, const HttpOptions& options) {
-  std::optional<Url> url = Url::parse(request.url);
-  if (!url) fail_request(kBuilderError);
-  HeaderSet headers = initial_headers(request, *url);
+  void start() {
+    guarded([&] {
+      url_ = Url::parse(request_.url);
+      if (!url_) fail_request(kBuilderError);
+      headers_ = initial_headers(request_, *url_);
+      handle_ = new_curl_handle(options_.root_certificates);
+      if (!handle_) throw HttpError("Failed to build HTTP client: builder error");
+      method_ = request_.method;
+      if (method_ == "POST") body_ = request_.body;
+      deadline_ = Clock::now() + options_.time_limit;
+      send_hop();
+    });
+  }
 
-  CurlHandle handle = new_curl_handle(options.root_certificates);
-  if (!handle) throw HttpError("Failed to build HTTP client: builder error");
-  CURL* h = handle.get();
+ private:
+  // Runs a step; a failure settles the transfer with its text.
+  template <class Step>
+  void guarded(Step&& step) {
+    try {
+      step();
+    } catch (const HttpError& e) {
+      settle_failed(e.what());
+    }
+  }
 
-  std::string method = request.method;
-  std::optional<std::string> body = method == "POST" ? request.body : std::nullopt;
-  const Clock::time_point deadline = Clock::now() + options.time_limit;
-
-  for (int hop = 0;; ++hop) {
+  void send_hop() {
     const auto remaining =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (remaining <= 0) fail_request_for("error sending request", *url);
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+    if (remaining <= 0) fail_request_for("error sending request", *url_);
 
-    Exchange exchange;
-    exchange.url = &*url;
-    exchange.hop = hop;
-    const std::string target = url->text_without_credentials();
-    const bool post = method == "POST";
-    HeaderList header_list = curl_header_list(headers, post);
+    exchange_ = std::make_unique<Exchange>();
+    exchange_->url = &*url_;
+    exchange_->hop = hop_;
+    target_ = url_->text_without_credentials();
+    const bool post = method_ == "POST";
+    header_list_ = curl_header_list(headers_, post);
 
-    curl_easy_setopt(h, CURLOPT_URL, target.c_str());
-    apply_environment_proxy(h, url->scheme());
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, header_list.get());
+    CURL* h = handle_.get();
+    curl_easy_setopt(h, CURLOPT_URL, target_.c_str());
+    apply_environment_proxy(h, url_->scheme());
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, header_list_.get());
     if (post) {
       curl_easy_setopt(h, CURLOPT_POST, 1L);
       curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
-                       static_cast<curl_off_t>(body ? body->size() : 0));
-      curl_easy_setopt(h, CURLOPT_POSTFIELDS, body ? body->data() : "");
+                       static_cast<curl_off_t>(body_ ? body_->size() : 0));
+      curl_easy_setopt(h, CURLOPT_POSTFIELDS, body_ ? body_->data() : "");
     } else {
       curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     }
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    // The multi handle is shared by every call; nothing of one call (connection, TLS
+    // session, name lookup) may serve another.
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+    curl_easy_setopt(h, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
     curl_easy_setopt(h, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining));
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, exchange_.get());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, exchange_.get());
+    command_transfers().add(h, [this](CURLcode rc) { guarded([&] { hop_done(rc); }); });
+  }
 
-    const CURLcode rc = curl_easy_perform(h);
-
-    if (exchange.too_many_redirects) fail_request_for("error following redirect", *url);
+  void hop_done(CURLcode rc) {
+    Exchange& exchange = *exchange_;
+    if (exchange.too_many_redirects) fail_request_for("error following redirect", *url_);
     if (exchange.follow) {
       Url next = std::move(*exchange.follow);
       const int status = exchange.status;
       if (status == 301 || status == 302 || status == 303) {
-        if (method == "POST") method = "GET";
-        body.reset();
+        if (method_ == "POST") method_ = "GET";
+        body_.reset();
         for (const char* name :
              {"Content-Type", "Content-Length", "Content-Encoding", "Transfer-Encoding"})
-          headers.remove(name);
+          headers_.remove(name);
       }
-      if (crosses_origin(*url, next)) {
+      if (crosses_origin(*url_, next)) {
+        for (const auto& [name, value] : request_.headers)
+          if (!survives_origin_change(name)) headers_.remove(name);
         for (const char* name :
              {"Authorization", "Cookie", "Cookie2", "Proxy-Authorization", "WWW-Authenticate"})
-          headers.remove(name);
+          headers_.remove(name);
+        // The client's own default comes back where the caller's was dropped.
+        if (!headers_.has("Accept-Encoding")) headers_.set("Accept-Encoding", "gzip");
       }
-      if (url->scheme() == "https" && next.scheme() == "http")
-        headers.remove("Referer");
-      else
-        headers.set("Referer", url->referer());
-      url = std::move(next);
-      continue;
+      url_ = std::move(next);
+      ++hop_;
+      send_hop();
+      return;
     }
     if (rc == CURLE_URL_MALFORMAT) fail_request(kBuilderError);
     if (rc != CURLE_OK) {
       if (exchange.headers_done) fail_body();
-      fail_request_for("error sending request", *url);
+      fail_request_for("error sending request", *url_);
     }
     if (!exchange.sink) exchange.sink = std::make_unique<BodySink>(kBodyLimit, false);
     if (!exchange.sink->finish()) fail_body();  // a gzip stream cut short
-    return {exchange.status, text::utf8_lossy(exchange.sink->kept()), exchange.sink->truncated()};
+    Received received{exchange.status, text::utf8_lossy(exchange.sink->kept()),
+                      exchange.sink->truncated()};
+    auto completion = std::move(completion_);
+    delete this;
+    completion.done(std::move(received));
   }
+
+  void settle_failed(std::string text) {
+    auto completion = std::move(completion_);
+    delete this;
+    completion.failed(std::move(text));
+  }
+
+  Outgoing request_;
+  HttpOptions options_;
+  Completion<Received> completion_;
+  std::optional<Url> url_;
+  HeaderSet headers_;
+  CurlHandle handle_;
+  std::string method_;
+  std::optional<std::string> body_;
+  Clock::time_point deadline_;
+  int hop_ = 0;
+  std::unique_ptr<Exchange> exchange_;
+  std::string target_;
+  HeaderList header_list_;
+};
+
+}  // namespace
+
+void start_send(const Outgoing& request, const HttpOptions& options,
+                Completion<Received> completion) {
+  command_loop().post([request, options, completion = std::move(completion)]() mutable {
+    (new Transfer(request, options, std::move(completion)))->start();  // deletes itself
+  });
 }
 
 }  // namespace zelvanor::http_detail

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "event_loop/completion.h"
 #include "http/http_options.h"
 
 namespace zelvanor::http_detail {
@@ -22,8 +23,9 @@ struct Received {
   bool truncated = false;
 };
 
-// Throws HttpError with "Failed to build HTTP client: ...", "Request failed: ..."
-// or "Failed to read response body: ...".
-Received send(const Outgoing& request, const HttpOptions& options);
+// Sends on the command loop; settles `completion` there, or fails it with "Failed to build
+// HTTP client: ...", "Request failed: ..." or "Failed to read response body: ...".
+void start_send(const Outgoing& request, const HttpOptions& options,
+                Completion<Received> completion);
 
 }  // namespace zelvanor::http_detail

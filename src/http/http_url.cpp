@@ -95,23 +95,13 @@ std::string Url::text_without_credentials() const {
   return url.text();
 }
 
-std::string Url::referer() const {
-  CURLU* copy = curl_url_dup(handle_.get());
-  if (copy == nullptr) return {};
-  Url url(copy);
-  curl_url_set(copy, CURLUPART_USER, nullptr, 0);
-  curl_url_set(copy, CURLUPART_PASSWORD, nullptr, 0);
-  curl_url_set(copy, CURLUPART_FRAGMENT, nullptr, 0);
-  return url.text();
-}
-
-std::string Url::display() const { return mask_password(text()); }
+std::string Url::display() const { return mask_userinfo(text()); }
 
 bool crosses_origin(const Url& from, const Url& to) {
   return from.scheme() != to.scheme() || from.host() != to.host() || from.port() != to.port();
 }
 
-std::string mask_password(std::string_view url) {
+std::string mask_userinfo(std::string_view url) {
   const std::size_t scheme_end = url.find("://");
   if (scheme_end == std::string_view::npos) return std::string(url);
   const std::size_t authority_begin = scheme_end + 3;
@@ -121,9 +111,7 @@ std::string mask_password(std::string_view url) {
                                                                : authority_end - authority_begin);
   const std::size_t at = authority.rfind('@');
   if (at == std::string_view::npos) return std::string(url);
-  const std::size_t colon = authority.substr(0, at).find(':');
-  if (colon == std::string_view::npos || colon + 1 == at) return std::string(url);
-  std::string out(url.substr(0, authority_begin + colon + 1));
+  std::string out(url.substr(0, authority_begin));
   out += "***";
   out += url.substr(authority_begin + at);
   return out;

@@ -1,6 +1,6 @@
 #pragma once
-// Parsed addresses for the HTTP client: redirect targets, origins, Referer and the
-// masking of passwords in every address text that leaves the module.
+// Parsed addresses for the HTTP client: redirect targets, origins and the masking of user
+// information in every address text that leaves the module.
 
 #include <curl/curl.h>
 
@@ -26,8 +26,7 @@ class Url {
 
   std::string text() const;                      // normalised, credentials included
   std::string text_without_credentials() const;  // what is sent to the server
-  std::string referer() const;                   // no credentials, no fragment
-  std::string display() const;                   // normalised, password masked
+  std::string display() const;                   // normalised, user information masked
 
  private:
   struct Free {
@@ -42,7 +41,8 @@ class Url {
 // credentials and cookies must not follow it.
 bool crosses_origin(const Url& from, const Url& to);
 
-// The URL text with a password written into it replaced by "***"; otherwise unchanged.
-std::string mask_password(std::string_view url);
+// The URL text with its whole user information (user name, password or both: a user name
+// alone is often the token itself) replaced by "***"; otherwise unchanged.
+std::string mask_userinfo(std::string_view url);
 
 }  // namespace zelvanor::http_detail

@@ -24,6 +24,6 @@ std::string validated_method(const std::optional<std::string>& method) {
   return upper;
 }
 
-std::string display_url(const std::string& url) { return mask_password(url); }
+std::string display_url(const std::string& url) { return mask_userinfo(url); }
 
 }  // namespace zelvanor::http_detail

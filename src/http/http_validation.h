@@ -12,7 +12,7 @@ std::string validated_url(const std::string& url);
 // "GET" or "POST"; throws HttpError "Unsupported method: ..." otherwise.
 std::string validated_method(const std::optional<std::string>& method);
 
-// The URL as the page may see it: a password written into it shows as "***".
+// The URL as the page may see it: user information written into it shows as "***".
 std::string display_url(const std::string& url);
 
 }  // namespace zelvanor::http_detail

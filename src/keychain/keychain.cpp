@@ -56,6 +56,9 @@ using ItemList = std::unique_ptr<GList, ItemListFree>;
 }
 
 std::string trimmed_account(const std::string& account) {
+  // The Secret Service takes C strings: a NUL would cut the name and reach another item.
+  if (account.find('\0') != std::string::npos)
+    throw KeychainError("account must not contain a NUL character");
   std::string trimmed = text::trim_white_space(account);
   if (trimmed.empty()) throw KeychainError("account must not be empty");
   return trimmed;

@@ -1,6 +1,7 @@
 #include "lib/command_table.h"
 
 #include <exception>
+#include <optional>
 
 #include "lib/json_read.h"
 
@@ -26,7 +27,7 @@ Json decode_arg(const CommandDef& def, const ArgDef& arg, const Json& args) {
   return arg.read(*value);
 }
 
-void run_command(const CommandDef& def, const host::Call& call) {
+std::optional<std::vector<Json>> decode_args(const CommandDef& def, const host::Call& call) {
   std::vector<Json> decoded;
   decoded.reserve(def.args.size());
   for (const auto& arg : def.args) {
@@ -35,15 +36,34 @@ void run_command(const CommandDef& def, const host::Call& call) {
     } catch (const std::exception& e) {
       call.responder->reject("invalid args `" + std::string(arg.key) + "` for command `" +
                              std::string(def.name) + "`: " + e.what());
-      return;
+      return std::nullopt;
     }
   }
+  return decoded;
+}
+
+void run_command(const CommandDef& def, const host::Call& call) {
+  const auto decoded = decode_args(def, call);
+  if (!decoded) return;
   try {
-    call.responder->resolve(def.body(decoded));
+    call.responder->resolve(def.body(*decoded));
   } catch (const std::exception& e) {
     call.responder->reject(e.what());
   } catch (...) {
     call.responder->reject("command " + std::string(def.name) + " failed");
+  }
+}
+
+void start_command(const CommandDef& def, const host::Call& call) {
+  const auto decoded = decode_args(def, call);
+  if (!decoded) return;
+  host::ResponderPtr responder = call.responder;
+  try {
+    def.start(*decoded,
+              {[responder](std::string text) { responder->resolve_json_text(std::move(text)); },
+               [responder](std::string error) { responder->reject(std::move(error)); }});
+  } catch (const std::exception& e) {
+    responder->reject(e.what());
   }
 }
 
@@ -59,7 +79,10 @@ bool dispatch_command(std::span<const CommandDef> commands, host::Call& call,
   if (name.size() < kShortestName || name.size() > kLongestName) return false;
   for (const auto& def : commands) {
     if (def.name.size() != name.size() || def.name != name) continue;
-    executor.spawn([&def, call]() { run_command(def, call); });
+    if (def.start)
+      start_command(def, call);
+    else
+      executor.spawn([&def, call]() { run_command(def, call); });
     return true;
   }
   return false;

@@ -21,6 +21,16 @@ Json read_http_request(const Json& value) {
   return value;
 }
 
+// Answers with the record's JSON text, its keys in declared order.
+template <class Record>
+Completion<Record> record_of(Settle settle) {
+  return {[done = std::move(settle.done)](Record record) {
+            done(to_json(record).dump(-1, ' ', false,
+                                      nlohmann::ordered_json::error_handler_t::replace));
+          },
+          std::move(settle.failed)};
+}
+
 const CommandDef kCommands[] = {
     {"keychain_set",
      {{"account", read_text}, {"value", read_text}},
@@ -42,15 +52,25 @@ const CommandDef kCommands[] = {
      }},
     {"run_http_get",
      {{"url", read_text}, {"headers", read_text_map, true}},
-     [](const Args& a) -> Json {
-       return to_json(run_http_get(a[0].get<std::string>(), headers_of(a[1])));
+     nullptr,
+     [](const Args& a, Settle settle) {
+       start_http_get(a[0].get<std::string>(), headers_of(a[1]), HttpOptions{},
+                      record_of<HttpResponse>(std::move(settle)));
      }},
     {"run_http_request",
      {{"req", read_http_request}},
-     [](const Args& a) -> Json { return to_json(run_http_request(parse_http_request(a[0]))); }},
+     nullptr,
+     [](const Args& a, Settle settle) {
+       start_http_request(parse_http_request(a[0]), HttpOptions{},
+                          record_of<HttpResponse>(std::move(settle)));
+     }},
     {"run_shell_command",
      {{"command", read_text}},
-     [](const Args& a) -> Json { return to_json(run_shell_command(a[0].get<std::string>())); }},
+     nullptr,
+     [](const Args& a, Settle settle) {
+       start_shell_command(a[0].get<std::string>(), ShellOptions{},
+                           record_of<ShellOutput>(std::move(settle)));
+     }},
     {"mint_google_access_token",
      {{"keyJson", read_text}, {"scope", read_text}},
      [](const Args& a) -> Json {

@@ -1,6 +1,7 @@
 #include "lib/run.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <gtk/gtk.h>
 
 #include "host/app.h"
+#include "host/single_instance.h"
 #include "lib/app_menu.h"
 #include "lib/command_table.h"
 #include "lib/fatal_hook.h"
@@ -60,6 +62,15 @@ host::AppContext build_context_on_thread() {
   return std::move(*job.context);
 }
 
+// Every waiting shell command holds three descriptors and every request a socket; the soft
+// limit of 1024 would cap how many can be in flight, the hard limit rarely does.
+void raise_descriptor_limit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 bool has_flag(int argc, char** argv, std::string_view flag) {
   for (int i = 1; i < argc; ++i)
     if (flag == argv[i]) return true;
@@ -71,12 +82,25 @@ bool has_flag(int argc, char** argv, std::string_view flag) {
 int run(int argc, char** argv) {
   install_fatal_hook();
 
+  host::AppContext context = build_context_on_thread();
+
+  // Before anything touches the profile's files: one copy per profile.
+  const std::string data_dir =
+      std::string(g_get_user_data_dir()) + "/" + context.manifest.identity.identifier;
+  const host::ProfileClaimResult claim = host::claim_profile(data_dir);
+  if (!claim.message.empty()) std::fprintf(stderr, "%s\n", claim.message.c_str());
+  if (claim.claim == host::ProfileClaim::running) return 0;
+  raise_descriptor_limit();
+
   host::AppBuilder builder;
   builder.command_handler(command_table);
   register_services(builder);
-  builder.setup(setup_app_menu);
-
-  host::AppContext context = build_context_on_thread();
+  builder.setup([data_dir](host::App& app) {
+    std::string error = setup_app_menu(app);
+    GtkWindow* window = app.window();
+    host::serve_hand_over(data_dir, [window] { gtk_window_present(window); });
+    return error;
+  });
 
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -39,7 +40,8 @@ struct SharedState {
     scope = std::make_shared<host::FileScope>(
         ctx.manifest->fs_scope_allow,
         std::map<std::string, std::string>{{"APPDATA", folders.app_data},
-                                           {"RESOURCE", folders.resource}});
+                                           {"RESOURCE", folders.resource}},
+        std::set<std::string>{"RESOURCE"});
   }
 };
 

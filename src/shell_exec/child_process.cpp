@@ -1,7 +1,7 @@
 #include "shell_exec/child_process.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <glib-unix.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -10,14 +10,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 namespace zelvanor::shell_detail {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+struct SpawnFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
-[[noreturn]] void fail(int error) { throw ProcessError(std::strerror(error)); }
+[[noreturn]] void fail(int error) { throw SpawnFailure(std::strerror(error)); }
 
 class Fd {
  public:
@@ -47,6 +50,7 @@ struct Pipe {
     if (pipe2(fds, O_CLOEXEC) != 0) fail(errno);
     *read_end.out() = fds[0];
     *write_end.out() = fds[1];
+    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
   }
 };
 
@@ -96,97 +100,180 @@ class SpawnSetup {
   posix_spawnattr_t attributes_;
 };
 
-// Appends what the pipe holds; closes it at its end.
-void drain(Fd& fd, std::string& into) {
-  char buffer[65536];
-  const ssize_t n = read(fd.get(), buffer, sizeof buffer);
-  if (n > 0) {
-    into.append(buffer, static_cast<std::size_t>(n));
-  } else if (n == 0) {
-    fd.reset();
-  } else if (errno != EAGAIN && errno != EINTR) {
-    fail(errno);
-  }
-}
-
-// True once the child has ended; it stays a zombie (its pid, also the process
-// group's id, cannot be reused) until it is reaped.
-bool has_exited(pid_t pid) {
-  siginfo_t info{};
-  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) fail(errno);
-  return info.si_pid == pid;
-}
-
 // Through syscall(): glibc 2.36's <sys/pidfd.h> lacks C linkage for C++.
 int open_pidfd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
-int reap(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) fail(errno);
+// One running child and the sources that watch it. Lives until it has settled; the child
+// stays unreaped (a zombie whose pid, also the process group's id, cannot be reused) until
+// then, so the group kill can never reach a stranger.
+class ChildRun {
+ public:
+  ChildRun(pid_t pid, Pipe& out, Pipe& err, std::chrono::milliseconds limit, GMainContext* context,
+           std::function<void(ChildOutcome)> done)
+      : pid_(pid), context_(context), done_(std::move(done)) {
+    std::swap(*out_.out(), *out.read_end.out());
+    std::swap(*err_.out(), *err.read_end.out());
+    *exit_fd_.out() = open_pidfd(pid);
+    out_source_ = watch(out_.get(), on_output);
+    err_source_ = watch(err_.get(), on_output);
+    if (exit_fd_.open()) {
+      exit_source_ = watch(exit_fd_.get(), on_exit_ready);
+    } else {
+      // Without a pidfd (older kernels) the exit is checked every 20 ms.
+      exit_source_ = g_timeout_source_new(20);
+      g_source_set_callback(exit_source_, on_exit_poll, this, nullptr);
+      g_source_attach(exit_source_, context_);
+    }
+    timer_ = g_timeout_source_new(static_cast<guint>(limit.count()));
+    g_source_set_callback(timer_, on_limit, this, nullptr);
+    g_source_attach(timer_, context_);
   }
-  return status;
-}
+
+ private:
+  ~ChildRun() {
+    for (GSource** source : {&out_source_, &err_source_, &exit_source_, &timer_}) drop(*source);
+  }
+
+  GSource* watch(int fd, GUnixFDSourceFunc callback) {
+    GSource* source = g_unix_fd_source_new(fd, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR));
+    g_source_set_callback(source, reinterpret_cast<GSourceFunc>(callback), this, nullptr);
+    g_source_attach(source, context_);
+    return source;
+  }
+
+  static void drop(GSource*& source) {
+    if (source == nullptr) return;
+    g_source_destroy(source);
+    g_source_unref(source);
+    source = nullptr;
+  }
+
+  static gboolean on_output(gint fd, GIOCondition, gpointer data) {
+    auto* self = static_cast<ChildRun*>(data);
+    if (self->settled_) return G_SOURCE_REMOVE;
+    const bool is_out = fd == self->out_.get();
+    Fd& pipe = is_out ? self->out_ : self->err_;
+    std::string& into = is_out ? self->result_.out : self->result_.err;
+    char buffer[65536];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      into.append(buffer, static_cast<std::size_t>(n));
+      return G_SOURCE_CONTINUE;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return G_SOURCE_CONTINUE;
+    if (n < 0) {
+      self->abandon(ChildFailed{std::strerror(errno)});
+      return G_SOURCE_REMOVE;
+    }
+    drop(is_out ? self->out_source_ : self->err_source_);
+    pipe.reset();
+    self->settle_if_finished();
+    return G_SOURCE_REMOVE;
+  }
+
+  bool has_exited() {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+      abandon(ChildFailed{std::strerror(errno)});
+      return false;
+    }
+    return info.si_pid == pid_;
+  }
+
+  static gboolean on_exit_ready(gint, GIOCondition, gpointer data) {
+    auto* self = static_cast<ChildRun*>(data);
+    return self->check_exit();
+  }
+
+  static gboolean on_exit_poll(gpointer data) { return static_cast<ChildRun*>(data)->check_exit(); }
+
+  gboolean check_exit() {
+    const bool settled_before = settled_;
+    const bool exited = has_exited();
+    if (settled_before || settled_) return G_SOURCE_REMOVE;  // abandoned inside has_exited
+    if (!exited) return G_SOURCE_CONTINUE;
+    exited_ = true;
+    drop(exit_source_);
+    settle_if_finished();
+    return G_SOURCE_REMOVE;
+  }
+
+  static gboolean on_limit(gpointer data) {
+    auto* self = static_cast<ChildRun*>(data);
+    self->abandon(ChildTimedOut{});
+    return G_SOURCE_REMOVE;
+  }
+
+  void settle_if_finished() {
+    if (settled_ || !exited_ || out_.open() || err_.open()) return;
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0) {
+      if (errno != EINTR) {
+        reaped_ = true;  // nothing left to reap
+        finish(ChildFailed{std::strerror(errno)});
+        return;
+      }
+    }
+    reaped_ = true;
+    if (WIFEXITED(status)) result_.exit_status = WEXITSTATUS(status);
+    finish(std::move(result_));
+  }
+
+  // Ends the whole group; the shell is reaped by a child watch once it is gone.
+  void abandon(ChildOutcome outcome) {
+    if (settled_) return;
+    kill(-pid_, SIGKILL);
+    finish(std::move(outcome));
+  }
+
+  void finish(ChildOutcome outcome) {
+    settled_ = true;
+    if (!reaped_) {
+      GSource* reaper = g_child_watch_source_new(pid_);
+      g_source_set_callback(reaper, reinterpret_cast<GSourceFunc>(+[](GPid, gint, gpointer) {}),
+                            nullptr, nullptr);
+      g_source_attach(reaper, context_);
+      g_source_unref(reaper);
+    }
+    auto done = std::move(done_);
+    // Sources are destroyed after this dispatch returns; the object goes with them.
+    GSource* cleanup = g_idle_source_new();
+    g_source_set_callback(
+        cleanup, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, this,
+        [](gpointer p) { delete static_cast<ChildRun*>(p); });
+    g_source_attach(cleanup, context_);
+    g_source_unref(cleanup);
+    done(std::move(outcome));
+  }
+
+  pid_t pid_;
+  GMainContext* context_;
+  std::function<void(ChildOutcome)> done_;
+  Fd out_, err_, exit_fd_;
+  GSource* out_source_ = nullptr;
+  GSource* err_source_ = nullptr;
+  GSource* exit_source_ = nullptr;
+  GSource* timer_ = nullptr;
+  ChildExit result_;
+  bool exited_ = false;
+  bool settled_ = false;
+  bool reaped_ = false;
+};
 
 }  // namespace
 
-std::optional<ChildExit> run_child(const std::vector<std::string>& argv,
-                                   const std::vector<std::string>& environment,
-                                   std::chrono::milliseconds limit) {
-  Pipe out, err;
-  const pid_t pid = SpawnSetup(out, err).spawn(argv, environment);
-  const Clock::time_point deadline = Clock::now() + limit;
-  out.write_end.reset();
-  err.write_end.reset();
-
-  // Ends the whole group and reaps the shell on any way out of this function.
-  bool reaped = false;
-  struct Guard {
-    pid_t pid;
-    bool& reaped;
-    ~Guard() {
-      if (reaped) return;
-      kill(-pid, SIGKILL);
-      int status;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
-  } guard{pid, reaped};
-
-  Fd exit_fd(open_pidfd(pid));  // readable once the child has exited
-  ChildExit result;
-  bool exited = false;
-  while (!exited || out.read_end.open() || err.read_end.open()) {
-    const auto remaining =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (remaining <= 0) return std::nullopt;
-
-    pollfd fds[3];
-    nfds_t count = 0;
-    if (out.read_end.open()) fds[count++] = {out.read_end.get(), POLLIN, 0};
-    if (err.read_end.open()) fds[count++] = {err.read_end.get(), POLLIN, 0};
-    if (!exited && exit_fd.open()) fds[count++] = {exit_fd.get(), POLLIN, 0};
-    // Without a pidfd (older kernels) the exit is checked every 20 ms.
-    const int wait_ms =
-        static_cast<int>(!exited && !exit_fd.open() ? std::min<long>(remaining, 20) : remaining);
-    if (poll(fds, count, wait_ms) < 0) {
-      if (errno == EINTR) continue;
-      fail(errno);
-    }
-    for (nfds_t i = 0; i < count; ++i) {
-      if (fds[i].revents == 0) continue;
-      if (fds[i].fd == out.read_end.get())
-        drain(out.read_end, result.out);
-      else if (fds[i].fd == err.read_end.get())
-        drain(err.read_end, result.err);
-    }
-    if (!exited) exited = has_exited(pid);
+void start_child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                 std::chrono::milliseconds limit, GMainContext* context,
+                 std::function<void(ChildOutcome)> done) {
+  try {
+    Pipe out, err;
+    const pid_t pid = SpawnSetup(out, err).spawn(argv, environment);
+    out.write_end.reset();
+    err.write_end.reset();
+    new ChildRun(pid, out, err, limit, context, std::move(done));  // deletes itself
+  } catch (const SpawnFailure& e) {
+    done(ChildFailed{e.what()});
   }
-
-  const int status = reap(pid);
-  reaped = true;
-  if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-  return result;
 }
 
 }  // namespace zelvanor::shell_detail

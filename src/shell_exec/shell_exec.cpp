@@ -1,5 +1,6 @@
 #include "shell_exec/shell_exec.h"
 
+#include "event_loop/event_loop.h"
 #include "http/unicode_text.h"
 #include "shell_exec/child_process.h"
 #include "shell_exec/shell_environment.h"
@@ -12,12 +13,37 @@ constexpr const char* kShell = "/bin/sh";
 
 }  // namespace
 
-nlohmann::json to_json(const ShellOutput& output) {
-  return {{"stdout", output.stdout},
-          {"stderr", output.stderr},
-          {"code", output.code},
-          {"effectiveShell", output.effectiveShell},
-          {"effectiveCommand", output.effectiveCommand}};
+nlohmann::ordered_json to_json(const ShellOutput& output) {
+  nlohmann::ordered_json value;
+  value["stdout"] = output.stdout;
+  value["stderr"] = output.stderr;
+  value["code"] = output.code;
+  value["effectiveShell"] = output.effectiveShell;
+  value["effectiveCommand"] = output.effectiveCommand;
+  return value;
+}
+
+void start_shell_command(const std::string& command, const ShellOptions& options,
+                         Completion<ShellOutput> completion) {
+  if (text::trim_white_space(command).empty()) throw ShellError("Empty command");
+  const std::chrono::milliseconds limit = options.time_limit;
+  EventLoop& loop = command_loop();
+  loop.post([command, limit, completion = std::move(completion), &loop]() mutable {
+    shell_detail::start_child(
+        {kShell, "-c", command}, shell_detail::shell_environment(), limit, loop.context(),
+        [command, limit, completion = std::move(completion)](shell_detail::ChildOutcome outcome) {
+          if (auto* exit = std::get_if<shell_detail::ChildExit>(&outcome)) {
+            completion.done({text::utf8_lossy(exit->out), text::utf8_lossy(exit->err),
+                             exit->exit_status.value_or(-1), std::string(kShell) + " -c", command});
+          } else if (auto* failed = std::get_if<shell_detail::ChildFailed>(&outcome)) {
+            completion.failed(std::string("Failed to spawn ") + kShell + ": " +
+                              failed->description);
+          } else {
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
+            completion.failed("Command timed out after " + std::to_string(seconds.count()) + "s");
+          }
+        });
+  });
 }
 
 ShellOutput run_shell_command(const std::string& command) {
@@ -25,21 +51,9 @@ ShellOutput run_shell_command(const std::string& command) {
 }
 
 ShellOutput run_shell_command(const std::string& command, const ShellOptions& options) {
-  if (text::trim_white_space(command).empty()) throw ShellError("Empty command");
-
-  std::optional<shell_detail::ChildExit> finished;
-  try {
-    finished = shell_detail::run_child({kShell, "-c", command}, shell_detail::shell_environment(),
-                                       options.time_limit);
-  } catch (const shell_detail::ProcessError& e) {
-    throw ShellError(std::string("Failed to spawn ") + kShell + ": " + e.what());
-  }
-  if (!finished) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(options.time_limit);
-    throw ShellError("Command timed out after " + std::to_string(seconds.count()) + "s");
-  }
-  return {text::utf8_lossy(finished->out), text::utf8_lossy(finished->err),
-          finished->exit_status.value_or(-1), std::string(kShell) + " -c", command};
+  return wait_for<ShellError, ShellOutput>([&](Completion<ShellOutput> completion) {
+    start_shell_command(command, options, std::move(completion));
+  });
 }
 
 }  // namespace zelvanor

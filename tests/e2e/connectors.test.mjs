@@ -5,7 +5,17 @@ import { spawn } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { APP_URL, By, find, hookValue, launch, makeHome, press, until } from "./harness.mjs";
+import {
+  APP_URL,
+  By,
+  find,
+  hookValue,
+  launch,
+  makeHome,
+  press,
+  until,
+  waitForValue,
+} from "./harness.mjs";
 import { startLoopbackServer } from "./loopback.mjs";
 
 const TOKEN = "rk_live_e2e_0123456789abcdef";
@@ -247,7 +257,7 @@ describe("connections card on the settings page", () => {
     await click(byText("Use selected metric"));
 
     const secret = await find(driver, "#connection-secret", WAIT);
-    assert.equal(await secret.getAttribute("type"), "password");
+    await waitForValue(driver, () => secret.getAttribute("type"), "password", "secret hidden");
     await secret.sendKeys(TOKEN);
     await click(byText("Next"));
     await click(byText("Next"));

@@ -1,7 +1,6 @@
 // The page frame in the real window: sidebar, bottom bar, routes and the menu's shortcut.
-import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { APP_URL, By, find, launch, makeHome, pressKeys } from "./harness.mjs";
+import { APP_URL, By, find, launch, makeHome, pressKeys, waitForValue } from "./harness.mjs";
 
 const pathname = (driver) => driver.executeScript("return location.pathname");
 
@@ -29,9 +28,9 @@ describe("frame on a wide window", () => {
   it("moves between pages from the sidebar and back through the history", async () => {
     const { driver } = app;
     const sidebar = await find(driver, 'aside[data-tour="sidebar"]');
-    assert.ok(await sidebar.isDisplayed());
+    await driver.wait(() => sidebar.isDisplayed(), 5000, "sidebar shown");
     await find(driver, '[data-testid="dashboard-page"]');
-    assert.deepEqual(await activeLabel(driver, "aside"), ["Dashboard"]);
+    await waitForValue(driver, () => activeLabel(driver, "aside"), ["Dashboard"], "active item");
     // The logo is a data image: it must pass the page's policy and parse as SVG.
     const logo = await sidebar.findElement(By.css('img[alt="Zelvanor"]'));
     await driver.wait(
@@ -49,7 +48,7 @@ describe("frame on a wide window", () => {
       await sidebar.findElement(By.xpath(`.//a[normalize-space()="${label}"]`)).click();
       await waitForPath(driver, path);
       await find(driver, `[data-testid="${page}"]`);
-      assert.deepEqual(await activeLabel(driver, "aside"), [label]);
+      await waitForValue(driver, () => activeLabel(driver, "aside"), [label], "active item");
     }
 
     await driver.navigate().back();
@@ -71,7 +70,7 @@ describe("frame on a wide window", () => {
     pressKeys("ctrl+comma");
     await waitForPath(driver, "/app-settings");
     await find(driver, '[data-testid="app-settings-page"]');
-    assert.deepEqual(await activeLabel(driver, "aside"), ["App Settings"]);
+    await waitForValue(driver, () => activeLabel(driver, "aside"), ["App Settings"], "active item");
   });
 });
 
@@ -91,13 +90,23 @@ describe("frame on a narrow window", () => {
     const { driver } = app;
     const bottomBar = await find(driver, "aside ~ nav");
     const sidebar = await find(driver, "aside");
-    assert.equal(await driver.executeScript("return window.innerWidth < 1024"), true);
-    assert.ok(await bottomBar.isDisplayed());
-    assert.equal(await sidebar.isDisplayed(), false);
+    await waitForValue(
+      driver,
+      () => driver.executeScript("return window.innerWidth < 1024"),
+      true,
+      "narrow window",
+    );
+    const shown = async () => [await bottomBar.isDisplayed(), await sidebar.isDisplayed()];
+    await waitForValue(driver, shown, [true, false], "bottom bar, no sidebar");
 
     await bottomBar.findElement(By.xpath(`.//a[normalize-space()="Reports"]`)).click();
     await waitForPath(driver, "/reports");
-    assert.deepEqual(await activeLabel(driver, "aside ~ nav"), ["Reports"]);
+    await waitForValue(
+      driver,
+      () => activeLabel(driver, "aside ~ nav"),
+      ["Reports"],
+      "active item",
+    );
 
     await driver.manage().window().setRect({ width: 1200, height: 800 });
     await driver.wait(
@@ -105,7 +114,6 @@ describe("frame on a narrow window", () => {
       5000,
       "window widened",
     );
-    await driver.wait(() => sidebar.isDisplayed(), 5000, "sidebar shown");
-    assert.equal(await bottomBar.isDisplayed(), false);
+    await waitForValue(driver, shown, [false, true], "sidebar, no bottom bar");
   });
 });

@@ -1,5 +1,6 @@
 // End-to-end harness: the real executable under WebKitWebDriver. Every journey gets a
 // fresh HOME, so nothing leaks between journeys, and a restart inside one keeps its files.
+import { deepStrictEqual } from "node:assert/strict";
 import { execFile, execFileSync, spawn } from "node:child_process";
 import { after, before } from "node:test";
 import { mkdtempSync, rmSync } from "node:fs";
@@ -8,7 +9,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { promisify } from "node:util";
+import { isDeepStrictEqual, promisify } from "node:util";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const require = createRequire(resolve(here, "../../ui/package.json"));
@@ -88,6 +89,8 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
   const app = {
     driver,
     log: () => log,
+    /** Process id of this journey's WebKitWebDriver; the application runs beneath it. */
+    driverPid: child.pid,
     /** Calls a host command through the page's real bridge; resolves {ok, value|error}. */
     invoke: (cmd, args = {}) =>
       driver.executeAsyncScript(
@@ -112,6 +115,47 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
 /** Waits for an element and returns it. */
 export async function find(driver, css, timeout = 10000) {
   return driver.wait(until.elementLocated(By.css(css)), timeout);
+}
+
+/**
+ * Waits until `read()` gives a value deep-equal to `expected`; past the deadline it fails
+ * showing the last value read. For every check of something the page renders.
+ */
+export async function waitForValue(driver, read, expected, message, timeout = 10000) {
+  let last;
+  try {
+    await driver.wait(
+      async () => {
+        last = await read();
+        return isDeepStrictEqual(last, expected);
+      },
+      timeout,
+      message,
+    );
+  } catch (error) {
+    deepStrictEqual(last, expected, message);
+    throw error;
+  }
+}
+
+/**
+ * Waits until `check()` has held for `ms` without a break (within `timeout`): for what must
+ * not happen after an action, such as a refused navigation.
+ */
+export async function waitWhileHolds(driver, check, ms, message, timeout = 10000) {
+  let since = null;
+  await driver.wait(
+    async () => {
+      if (!(await check())) {
+        since = null;
+        return false;
+      }
+      since ??= Date.now();
+      return Date.now() - since >= ms;
+    },
+    timeout,
+    message,
+  );
 }
 
 /**

@@ -31,6 +31,23 @@ function storedValues(root) {
 
 const text = (element) => element.getAttribute("textContent");
 
+/** Waits until the text that `read` gives matches `pattern`. */
+async function waitForText(driver, read, pattern, message) {
+  let last = "";
+  await driver
+    .wait(
+      async () => {
+        last = await read();
+        return pattern.test(last);
+      },
+      10000,
+      message,
+    )
+    .catch((error) => {
+      throw new Error(`${error.message}; last text: ${last}`);
+    });
+}
+
 /** Counted in the page, so that a re-render between finding and reading cannot interfere. */
 const count = (driver, css) =>
   driver.executeScript("return document.querySelectorAll(arguments[0]).length", css);
@@ -63,13 +80,14 @@ describe("KPI pages", () => {
 
     await driver.get(APP_URL + `kpi/${revenue}`);
     const row = await find(driver, `[data-slot=history-table] tr[data-date="${todayKey()}"]`);
-    assert.match(await text(row), /120/);
+    await waitForText(driver, () => text(row), /120/, "value in the history row");
     await driver.wait(
       async () => (await count(driver, "[data-slot=trend-chart] .recharts-area-dot")) === 1,
       10000,
       "one value drawn on the chart",
     );
-    assert.match(await text(await find(driver, "[data-pill=current]")), /120/);
+    const current = await find(driver, "[data-pill=current]");
+    await waitForText(driver, () => text(current), /120/, "current value pill");
 
     const trash = await row.findElement(By.css('button[aria-label="Delete entry"]'));
     await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", trash);
@@ -86,8 +104,13 @@ describe("KPI pages", () => {
     await driver.get(APP_URL + "reports");
     const signupRow = await find(driver, `[data-kpi="${signups}"]`);
     const revenueRow = await find(driver, `[data-kpi="${revenue}"]`);
-    assert.match(await text(signupRow), /Signups/);
-    assert.equal(await text(await signupRow.findElement(By.css("[data-slot=value]"))), "7");
-    assert.match(await text(revenueRow), /No data/);
+    await waitForText(driver, () => text(signupRow), /Signups/, "signups row");
+    await waitForText(
+      driver,
+      async () => text(await signupRow.findElement(By.css("[data-slot=value]"))),
+      /^7$/,
+      "signups value",
+    );
+    await waitForText(driver, () => text(revenueRow), /No data/, "revenue row without data");
   });
 });

@@ -64,7 +64,7 @@ describe("shell services", () => {
     });
     assert.deepEqual(absolute, {
       ok: false,
-      error: `write_text_file failed: ${outside}: path is not allowed by the file-access scope`,
+      error: `write_text_file failed: ${outside}: path is not allowed`,
     });
     const climbing = await app.invoke("plugin:fs|write_text_file", {
       path: "../../../outside.txt",
@@ -72,8 +72,31 @@ describe("shell services", () => {
       baseDir: "AppData",
     });
     assert.equal(climbing.ok, false);
-    assert.match(climbing.error, /path is not allowed by the file-access scope$/);
+    assert.match(climbing.error, /path is not allowed$/);
     assert.equal(existsSync(outside), false);
+  });
+
+  it("reads the changelog from the resource folder and changes nothing there", async () => {
+    const base = { baseDir: "Resource" };
+    const changelog = await app.invoke("plugin:fs|read_text_file", {
+      path: "CHANGELOG.md",
+      ...base,
+    });
+    assert.equal(changelog.ok, true);
+    assert.match(changelog.value, /## \[1\.0\.8\]/);
+    const folder = await app.invoke("plugin:path|resolve_directory", { directory: "Resource" });
+    assert.match(folder.value, /\/share\/zelvanor$/);
+    for (const [op, args] of [
+      ["write_text_file", { path: "CHANGELOG.md", contents: "x" }],
+      ["rename", { oldPath: "CHANGELOG.md", newPath: "old.md" }],
+      ["remove", { path: "CHANGELOG.md" }],
+      ["mkdir", { path: "x" }],
+    ]) {
+      const reply = await app.invoke(`plugin:fs|${op}`, { ...args, ...base });
+      assert.equal(reply.ok, false, op);
+      assert.match(reply.error, /path is not allowed$/, op);
+    }
+    assert.match(readFileSync(join(folder.value, "CHANGELOG.md"), "utf8"), /## \[1\.0\.8\]/);
   });
 
   it("gives the page the OS type at document start, and the locale", async () => {

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { APP_URL, By, find, hookValue, launch, makeHome, press } from "./harness.mjs";
+import { APP_URL, By, find, hookValue, launch, makeHome, press, waitForValue } from "./harness.mjs";
 
 const SETTINGS_URL = new URL("/app-settings", APP_URL).href;
 
@@ -77,9 +77,11 @@ describe("settings page", () => {
     await app.quit();
     app = await launch(profile, { path: "/app-settings" });
     await waitForText(app.driver, "h1", "App-Einstellungen");
-    assert.equal(
-      await app.driver.executeScript("return document.documentElement.dataset.theme"),
+    await waitForValue(
+      app.driver,
+      () => app.driver.executeScript("return document.documentElement.dataset.theme"),
       "dark",
+      "dark theme after the restart",
     );
   });
 

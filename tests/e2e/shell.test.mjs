@@ -1,24 +1,27 @@
 // The window, the embedded page and the bridge, end to end.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { APP_URL, find, pressKeys, useApp } from "./harness.mjs";
+import { APP_URL, find, pressKeys, useApp, waitForValue, waitWhileHolds } from "./harness.mjs";
 
 describe("host and bridge", () => {
   const ctx = useApp();
 
   it("shows the page in the window", async () => {
-    const root = await find(ctx.app.driver, "#root > *");
-    assert.ok(await root.isDisplayed());
-    assert.equal(await ctx.app.driver.getTitle(), "Zelvanor");
+    const { driver } = ctx.app;
+    const root = await find(driver, "#root > *");
+    await driver.wait(() => root.isDisplayed(), 5000, "page shown");
+    await waitForValue(driver, () => driver.getTitle(), "Zelvanor", "window title");
   });
 
   it("serves the document for a deep route on reload", async () => {
-    await ctx.app.driver.get(APP_URL + "kpi/abc");
-    await find(ctx.app.driver, "#root > *");
-    assert.equal(await ctx.app.driver.executeScript("return location.pathname"), "/kpi/abc");
-    await ctx.app.driver.navigate().refresh();
-    await find(ctx.app.driver, "#root > *");
-    assert.equal(await ctx.app.driver.executeScript("return location.pathname"), "/kpi/abc");
+    const { driver } = ctx.app;
+    const path = () => driver.executeScript("return location.pathname");
+    await driver.get(APP_URL + "kpi/abc");
+    await find(driver, "#root > *");
+    await waitForValue(driver, path, "/kpi/abc", "deep route");
+    await driver.navigate().refresh();
+    await find(driver, "#root > *");
+    await waitForValue(driver, path, "/kpi/abc", "deep route after reload");
   });
 
   it("round-trips a command through the real bridge", async () => {
@@ -42,8 +45,12 @@ describe("host and bridge", () => {
     await ctx.app.driver.get(APP_URL);
     await find(ctx.app.driver, "#root > *");
     await ctx.app.driver.executeScript("location.href = 'http://127.0.0.1:9/elsewhere'");
-    await new Promise((r) => setTimeout(r, 500));
-    assert.match(await ctx.app.driver.getCurrentUrl(), /^zelvanor:\/\/localhost\//);
+    await waitWhileHolds(
+      ctx.app.driver,
+      async () => /^zelvanor:\/\/localhost\//.test(await ctx.app.driver.getCurrentUrl()),
+      1000,
+      "stays on the application's origin",
+    );
   });
 });
 

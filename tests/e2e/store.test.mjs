@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { callHook, find, hookValue, launch, makeHome } from "./harness.mjs";
+import { callHook, find, hookValue, launch, makeHome, waitForValue } from "./harness.mjs";
 
 const call = callHook;
 const value = hookValue;
@@ -108,9 +108,11 @@ describe("theme across restarts", () => {
       await app.quit();
       app = await launch(profile);
       await find(app.driver, "#root > *");
-      assert.equal(
-        await app.driver.executeScript("return document.documentElement.dataset.theme"),
+      await waitForValue(
+        app.driver,
+        () => app.driver.executeScript("return document.documentElement.dataset.theme"),
         theme,
+        "theme after restart",
       );
       await app.quit();
       app = null;

@@ -35,24 +35,38 @@ describe("update offer", () => {
     const { driver } = app;
     const toast = await driver.wait(
       async () => {
-        for (const el of await driver.findElements(By.css('[role="status"]')))
-          if ((await el.getText()).includes("Update available")) return el;
+        for (const el of await driver.findElements(By.css('[role="status"]'))) {
+          const text = await el.getText();
+          if (
+            text.includes("Update available") &&
+            /Version 9\.1\.0 is ready to install\./.test(text)
+          )
+            return el;
+        }
         return null;
       },
       20000,
-      "update toast",
+      "update toast with the offered version",
     );
-    assert.match(await toast.getText(), /Version 9\.1\.0 is ready to install\./);
     await toast.findElement(By.xpath('.//button[normalize-space()="View"]')).click();
     const card = await find(driver, '[data-testid="update-card"]');
-    await driver.wait(
-      async () => (await card.getText()).includes("Version 9.1.0 is available"),
-      10000,
-      "offered version on the card",
-    );
-    const text = await card.getText();
-    assert.match(text, /You're on 1\.0\.8/);
-    assert.match(text, /Faster charts\nFewer clicks/);
+    let text = "";
+    await driver
+      .wait(
+        async () => {
+          text = await card.getText();
+          return (
+            text.includes("Version 9.1.0 is available") &&
+            /You're on 1\.0\.8/.test(text) &&
+            /Faster charts\nFewer clicks/.test(text)
+          );
+        },
+        10000,
+        "offered version, current version and notes on the card",
+      )
+      .catch((error) => {
+        throw new Error(`${error.message}; the card reads: ${text}`);
+      });
     assert.ok(server.requests.every((r) => r.url === "/api/update-check.php?c=TOKEN"));
   });
 });

@@ -1,34 +1,89 @@
-// Stand-in until the date tokens land from their own branch: the replacement only.
+// Dates that move with the day, written as "{{name}}" in commands, URLs, headers and
+// connector requests. Stored texts keep the tokens; they are replaced only when a fetch runs.
 
-const pad = (n: number) => String(n).padStart(2, "0");
-
-export function formatLocalDate(date: Date): string {
-  return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
+export interface DateToken {
+  name: string;
+  descriptionKey: string;
+  compute: (instant: Date) => string;
 }
 
-const day = (year: number, month: number, date: number) =>
-  formatLocalDate(new Date(year, month, date));
+const pad = (value: number, width = 2) => String(value).padStart(width, "0");
 
-const TOKENS: Record<string, (now: Date) => string> = {
-  today: (n) => day(n.getFullYear(), n.getMonth(), n.getDate()),
-  yesterday: (n) => day(n.getFullYear(), n.getMonth(), n.getDate() - 1),
-  last7DaysAgo: (n) => day(n.getFullYear(), n.getMonth(), n.getDate() - 7),
-  last28DaysAgo: (n) => day(n.getFullYear(), n.getMonth(), n.getDate() - 28),
-  last30DaysAgo: (n) => day(n.getFullYear(), n.getMonth(), n.getDate() - 30),
-  firstDayOfMonth: (n) => day(n.getFullYear(), n.getMonth(), 1),
-  lastDayOfMonth: (n) => day(n.getFullYear(), n.getMonth() + 1, 0),
-  firstDayOfLastMonth: (n) => day(n.getFullYear(), n.getMonth() - 1, 1),
-  lastDayOfLastMonth: (n) => day(n.getFullYear(), n.getMonth(), 0),
-  firstDayOfQuarter: (n) => day(n.getFullYear(), n.getMonth() - (n.getMonth() % 3), 1),
-  lastDayOfQuarter: (n) => day(n.getFullYear(), n.getMonth() - (n.getMonth() % 3) + 3, 0),
-  firstDayOfYear: (n) => day(n.getFullYear(), 0, 1),
-  lastDayOfYear: (n) => day(n.getFullYear(), 11, 31),
-  now: (n) => n.toISOString(),
-  nowUnix: (n) => String(Math.floor(n.getTime() / 1000)),
-};
+/** The local calendar date: "2026-03-31". */
+export function formatLocalDate(date: Date): string {
+  return `${pad(date.getFullYear(), 4)}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
+}
 
-export function resolveDateTokens(text: string, now: Date = new Date()): string {
-  return text.replace(/\{\{\s*([A-Za-z][A-Za-z0-9_]*)\s*\}\}/g, (token, name: string) =>
-    Object.hasOwn(TOKENS, name) ? TOKENS[name](now) : token,
-  );
+/** A local calendar date from year, month (may be out of range) and day; noon keeps it clear of DST gaps. */
+function localDay(year: number, month: number, day: number): string {
+  return formatLocalDate(new Date(year, month, day, 12));
+}
+
+type Parts = { y: number; m: number; d: number; q: number };
+
+function parts(instant: Date): Parts {
+  const m = instant.getMonth();
+  return { y: instant.getFullYear(), m, d: instant.getDate(), q: Math.floor(m / 3) * 3 };
+}
+
+function row(name: string, compute: (p: Parts, instant: Date) => string): DateToken {
+  return {
+    name,
+    descriptionKey: `kpi:tokens.${name}`,
+    compute: (instant) => compute(parts(instant), instant),
+  };
+}
+
+export const dateTokens: readonly DateToken[] = [
+  row("today", ({ y, m, d }) => localDay(y, m, d)),
+  row("yesterday", ({ y, m, d }) => localDay(y, m, d - 1)),
+  row("last7DaysAgo", ({ y, m, d }) => localDay(y, m, d - 7)),
+  row("last28DaysAgo", ({ y, m, d }) => localDay(y, m, d - 28)),
+  row("last30DaysAgo", ({ y, m, d }) => localDay(y, m, d - 30)),
+  row("firstDayOfMonth", ({ y, m }) => localDay(y, m, 1)),
+  row("lastDayOfMonth", ({ y, m }) => localDay(y, m + 1, 0)),
+  row("firstDayOfLastMonth", ({ y, m }) => localDay(y, m - 1, 1)),
+  row("lastDayOfLastMonth", ({ y, m }) => localDay(y, m, 0)),
+  row("firstDayOfQuarter", ({ y, q }) => localDay(y, q, 1)),
+  row("lastDayOfQuarter", ({ y, q }) => localDay(y, q + 3, 0)),
+  row("firstDayOfYear", ({ y }) => localDay(y, 0, 1)),
+  row("lastDayOfYear", ({ y }) => localDay(y, 11, 31)),
+  row("now", (_, instant) => instant.toISOString()),
+  row("nowUnix", (_, instant) => String(Math.trunc(instant.getTime() / 1000))),
+];
+
+// A map, so that names such as "constructor" are never looked up on a prototype.
+const byName = new Map(dateTokens.map((token) => [token.name, token]));
+
+const TOKEN = /\{\{\s*([A-Za-z][A-Za-z0-9_]*)\s*\}\}/g;
+
+/** Replaces every known token with its value at `instant`; unknown tokens stay as written. */
+export function resolveDateTokens(text: string, instant: Date = new Date()): string {
+  return text.replace(TOKEN, (whole, name: string) => {
+    const token = byName.get(name);
+    return token ? token.compute(instant) : whole;
+  });
+}
+
+/** Header values resolved with one instant; names are never touched. */
+export function resolveHeaderTokens(
+  headers: Record<string, string> | null | undefined,
+  instant: Date = new Date(),
+): Record<string, string> | undefined {
+  if (!headers) return undefined;
+  const resolved: Record<string, string> = {};
+  for (const [name, value] of Object.entries(headers)) {
+    resolved[name] = resolveDateTokens(String(value), instant);
+  }
+  return resolved;
+}
+
+export function listDateTokens(
+  instant: Date = new Date(),
+): { name: string; resolved: string; descriptionKey: string }[] {
+  return dateTokens.map(({ name, descriptionKey, compute }) => ({
+    name,
+    resolved: compute(instant),
+    descriptionKey,
+  }));
 }

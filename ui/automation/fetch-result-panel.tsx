@@ -1,63 +1,120 @@
-// Stand-in until the source tests' result panel lands from its own branch.
 import { CheckCircle2Icon, XCircleIcon, XIcon } from "lucide-react";
 import { useI18n } from "../i18n/use-i18n";
 import { cn } from "../kit/cn";
+import { ResultRow } from "./result-row";
 import type { TestEntry } from "./source-tests";
 
-export function FetchResultPanel({
-  entry,
-  className,
-  onClose,
-}: {
+export interface FetchResultPanelProps {
   entry: TestEntry;
   className?: string;
   onClose?: () => void;
-}) {
-  const { t } = useI18n(["kpi", "common"]);
-  const rows: [string, string | undefined][] = [
-    [t("testPanel.url"), entry.effectiveUrl],
-    [t("testPanel.responseBody"), entry.body],
-    [t("testPanel.error"), entry.error],
-  ];
+}
+
+/** The number in plain decimal form, without exponent for the usual magnitudes. */
+function plainNumber(value: number): string {
+  const text = String(value);
+  if (!/e/i.test(text)) return text;
+  return value.toLocaleString("en-US", { useGrouping: false, maximumSignificantDigits: 21 });
+}
+
+function MetaPair({ label, value }: { label: string; value: string }) {
+  return (
+    <span>
+      <span className="text-muted-foreground">{label}: </span>
+      <span className="font-mono">{value}</span>
+    </span>
+  );
+}
+
+/** One run or test: the value or the failure, what was run, what came back, and how. */
+export function FetchResultPanel({ entry, className, onClose }: FetchResultPanelProps) {
+  const { t } = useI18n("kpi");
+  const shell = entry.source === "bash";
+  const { success, value } = entry;
   return (
     <div
       data-slot="fetch-result-panel"
-      data-success={entry.success}
+      data-success={success}
       className={cn(
-        "rounded-lg border p-3 text-xs",
-        entry.success ? "border-emerald/40 bg-emerald/5" : "border-red/40 bg-red/5",
+        "space-y-3 rounded-lg border p-3",
+        success ? "border-emerald/30 bg-emerald/5" : "border-red/30 bg-red/5",
         className,
       )}
     >
-      <div className="flex items-center gap-2 font-medium">
-        {entry.success ? (
-          <CheckCircle2Icon className="size-4" />
+      <div className="flex items-center gap-2">
+        {success ? (
+          <CheckCircle2Icon className="size-4 text-emerald" />
         ) : (
-          <XCircleIcon className="size-4" />
+          <XCircleIcon className="size-4 text-red" />
         )}
-        <span>{entry.success ? t("testPanel.parsedValue") : t("testFailed")}</span>
-        {entry.success && entry.value !== undefined && (
-          <span className="ml-auto font-mono">
-            {t("testPanel.preview", { value: entry.value })}
+        <span className="text-sm font-semibold">
+          {success ? t("kpi:testPanel.parsedValue") : t("kpi:testFailed")}
+        </span>
+        {success && typeof value === "number" && (
+          <span className="ml-auto font-mono text-sm text-emerald">
+            {t("kpi:testPanel.preview", { value: plainNumber(value) })}
           </span>
         )}
         {onClose && (
-          <button type="button" aria-label={t("common:close")} onClick={onClose}>
+          <button
+            type="button"
+            aria-label={t("common:close")}
+            onClick={onClose}
+            className={cn("text-muted-foreground hover:text-foreground", !success && "ml-auto")}
+          >
             <XIcon className="size-3.5" />
           </button>
         )}
       </div>
-      {rows.map(([label, value]) =>
-        value ? (
-          <div key={label} className="mt-2">
-            <div className="text-muted-foreground uppercase">{label}</div>
-            <pre className="font-mono break-all whitespace-pre-wrap">{value}</pre>
-          </div>
-        ) : null,
+      {shell && entry.effectiveCommand && (
+        <ResultRow
+          label={t("kpi:testPanel.command")}
+          value={entry.effectiveCommand}
+          copyable
+          monospace
+        />
       )}
-      <div className="mt-2 text-muted-foreground">
-        {entry.httpStatus !== undefined && `${t("testPanel.httpStatus")} ${entry.httpStatus} · `}
-        {t("testPanel.duration")} {t("testPanel.durationMs", { ms: entry.durationMs })}
+      {!shell && entry.effectiveUrl && (
+        <ResultRow label={t("kpi:testPanel.url")} value={entry.effectiveUrl} copyable monospace />
+      )}
+      {shell && entry.stdout && (
+        <ResultRow label={t("kpi:testPanel.output")} value={entry.stdout} collapsible monospace />
+      )}
+      {!shell && entry.body && (
+        <ResultRow
+          label={t("kpi:testPanel.responseBody")}
+          value={entry.body}
+          collapsible
+          monospace
+        />
+      )}
+      {shell && entry.stderr && entry.stderr.trim() !== "" && (
+        <ResultRow
+          label={t("kpi:testPanel.error")}
+          value={entry.stderr}
+          collapsible
+          monospace
+          red
+        />
+      )}
+      {entry.error && <ResultRow label={t("kpi:testPanel.error")} value={entry.error} red />}
+      <div data-slot="result-meta" className="flex flex-wrap gap-x-4 gap-y-1 text-3xs">
+        {shell && entry.effectiveShell !== undefined && (
+          <MetaPair label={t("kpi:testPanel.shell")} value={entry.effectiveShell} />
+        )}
+        {shell && entry.exitCode !== undefined && (
+          <MetaPair label={t("kpi:testPanel.exitCode")} value={String(entry.exitCode)} />
+        )}
+        {!shell && entry.effectiveMethod !== undefined && (
+          <MetaPair label={t("kpi:testPanel.method")} value={entry.effectiveMethod} />
+        )}
+        {!shell && entry.httpStatus !== undefined && (
+          <MetaPair label={t("kpi:testPanel.httpStatus")} value={String(entry.httpStatus)} />
+        )}
+        <MetaPair
+          label={t("kpi:testPanel.duration")}
+          value={t("kpi:testPanel.durationMs", { ms: entry.durationMs })}
+        />
       </div>
     </div>
   );

@@ -1,5 +1,292 @@
-// Placeholder until the KPI runner is built: the automatic export already refreshes through
-// it. It runs nothing and reports no results.
-export async function runAllAutoKpis(): Promise<unknown[]> {
-  return [];
+import { i18n } from "../i18n/i18n";
+import { supportsAutomation } from "../shell/platform";
+import { getConnection } from "../store/connection-store";
+import { notifyDataChanged } from "../store/data-events";
+import { findPreviousValue, writeEntry } from "../store/entry-files";
+import { generateId } from "../store/generate-id";
+import { dayKeyOf, todayKey } from "../store/calendar-days";
+import { rateKpi } from "../store/kpi-status";
+import type { FetchLogItem, KpiDefinition } from "../store/types";
+import {
+  appendFetchLog,
+  prependAlert,
+  readFetchLog,
+  readKpiDefinitions,
+} from "../store/workspace-files";
+import { fetchConnectorMetric, type FetchMetricResult } from "./connectors/engine";
+import { withKpiRunLock } from "./kpi-run-lock";
+import {
+  buildFetchLogItem,
+  type Diagnostics,
+  type LoggedSource,
+  type RunOutcome,
+} from "./run-log-item";
+import { callHttpGet, callShellCommand, errorText, OUTPUT_LIMIT } from "./source-calls";
+import { sha256Hex, httpApprovalFingerprint } from "./source-guard";
+import {
+  httpDiagnostics,
+  readHttpValue,
+  readShellValue,
+  shellDiagnostics,
+  type HttpDiagnostics,
+  type Reading,
+} from "./source-readings";
+
+// Turns the source of an automatic KPI into a number: checks, one native call or connector
+// fetch, one fetch-log item per attempt, and the value stored as today's entry.
+
+export interface RunResult {
+  kpiId: string;
+  kpiName: string;
+  value?: number;
+  error?: string;
+  skipped?: true;
+}
+
+type Kpi = KpiDefinition;
+const now = () => performance.now();
+const t = (key: string, options?: Record<string, unknown>) => i18n.t(key, options);
+const isBlank = (text: unknown) => typeof text !== "string" || text === "";
+
+/** Writes a failed item without diagnostics; its write failure reaches the caller. */
+export async function logRunFailure(
+  kpi: Kpi,
+  source: LoggedSource,
+  error: string,
+  started: number,
+): Promise<RunResult> {
+  await appendFetchLog(buildFetchLogItem(kpi, source, { kind: "failed", error }, now() - started));
+  return { kpiId: kpi.id, kpiName: kpi.name, error };
+}
+
+export async function logRunSkipped(
+  kpi: Kpi,
+  source: LoggedSource,
+  error: string,
+  started: number,
+): Promise<RunResult> {
+  await appendFetchLog(buildFetchLogItem(kpi, source, { kind: "skipped", error }, now() - started));
+  return { kpiId: kpi.id, kpiName: kpi.name, error, skipped: true };
+}
+
+/** The local day after today. */
+function tomorrowKey(): string {
+  const date = new Date();
+  date.setDate(date.getDate() + 1);
+  return dayKeyOf(date);
+}
+
+/** Today's entry, then an alert when the rating worsened to at-risk or off-track. */
+export async function storeFetchedValue(kpi: Kpi, value: number): Promise<void> {
+  const today = todayKey();
+  // The KPI's latest value before tomorrow: today's newest, else the last earlier day's.
+  // Read through the KPI's own files only, so a batch does not reread every value of today.
+  const previous = await findPreviousValue(kpi.id, tomorrowKey());
+  const previousStatus = previous ? rateKpi(kpi, previous.value, previous.date) : null;
+  await writeEntry(today, { kpiId: kpi.id, value, createdAt: new Date().toISOString() });
+  const newStatus = rateKpi(kpi, value, today);
+  if (previousStatus && newStatus !== previousStatus && newStatus !== "on-track") {
+    await prependAlert({
+      id: generateId(10),
+      kpiId: kpi.id,
+      kpiName: kpi.name,
+      previousStatus,
+      newStatus,
+      value,
+      timestamp: new Date().toISOString(),
+      dismissed: false,
+    });
+  }
+}
+
+/** What a source's call gave: a reading with the diagnostics of the answer. */
+interface Answer {
+  reading: Reading;
+  diagnostics: Diagnostics;
+  durationMs: number;
+}
+
+/**
+ * Logs an answered run. A value is stored before its success item is written, so the log
+ * never reports a value that is not on disk; any failure on the way is logged in its place.
+ */
+async function finishAnswered(kpi: Kpi, source: LoggedSource, answer: Answer, started: number) {
+  const { reading, diagnostics, durationMs } = answer;
+  let outcome: RunOutcome;
+  if (reading.value !== undefined) {
+    try {
+      await storeFetchedValue(kpi, reading.value);
+    } catch (failure) {
+      return logRunFailure(kpi, source, errorText(failure), started);
+    }
+    outcome = { kind: "fetched", value: reading.value };
+  } else {
+    outcome = { kind: "failed", error: reading.error };
+  }
+  try {
+    await appendFetchLog(buildFetchLogItem(kpi, source, outcome, durationMs, diagnostics));
+  } catch (failure) {
+    return logRunFailure(kpi, source, errorText(failure), started);
+  }
+  const result: RunResult = { kpiId: kpi.id, kpiName: kpi.name };
+  if (outcome.kind === "fetched") result.value = outcome.value;
+  else result.error = reading.error;
+  return result;
+}
+
+/** Runs the source's call; a failure of the call is logged without diagnostics. */
+async function answered(
+  kpi: Kpi,
+  source: LoggedSource,
+  started: number,
+  call: () => Promise<Answer>,
+): Promise<RunResult> {
+  let answer: Answer;
+  try {
+    answer = await call();
+  } catch (failure) {
+    return logRunFailure(kpi, source, errorText(failure), started);
+  }
+  return finishAnswered(kpi, source, answer, started);
+}
+
+async function runShell(kpi: Kpi, started: number): Promise<RunResult> {
+  const command = kpi.command;
+  if (isBlank(command)) return logRunFailure(kpi, "bash", t("errors:noCommandConfigured"), started);
+  if (isBlank(kpi.commandApprovedHash)) {
+    return logRunSkipped(kpi, "bash", t("errors:notApproved"), started);
+  }
+  if ((await sha256Hex(command as string)) !== kpi.commandApprovedHash) {
+    return logRunFailure(kpi, "bash", t("errors:commandChanged"), started);
+  }
+  if (!(await supportsAutomation())) {
+    return logRunFailure(kpi, "bash", t("errors:shellOnlyMac"), started);
+  }
+  return answered(kpi, "bash", started, async () => {
+    const output = await callShellCommand(command as string);
+    const durationMs = now() - started;
+    return {
+      reading: readShellValue(output),
+      diagnostics: shellDiagnostics(output, OUTPUT_LIMIT),
+      durationMs,
+    };
+  });
+}
+
+async function runHttp(kpi: Kpi, started: number): Promise<RunResult> {
+  const { httpUrl, httpJsonPath, httpHeaders } = kpi;
+  if (isBlank(httpUrl) || isBlank(httpJsonPath)) {
+    return logRunFailure(kpi, "http", t("errors:urlOrJsonPathMissing"), started);
+  }
+  if (isBlank(kpi.commandApprovedHash)) {
+    return logRunSkipped(kpi, "http", t("errors:httpNotApproved"), started);
+  }
+  const fingerprint = httpApprovalFingerprint(
+    httpUrl as string,
+    httpHeaders,
+    httpJsonPath as string,
+  );
+  if ((await sha256Hex(fingerprint)) !== kpi.commandApprovedHash) {
+    return logRunFailure(kpi, "http", t("errors:httpChanged"), started);
+  }
+  return answered(kpi, "http", started, async () => {
+    const response = await callHttpGet(httpUrl as string, httpHeaders);
+    const durationMs = now() - started;
+    return {
+      reading: readHttpValue(response, httpJsonPath as string, () =>
+        t("errors:jsonPathResultNotNumeric"),
+      ),
+      diagnostics: httpDiagnostics(response),
+      durationMs,
+    };
+  });
+}
+
+function connectorDiagnostics(result: FetchMetricResult): HttpDiagnostics {
+  return {
+    httpStatus: result.httpStatus,
+    body: result.bodySnippet,
+    effectiveUrl: result.effectiveUrl,
+    effectiveMethod: result.effectiveMethod ?? "GET",
+  };
+}
+
+async function runConnector(kpi: Kpi, started: number): Promise<RunResult> {
+  const { connectorMetricId, connectionId } = kpi;
+  if (isBlank(connectorMetricId) || isBlank(connectionId)) {
+    return logRunFailure(kpi, "connector", t("errors:connectorMisconfigured"), started);
+  }
+  if (!(await getConnection(connectionId as string))) {
+    return logRunFailure(kpi, "connector", t("errors:connectionMissing"), started);
+  }
+  return answered(kpi, "connector", started, async () => {
+    const result = await fetchConnectorMetric({
+      connectorMetricId: connectorMetricId as string,
+      connectionId: connectionId as string,
+    });
+    const durationMs = now() - started;
+    const reading: Reading =
+      result.ok && typeof result.value === "number" && Number.isFinite(result.value)
+        ? { value: result.value }
+        : { error: result.error || "Unknown connector error" };
+    return { reading, diagnostics: connectorDiagnostics(result), durationMs };
+  });
+}
+
+/**
+ * One attempt: checks, the call, the value stored, one fetch-log item. A manual KPI writes
+ * nothing. Only a failure to write the log escapes.
+ */
+export async function runKpiSource(kpi: Kpi): Promise<RunResult> {
+  if (kpi.source === "manual") {
+    return { kpiId: kpi.id, kpiName: kpi.name, error: t("errors:manualKPI") };
+  }
+  return withKpiRunLock(kpi.id, () => {
+    const started = now();
+    switch (kpi.source) {
+      case "bash":
+        return runShell(kpi, started);
+      case "http":
+        return runHttp(kpi, started);
+      case "connector":
+        return runConnector(kpi, started);
+      default:
+        // Logged, so a scheduled KPI with a source this version does not know moves on
+        // to its next occurrence instead of coming due at every tick.
+        return logRunFailure(
+          kpi,
+          String(kpi.source) as LoggedSource,
+          t("errors:unknownSource"),
+          started,
+        );
+    }
+  });
+}
+
+/** Strictly one after another; a failure that escapes ends the batch. */
+export async function runSequentially(kpis: readonly Kpi[]): Promise<RunResult[]> {
+  const results: RunResult[] = [];
+  for (const kpi of kpis) results.push(await runKpiSource(kpi));
+  return results;
+}
+
+export async function runAllAutoKpis(): Promise<RunResult[]> {
+  const kpis = await readKpiDefinitions();
+  return runSequentially(kpis.filter((kpi) => kpi.source !== "manual"));
+}
+
+/** The given automatic KPIs, in the order of the definitions file. */
+export async function runAutoKpis(ids: readonly string[]): Promise<RunResult[]> {
+  if (ids.length === 0) return [];
+  const wanted = new Set(ids);
+  const kpis = await readKpiDefinitions();
+  return runSequentially(kpis.filter((kpi) => kpi.source !== "manual" && wanted.has(kpi.id)));
+}
+
+/** Runs one KPI, announces a stored value, and returns the KPI's newest log item. */
+export async function runKpiNow(kpi: Kpi): Promise<FetchLogItem | null> {
+  const result = await runKpiSource(kpi);
+  if (result.value !== undefined) notifyDataChanged();
+  const log = await readFetchLog();
+  return log.find((item) => item?.kpiId === kpi.id) ?? null;
 }

@@ -1,85 +1,90 @@
-// Stand-in until the source guard lands from its own branch: the JSON path lookups, the
-// approval digest and fingerprint, and the command scan.
+// What locks an approved shell or HTTP source: the digest of its approval text, the
+// approval text of an HTTP source, and the warnings shown before a command is approved.
 
-type Step = { index: number } | { name: string };
+export { isEmptyRoot, resolveJsonPath } from "./json-path";
 
-function parseSteps(path: string): Step[] | undefined {
-  const steps: Step[] = [];
-  let i = 0;
-  while (i < path.length) {
-    const c = path[i];
-    if (c === ".") {
-      i += 1;
-    } else if (c === "[") {
-      const close = path.indexOf("]", i + 1);
-      if (close < 0) return undefined;
-      const inner = path.slice(i + 1, close).trim();
-      if (/^-?\d+$/.test(inner)) steps.push({ index: Number(inner) });
-      else steps.push({ name: inner.replace(/^["']/, "").replace(/["']$/, "") });
-      i = close + 1;
-    } else {
-      let end = i;
-      while (end < path.length && path[end] !== "." && path[end] !== "[") end += 1;
-      steps.push({ name: path.slice(i, end) });
-      i = end;
-    }
-  }
-  return steps;
-}
-
-function nameStep(value: unknown, name: string): unknown {
-  if (Array.isArray(value)) {
-    if (name === "length") return value.length;
-    if (/^(0|[1-9]\d*)$/.test(name)) return value[Number(name)];
-    return undefined;
-  }
-  if (value !== null && typeof value === "object") {
-    return Object.hasOwn(value, name) ? (value as Record<string, unknown>)[name] : undefined;
-  }
-  return undefined;
-}
-
-export function resolveJsonPath(document: unknown, path?: string | null): unknown {
-  if (!path) return document;
-  const steps = parseSteps(path);
-  if (!steps) return undefined;
-  let current: unknown = document;
-  for (const step of steps) {
-    if (current === null || current === undefined) return undefined;
-    if ("index" in step) {
-      if (!Array.isArray(current) || step.index < 0 || step.index >= current.length) {
-        return undefined;
-      }
-      current = current[step.index];
-    } else {
-      current = nameStep(current, step.name);
-    }
-  }
-  return current;
-}
-
-export function isEmptyRoot(document: unknown, path: string): boolean {
-  const root = /^[^.[]+/.exec(path)?.[0];
-  if (!root || document === null || typeof document !== "object") return false;
-  const value = nameStep(document, root);
-  return value === undefined || value === null || (Array.isArray(value) && value.length === 0);
-}
+/** SHA-256 of the text's UTF-8 bytes as 64 lower-case hexadecimal digits. */
 export async function sha256Hex(text: string): Promise<string> {
   const digest = await crypto.subtle.digest("SHA-256", new TextEncoder().encode(text));
-  return [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, "0")).join("");
+  let hex = "";
+  for (const byte of new Uint8Array(digest)) hex += byte.toString(16).padStart(2, "0");
+  return hex;
 }
 
+const SHORT_ESCAPES: Record<number, string> = {
+  0x22: '\\"',
+  0x5c: "\\\\",
+  0x08: "\\b",
+  0x09: "\\t",
+  0x0a: "\\n",
+  0x0c: "\\f",
+  0x0d: "\\r",
+};
+
+function unicodeEscape(code: number): string {
+  return `\\u${code.toString(16).padStart(4, "0")}`;
+}
+
+/**
+ * A JSON string literal escaped exactly as stored approvals were made: the short escapes,
+ * \u00xx for other control characters and for unpaired surrogates, everything else as is.
+ */
+function jsonString(text: string): string {
+  let out = '"';
+  for (let i = 0; i < text.length; i += 1) {
+    const code = text.charCodeAt(i);
+    const short = SHORT_ESCAPES[code];
+    if (short !== undefined) {
+      out += short;
+    } else if (code < 0x20) {
+      out += unicodeEscape(code);
+    } else if (code >= 0xd800 && code <= 0xdbff) {
+      const next = text.charCodeAt(i + 1);
+      if (next >= 0xdc00 && next <= 0xdfff) {
+        out += text[i] + text[i + 1];
+        i += 1;
+      } else {
+        out += unicodeEscape(code);
+      }
+    } else if (code >= 0xdc00 && code <= 0xdfff) {
+      out += unicodeEscape(code);
+    } else {
+      out += text[i];
+    }
+  }
+  return `${out}"`;
+}
+
+function jsonValue(value: unknown): string {
+  return typeof value === "string" ? jsonString(value) : (JSON.stringify(value) ?? "null");
+}
+
+/**
+ * The approval text of an HTTP source: compact JSON of {url, headers, jsonPath} with the
+ * header names in UTF-16 code-unit order. Written by hand: an object would put
+ * integer-like header names first, and every stored approval depends on these bytes.
+ */
 export function httpApprovalFingerprint(
   url: string,
   headers: Record<string, string> | null | undefined,
   jsonPath: string,
 ): string {
-  const sorted: Record<string, string> = {};
-  for (const key of Object.keys(headers ?? {}).sort()) sorted[key] = (headers ?? {})[key];
-  return JSON.stringify({ url, headers: sorted, jsonPath });
+  const entries =
+    typeof headers === "object" && headers !== null && !Array.isArray(headers)
+      ? Object.keys(headers)
+          .sort()
+          .map((name) => `${jsonString(name)}:${jsonValue(headers[name])}`)
+      : [];
+  return `{"url":${jsonValue(url)},"headers":{${entries.join(",")}},"jsonPath":${jsonValue(jsonPath)}}`;
 }
 
-export const commandWarnings: { pattern: RegExp; reasonKey: string }[] = [
+export interface CommandWarning {
+  pattern: RegExp;
+  reasonKey: string;
+}
+
+/** Checked in this order; each reason key is a text of the `kpi` namespace. */
+export const commandWarnings: readonly CommandWarning[] = [
   { pattern: /\brm\s+-rf?\b/i, reasonKey: "warn.rmrf" },
   { pattern: /\bsudo\b/i, reasonKey: "warn.sudo" },
   { pattern: /\bdd\s+if=/i, reasonKey: "warn.dd" },
@@ -92,6 +97,7 @@ export const commandWarnings: { pattern: RegExp; reasonKey: string }[] = [
   { pattern: />\s*\/dev\/sd[a-z]/i, reasonKey: "warn.diskWrite" },
 ];
 
+/** The reasons a command looks dangerous, in table order. It informs; it blocks nothing. */
 export function scanCommand(command: string): { reasonKey: string }[] {
   return commandWarnings
     .filter(({ pattern }) => pattern.test(command))

@@ -41,12 +41,42 @@ export function readTextFiles(
   return invoke<(string | null)[]>("plugin:fs|read_text_files", { paths, ...options });
 }
 
+/**
+ * Writes the whole text and flushes it to disk. With `atomic` the host writes a temporary
+ * file beside the target and renames it over the target, so a crash leaves the old text or
+ * the new one, never a part.
+ */
 export async function writeTextFile(
   path: string,
   contents: string,
-  options: FsOptions = {},
+  options: FsOptions & { atomic?: boolean } = {},
 ): Promise<void> {
   await invoke("plugin:fs|write_text_file", { path, contents, ...options });
+}
+
+export interface TextFile {
+  path: string;
+  contents: string;
+}
+
+/**
+ * Writes many files in one call, each replaced atomically; answers null for each file
+ * written, else its error text, in the order given.
+ */
+export function writeTextFiles(
+  files: TextFile[],
+  options: FsOptions = {},
+): Promise<(string | null)[]> {
+  if (files.length === 0) return Promise.resolve([]);
+  return invoke<(string | null)[]>("plugin:fs|write_text_files", { files, ...options });
+}
+
+/**
+ * Removes, in that one folder, the temporary files an interrupted write left behind
+ * (older than an hour); answers how many went. A missing folder holds none.
+ */
+export function removeStaleTemps(path: string, options: FsOptions = {}): Promise<number> {
+  return invoke<number>("plugin:fs|remove_stale_temps", { path, ...options });
 }
 
 export async function rename(

@@ -91,7 +91,7 @@ describe("writeExportFile", () => {
   it("addresses a sibling that merely shares the app-data prefix by its absolute path", async () => {
     await expect(
       page.folder.writeExportFile(`${FAKE_APP_DATA}-other/exports`, "x.csv", "a"),
-    ).rejects.toMatch(/not allowed by the file-access scope/);
+    ).rejects.toMatch(/path is not allowed$/);
     expect(host.callsOf("plugin:fs|mkdir")[0]).toEqual({
       path: `${FAKE_APP_DATA}-other/exports`,
       recursive: true,

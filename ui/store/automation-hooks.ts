@@ -1,3 +1,4 @@
+import { runAllAutoKpis } from "../automation/runner";
 import { runAutoExport } from "./auto-export";
 import { loadConfig, updateConfig } from "./config-store";
 import { createConnection, listConnections } from "./connection-store";
@@ -18,6 +19,7 @@ import { readFetchLog, readKpiDefinitions, readProjects } from "./workspace-file
 const benchHooks = {
   loadEnrichedKpis,
   loadProjectSummaries,
+  runAllAutoKpis,
   // The loads of the KPI page and of the entry page, all at once as the pages start them.
   loadKpiPageData: (kpiId: string, day: string) =>
     Promise.all([loadEnrichedKpi(kpiId), readProjects(), readKpiEntriesForDate(kpiId, day)]),

@@ -76,9 +76,7 @@ describe("data root", () => {
   it("reads a folder outside the file-access scope as empty and fails its writes", async () => {
     await page.config.updateConfig({ dataDirectory: "/elsewhere" });
     expect(await page.ws.readProjects()).toEqual([]);
-    await expect(page.ws.writeProjects([])).rejects.toMatch(
-      "path is not allowed by the file-access scope",
-    );
+    await expect(page.ws.writeProjects([])).rejects.toMatch("path is not allowed");
   });
 });
 

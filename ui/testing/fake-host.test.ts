@@ -5,12 +5,14 @@ import {
   readDir,
   readTextFile,
   readTextFiles,
+  removeStaleTemps,
   rename,
   writeTextFile,
+  writeTextFiles,
 } from "../bridge/fs";
 import { invoke } from "../bridge/invoke";
 import { listen } from "../bridge/event";
-import { FAKE_APP_DATA, FakeHost, settle } from "./fake-host";
+import { FAKE_APP_DATA, FAKE_RESOURCE, FakeHost, settle } from "./fake-host";
 
 const APP = { baseDir: "AppData" as const };
 let host: FakeHost;
@@ -32,10 +34,7 @@ describe("FakeHost file service", () => {
         writeTextFile("x/a.json", "1", APP),
         `write_text_file failed: ${FAKE_APP_DATA}/x/a.json: No such file or directory (os error 2)`,
       ],
-      [
-        exists("/etc/passwd"),
-        "exists failed: /etc/passwd: path is not allowed by the file-access scope",
-      ],
+      [exists("/etc/passwd"), "exists failed: /etc/passwd: path is not allowed"],
       [
         mkdir("a/b", APP),
         `mkdir failed: ${FAKE_APP_DATA}/a/b: No such file or directory (os error 2)`,
@@ -66,6 +65,56 @@ describe("FakeHost file service", () => {
     gate.release();
     await moving;
     expect(host.list("d")).toEqual(["b.json"]);
+  });
+});
+
+describe("FakeHost durable writes", () => {
+  it("never tears an atomic write and answers each file of a batch", async () => {
+    host.writeFile("d/a.json", "old").fail("write_text_file", "d/a.json", { torn: true, times: 1 });
+    await expect(writeTextFile("d/a.json", "new!", { ...APP, atomic: true })).rejects.toMatch(
+      /^write_text_file failed/,
+    );
+    expect(host.readFile("d/a.json")).toBe("old");
+
+    host.fail("write_text_file", "d/c.json", { times: 1 });
+    const files = ["d/a.json", "d/c.json", "none/x.json", "../../elsewhere.json"].map((path) => ({
+      path,
+      contents: path,
+    }));
+    expect(await writeTextFiles(files, APP)).toEqual([
+      null,
+      `write_text_files failed: ${FAKE_APP_DATA}/d/c.json: Input/output error (os error 5)`,
+      `write_text_files failed: ${FAKE_APP_DATA}/none/x.json: No such file or directory (os error 2)`,
+      `write_text_files failed: ${FAKE_APP_DATA}/../../elsewhere.json: path is not allowed`,
+    ]);
+    expect(host.list("d")).toEqual(["a.json"]);
+    expect(host.readFile("d/a.json")).toBe("d/a.json");
+  });
+
+  it("refuses every change below the resources", async () => {
+    host.writeFile(`${FAKE_RESOURCE}/CHANGELOG.md`, "# 1.0.8");
+    const base = { baseDir: "Resource" as const };
+    expect(await readTextFile("CHANGELOG.md", base)).toBe("# 1.0.8");
+    await expect(writeTextFile("CHANGELOG.md", "x", base)).rejects.toBe(
+      `write_text_file failed: ${FAKE_RESOURCE}/CHANGELOG.md: path is not allowed`,
+    );
+    await expect(rename("CHANGELOG.md", "old.md", base)).rejects.toMatch(/path is not allowed$/);
+    await expect(mkdir("x", base)).rejects.toMatch(/path is not allowed$/);
+  });
+
+  it("removes only leftover temporary files older than an hour", async () => {
+    const old = Date.now() - 2 * 60 * 60 * 1000;
+    for (const name of [
+      "k.json.1700000000000.2.tmp",
+      "k.json.77-ab12cd.tmp",
+      "notes.tmp",
+      "k.json",
+    ])
+      host.writeFile(`d/${name}`, "{}", { modifiedAt: old });
+    host.writeFile("d/p.json.77-zz99.tmp", "{}");
+    expect(await removeStaleTemps("d", APP)).toBe(2);
+    expect(host.list("d")).toEqual(["k.json", "notes.tmp", "p.json.77-zz99.tmp"]);
+    expect(await removeStaleTemps("missing", APP)).toBe(0);
   });
 });
 

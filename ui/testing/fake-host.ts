@@ -20,7 +20,7 @@ const DIRECTORIES: Record<string, string> = {
   Resource: FAKE_RESOURCE,
 };
 
-type Node = { kind: "file"; text: string } | { kind: "dir" };
+type Node = { kind: "file"; text: string; modifiedAt: number } | { kind: "dir" };
 type Args = Record<string, unknown>;
 type Handler = (args: Args) => unknown;
 
@@ -72,9 +72,21 @@ function parentOf(path: string): string {
   return cut <= 0 ? "/" : path.slice(0, cut);
 }
 
+/** "." and ".." and repeated slashes taken out by name, as the host does before its check. */
 function normalise(path: string): string {
-  const collapsed = path.replace(/\/{2,}/g, "/");
-  return collapsed.length > 1 ? collapsed.replace(/\/$/, "") : collapsed;
+  const parts: string[] = [];
+  for (const part of path.split("/")) {
+    if (part === "..") parts.pop();
+    else if (part !== "" && part !== ".") parts.push(part);
+  }
+  return `/${parts.join("/")}`;
+}
+
+const HOUR_MS = 60 * 60 * 1000;
+
+/** Temporary files an interrupted write leaves: "<name>.json.<ms>.<n>.tmp", "<name>.<pid>-<random>.tmp". */
+export function isLeftoverTemp(name: string): boolean {
+  return /^.+\.json\.\d+\.\d+\.tmp$/.test(name) || /^.+\.\d+-[A-Za-z0-9]+\.tmp$/.test(name);
 }
 
 export class FakeHost {
@@ -88,6 +100,8 @@ export class FakeHost {
   private holds: Hold[] = [];
   /** Folders the file service may touch; tests widen it as a folder dialog would. */
   readonly scope = [FAKE_APP_DATA, FAKE_RESOURCE];
+  /** Folders in the scope that nothing may change. */
+  readonly readOnly = [FAKE_RESOURCE];
 
   constructor() {
     this.mkdirs(`${FAKE_HOME}/.local/share`);
@@ -135,10 +149,11 @@ export class FakeHost {
     return normalise(path.startsWith("/") ? path : `${FAKE_APP_DATA}/${path}`);
   }
 
-  writeFile(path: string, text: string): this {
+  /** `modifiedAt` (ms since the epoch) defaults to now. */
+  writeFile(path: string, text: string, options: { modifiedAt?: number } = {}): this {
     const abs = this.resolve(path);
     this.mkdirs(parentOf(abs));
-    this.nodes.set(abs, { kind: "file", text });
+    this.nodes.set(abs, { kind: "file", text, modifiedAt: options.modifiedAt ?? Date.now() });
     return this;
   }
 
@@ -249,7 +264,7 @@ export class FakeHost {
 
   // ---- the file service
 
-  private absolute(op: string, args: Args, key = "path"): string {
+  private absolute(op: string, args: Args, key = "path", writes = false): string {
     const path = String(args[key]);
     const base = args.baseDir as string | undefined;
     let abs: string;
@@ -262,11 +277,25 @@ export class FakeHost {
       if (!path.startsWith("/")) throw osError(op, path, "path must be absolute");
       abs = normalise(path);
     }
-    if (abs.split("/").includes("..")) throw osError(op, path, "path must not contain ..");
-    if (!this.scope.some((root) => abs === root || abs.startsWith(`${root}/`))) {
-      throw osError(op, abs, "path is not allowed by the file-access scope");
+    const shown = base !== undefined ? `${DIRECTORIES[base]}/${path}` : path;
+    const inside = (root: string) => abs === root || abs.startsWith(`${root}/`);
+    if (!this.scope.some(inside) || (writes && this.readOnly.some(inside))) {
+      throw osError(op, shown, "path is not allowed");
     }
     return abs;
+  }
+
+  /** Writes `contents` to `abs` the way the host does; `atomic` never leaves a part. */
+  private async writeOne(op: string, abs: string, contents: string, atomic: boolean) {
+    await this.gate(op, [abs], () => {
+      if (!atomic && this.isDir(parentOf(abs))) {
+        const text = contents.slice(0, contents.length >> 1);
+        this.nodes.set(abs, { kind: "file", text, modifiedAt: Date.now() });
+      }
+    });
+    if (!this.isDir(parentOf(abs))) throw osError(op, abs, NOT_FOUND);
+    if (this.isDir(abs)) throw osError(op, abs, "Is a directory (os error 21)");
+    this.nodes.set(abs, { kind: "file", text: contents, modifiedAt: Date.now() });
   }
 
   private isDir(abs: string): boolean {
@@ -296,7 +325,7 @@ export class FakeHost {
     });
 
     fs("mkdir", async (args) => {
-      const abs = this.absolute("mkdir", args);
+      const abs = this.absolute("mkdir", args, "path", true);
       await this.gate("mkdir", [abs]);
       if (this.nodes.get(abs)?.kind === "file")
         throw osError("mkdir", abs, "File exists (os error 17)");
@@ -336,22 +365,48 @@ export class FakeHost {
     });
 
     fs("write_text_file", async (args) => {
-      const abs = this.absolute("write_text_file", args);
-      const contents = String(args.contents);
-      await this.gate("write_text_file", [abs], () => {
-        if (this.isDir(parentOf(abs))) {
-          this.nodes.set(abs, { kind: "file", text: contents.slice(0, contents.length >> 1) });
-        }
-      });
-      if (!this.isDir(parentOf(abs))) throw osError("write_text_file", abs, NOT_FOUND);
-      if (this.isDir(abs)) throw osError("write_text_file", abs, "Is a directory (os error 21)");
-      this.nodes.set(abs, { kind: "file", text: contents });
+      const abs = this.absolute("write_text_file", args, "path", true);
+      await this.writeOne("write_text_file", abs, String(args.contents), args.atomic === true);
       return null;
     });
 
+    // Each file goes through the faults and holds of "write_text_file" as well.
+    fs("write_text_files", async (args) => {
+      const files = args.files as { path: string; contents: string }[];
+      await this.gate("write_text_files", []);
+      const results: (string | null)[] = [];
+      for (const file of files) {
+        try {
+          const abs = this.absolute("write_text_files", { ...args, path: file.path }, "path", true);
+          await this.writeOne("write_text_file", abs, String(file.contents), true);
+          results.push(null);
+        } catch (error) {
+          if (!(error instanceof HostError)) throw error;
+          results.push(error.message.replace(/^write_text_file failed/, "write_text_files failed"));
+        }
+      }
+      return results;
+    });
+
+    fs("remove_stale_temps", async (args) => {
+      const abs = this.absolute("remove_stale_temps", args, "path", true);
+      await this.gate("remove_stale_temps", [abs]);
+      if (!this.isDir(abs)) return 0;
+      let removed = 0;
+      for (const path of this.children(abs)) {
+        const node = this.nodes.get(path) as Node;
+        const name = path.slice(path.lastIndexOf("/") + 1);
+        if (node.kind !== "file" || !isLeftoverTemp(name)) continue;
+        if (Date.now() - node.modifiedAt < HOUR_MS) continue;
+        this.nodes.delete(path);
+        removed++;
+      }
+      return removed;
+    });
+
     fs("rename", async (args) => {
-      const from = this.absolute("rename", args, "oldPath");
-      const to = this.absolute("rename", args, "newPath");
+      const from = this.absolute("rename", args, "oldPath", true);
+      const to = this.absolute("rename", args, "newPath", true);
       await this.gate("rename", [to, from]);
       const node = this.nodes.get(from);
       if (!node) throw osError("rename", from, NOT_FOUND);
@@ -370,7 +425,7 @@ export class FakeHost {
     });
 
     fs("remove", async (args) => {
-      const abs = this.absolute("remove", args);
+      const abs = this.absolute("remove", args, "path", true);
       await this.gate("remove", [abs]);
       const node = this.nodes.get(abs);
       if (!node) throw osError("remove", abs, NOT_FOUND);

@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <memory>
 
+#include "host/dir_index.h"
 #include "host/file_scope.h"
 #include "host/service.h"
 #include "host/shell_folders.h"
@@ -9,11 +11,14 @@ namespace zelvanor::host {
 
 // "plugin:fs|OP": the page's file access, limited to the file-access scope. Paths are
 // relative to `baseDir` ("AppData", "Home", "Resource") when it is given, else absolute.
-// Every operation runs on the worker pool.
+// Every operation runs on the worker pool. Writes are flushed to disk before they answer.
 class FileService final : public Service {
  public:
   FileService(std::shared_ptr<const FileScope> scope, ShellFolders folders, Executor& executor)
-      : scope_(std::move(scope)), folders_(std::move(folders)), executor_(executor) {}
+      : scope_(std::move(scope)),
+        folders_(std::move(folders)),
+        executor_(executor),
+        index_(std::make_shared<DirIndex>()) {}
   std::string_view name() const override { return "fs"; }
   void handle(std::string_view op, Call& call) override;
 
@@ -21,6 +26,8 @@ class FileService final : public Service {
   std::shared_ptr<const FileScope> scope_;
   ShellFolders folders_;
   Executor& executor_;
+  std::shared_ptr<DirIndex> index_;
+  std::shared_ptr<std::atomic<int>> in_flight_ = std::make_shared<std::atomic<int>>(0);
 };
 
 // The folder a `baseDir` argument names, or nothing for an unknown name.

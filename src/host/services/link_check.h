@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace zelvanor::host {
@@ -7,5 +8,10 @@ namespace zelvanor::host {
 // followed by a letter, digit or underscore. Anything else (javascript:, file:, a scheme
 // with nothing after it) is refused.
 bool is_openable_link(std::string_view url);
+
+// The link as it may be handed to the system: a mailto: link loses every "attach" and
+// "attachment" parameter (any letter case, also percent-encoded), so no mail program is
+// asked to attach a local file. Other links come back unchanged.
+std::string without_mail_attachments(std::string_view url);
 
 }  // namespace zelvanor::host

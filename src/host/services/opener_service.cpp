@@ -34,6 +34,7 @@ void OpenerService::handle(std::string_view op, Call& call) {
         "open failed: only mailto:, tel:, http:// and https:// links are opened");
     return;
   }
+  url = without_mail_attachments(url);
   // Asynchronous: the handler is found and started without holding up the window.
   GAppLaunchContext* context = nullptr;
   if (host_.window)

@@ -80,6 +80,43 @@ TEST_F(Fixture, RefusalsAndErrors) {
   EXPECT_TRUE(commands_seen.empty());
 }
 
+// Arguments nested `depth` levels deep inside the message's own object.
+std::string nested_args(std::size_t depth, char open = '[', char close = ']') {
+  return R"({"cmd":"plugin:fs|read_text_file","args":)" + std::string(depth, open) +
+         std::string(depth, close) + "}";
+}
+
+TEST_F(Fixture, DeepOrHugeMessagesAreRefusedAndTheHostGoesOn) {
+  dispatcher.add_service(std::make_unique<EchoService>());
+  const std::string too_deep = "invalid bridge message: nested deeper than 256 levels";
+  struct Case {
+    const char* name;
+    std::string message;
+    std::optional<std::string> error;
+  };
+  std::string objects = R"({"cmd":"plugin:fs|read_text_file","args":)";
+  for (int i = 0; i < 300; ++i) objects += R"({"a":)";
+  objects += "1" + std::string(300, '}') + "}";
+  const std::vector<Case> cases = {
+      {"the deepest allowed", nested_args(255), std::nullopt},
+      {"one level too deep", nested_args(256), too_deep},
+      {"half a million arrays", nested_args(500'000), too_deep},
+      {"objects", objects, too_deep},
+      {"unclosed depth", std::string(500'000, '['), too_deep},
+      {"over the size limit",
+       R"({"cmd":"x","args":")" + std::string(kMaxMessageBytes, 'a') + R"("})",
+       "invalid bridge message: larger than 128 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto reply = send(c.message);
+    EXPECT_EQ(reply->error, c.error);
+    EXPECT_EQ(reply->value.has_value(), !c.error);
+  }
+  EXPECT_EQ((*send(R"({"cmd":"plugin:fs|read_text_file","args":{}})")->value)["op"],
+            "read_text_file");
+}
+
 TEST(EventHub, QueuesUntilThePageListens) {
   EventHub hub;
   std::vector<std::string> delivered;

@@ -115,12 +115,11 @@ TEST(HttpExchange, UrlPasswordIsSentAsBasicAuthAndNeverShown) {
       run_http_get("http://user:s3cret@127.0.0.1:" + std::to_string(server.port()) + "/echo", {});
   EXPECT_EQ(echoed(response)["headers"]["authorization"], "Basic dXNlcjpzM2NyZXQ=");
   EXPECT_EQ(response.effectiveUrl,
-            "http://user:***@127.0.0.1:" + std::to_string(server.port()) + "/echo");
+            "http://***@127.0.0.1:" + std::to_string(server.port()) + "/echo");
 
   const std::string port = std::to_string(closed_port());
-  EXPECT_EQ(
-      error_text([&] { run_http_get("http://user:s3cret@127.0.0.1:" + port + "/x", {}); }),
-      "Request failed: error sending request for url (http://user:***@127.0.0.1:" + port + "/x)");
+  EXPECT_EQ(error_text([&] { run_http_get("http://user:s3cret@127.0.0.1:" + port + "/x", {}); }),
+            "Request failed: error sending request for url (http://***@127.0.0.1:" + port + "/x)");
 }
 
 TEST(HttpExchange, CallersAuthorizationWinsOverUrlCredentials) {

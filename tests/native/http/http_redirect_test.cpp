@@ -80,8 +80,9 @@ TEST(HttpRedirect, PostBecomesGetExceptOn307And308) {
   }
 }
 
-// Where a redirect leaves the origin (scheme, host or port), secrets stay behind.
-TEST(HttpRedirect, DropsCredentialsWhenTheOriginChanges) {
+// Where a redirect leaves the origin (scheme, host or port), only Accept and Content-Type of
+// the caller's headers follow; no redirect ever carries a Referer.
+TEST(HttpRedirect, HeadersThatFollowARedirect) {
   const auto certificate = testing::TestCertificate::make();
   std::string away;  // where /away sends the client; outlives the servers
   LoopbackServer plain;
@@ -94,47 +95,57 @@ TEST(HttpRedirect, DropsCredentialsWhenTheOriginChanges) {
       res.set_redirect(away, 307);
     });
 
-  const std::map<std::string, std::string> sent = {
-      {"Authorization", "Bearer a"}, {"Cookie", "c=1"},         {"Cookie2", "c2"},
-      {"Proxy-Authorization", "p"},  {"WWW-Authenticate", "w"}, {"X-Keep", "k"}};
+  const std::map<std::string, std::string> sent = {{"Authorization", "Bearer a"},
+                                                   {"Cookie", "c=1"},
+                                                   {"Cookie2", "c2"},
+                                                   {"Proxy-Authorization", "p"},
+                                                   {"WWW-Authenticate", "w"},
+                                                   {"X-Api-Key", "k"},
+                                                   {"Accept", "application/json"},
+                                                   {"Content-Type", "text/plain"},
+                                                   {"Accept-Encoding", "identity"}};
+  const std::vector<std::string> dropped = {"authorization",       "cookie",           "cookie2",
+                                            "proxy-authorization", "www-authenticate", "x-api-key"};
   struct Case {
     const char* name;
     std::string start;
     std::string target;
-    bool kept;
-    std::optional<std::string> referer;
+    bool same_origin;
   };
   const std::vector<Case> cases = {
-      {"same origin", plain.url("/away?x=1#top"), plain.url("/echo"), true, plain.url("/away?x=1")},
-      {"host", plain.url("/away"), plain.url("/echo", "localhost"), false, plain.url("/away")},
-      {"port", plain.url("/away"), other.url("/echo"), false, plain.url("/away")},
-      {"scheme https to http", secure.url("/away"), plain.url("/echo"), false, std::nullopt},
+      {"same origin", plain.url("/away?x=1#top"), plain.url("/echo"), true},
+      {"host", plain.url("/away"), plain.url("/echo", "localhost"), false},
+      {"port", plain.url("/away"), other.url("/echo"), false},
+      {"scheme https to http", secure.url("/away"), plain.url("/echo"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     away = c.target;
     const json headers =
         echoed(run_http_get(c.start, sent, {.root_certificates = certificate.pem}))["headers"];
-    for (const char* name :
-         {"authorization", "cookie", "cookie2", "proxy-authorization", "www-authenticate"})
-      EXPECT_EQ(headers.contains(name), c.kept) << name;
-    EXPECT_EQ(headers["x-keep"], "k");
-    if (c.referer)
-      EXPECT_EQ(headers.value("referer", ""), *c.referer);
-    else
-      EXPECT_FALSE(headers.contains("referer"));
+    for (const std::string& name : dropped)
+      EXPECT_EQ(headers.contains(name), c.same_origin) << name;
+    EXPECT_EQ(headers["accept"], "application/json");
+    EXPECT_EQ(headers["content-type"], "text/plain");
+    // The caller's own value stays home; the client's default comes back.
+    EXPECT_EQ(headers["accept-encoding"], c.same_origin ? "identity" : "gzip");
+    EXPECT_FALSE(headers.contains("referer"));
   }
 }
 
-TEST(HttpRedirect, RefererCarriesNoCredentials) {
+TEST(HttpRedirect, UrlCredentialsStayWithTheirOrigin) {
+  std::string away = "/echo";  // outlives the servers
   LoopbackServer server;
+  LoopbackServer other;
   server->Get("/away",
-              [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
+              [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(away); });
   const std::string start =
       "http://user:pw@127.0.0.1:" + std::to_string(server.port()) + "/away?q=2#frag";
-  const json headers = echoed(run_http_get(start, {}))["headers"];
-  EXPECT_EQ(headers["referer"], server.url("/away?q=2"));
-  EXPECT_EQ(headers["authorization"], "Basic dXNlcjpwdw==");  // same origin: kept
+  const json same = echoed(run_http_get(start, {}))["headers"];
+  EXPECT_EQ(same["authorization"], "Basic dXNlcjpwdw==");
+  EXPECT_FALSE(same.contains("referer"));
+  away = other.url("/echo");
+  EXPECT_FALSE(echoed(run_http_get(start, {}))["headers"].contains("authorization"));
 }
 
 TEST(HttpRedirect, OriginComparison) {
@@ -157,17 +168,18 @@ TEST(HttpRedirect, OriginComparison) {
   }
 }
 
-TEST(HttpRedirect, PasswordMasking) {
-  using http_detail::mask_password;
+TEST(HttpRedirect, UserInformationIsMaskedWhole) {
+  using http_detail::mask_userinfo;
   for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
-           {"http://u:pw@h/p", "http://u:***@h/p"},
-           {"https://u:p@ss:w@h:1/p?q=a:b@c", "https://u:***@h:1/p?q=a:b@c"},
-           {"http://u@h/", "http://u@h/"},
-           {"http://u:@h/", "http://u:@h/"},
+           {"http://u:pw@h/p", "http://***@h/p"},
+           {"https://u:p@ss:w@h:1/p?q=a:b@c", "https://***@h:1/p?q=a:b@c"},
+           {"http://token@h/", "http://***@h/"},
+           {"http://u:@h/", "http://***@h/"},
            {"http://h/p?user=a:b@c", "http://h/p?user=a:b@c"},
-           {"http://:pw@h", "http://:***@h"},
+           {"http://:pw@h", "http://***@h"},
+           {"http://h", "http://h"},
        }) {
-    EXPECT_EQ(mask_password(in), out) << in;
+    EXPECT_EQ(mask_userinfo(in), out) << in;
   }
 }
 

@@ -164,10 +164,10 @@ TEST(HttpRequestRecord, ReportsTheReadersCause) {
   }
 }
 
-TEST(HttpResponseRecord, HasThePagesKeys) {
-  const json value = to_json({404, "gone", true, "http://a/", "POST"});
-  EXPECT_EQ(value, json::parse(R"({"status":404,"body":"gone","truncated":true,
-                                   "effectiveUrl":"http://a/","effectiveMethod":"POST"})"));
+TEST(HttpResponseRecord, HasThePagesKeysInOrder) {
+  EXPECT_EQ(to_json({404, "gone", true, "http://a/", "POST"}).dump(),
+            R"({"status":404,"body":"gone","truncated":true,)"
+            R"("effectiveUrl":"http://a/","effectiveMethod":"POST"})");
 }
 
 }  // namespace

@@ -84,6 +84,18 @@ TEST(KeychainStore, BlankAccountsNeverReachTheStore) {
   EXPECT_TRUE(stored_secrets("").empty());
 }
 
+// A NUL would cut the account short in the store: "a\0b" must never reach the item of "a".
+TEST(KeychainStore, AccountsWithNulAreRefusedNotCut) {
+  keychain_set("connection.nul", "other's secret");
+  using namespace std::string_literals;
+  const std::string account = "connection.nul\0.import"s;
+  const std::string refused = "account must not contain a NUL character";
+  EXPECT_EQ(error_text([&] { keychain_set(account, "v"); }), refused);
+  EXPECT_EQ(error_text([&] { keychain_get(account); }), refused);
+  EXPECT_EQ(error_text([&] { keychain_delete(account); }), refused);
+  EXPECT_EQ(stored_secrets("connection.nul"), std::vector<std::string>{"other's secret"});
+}
+
 // The default collection locked (as after a screen lock) and no prompt that could unlock
 // it: each command on an existing item fails instead of answering "no item" or success.
 TEST(KeychainLocked, LockedCollectionFailsEveryCommand) {

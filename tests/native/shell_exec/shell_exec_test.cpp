@@ -67,10 +67,10 @@ TEST(ShellCommand, ReadsBothLargeStreamsTogether) {
   EXPECT_EQ(output.stderr, std::string(400000, 'b'));
 }
 
-TEST(ShellCommand, JsonHasThePagesKeys) {
-  const nlohmann::json value = to_json({"o", "e", -1, "/bin/sh -c", " x "});
-  EXPECT_EQ(value, nlohmann::json::parse(R"({"stdout":"o","stderr":"e","code":-1,
-      "effectiveShell":"/bin/sh -c","effectiveCommand":" x "})"));
+TEST(ShellCommand, JsonHasThePagesKeysInOrder) {
+  EXPECT_EQ(to_json({"o", "e", -1, "/bin/sh -c", " x "}).dump(),
+            R"({"stdout":"o","stderr":"e","code":-1,)"
+            R"("effectiveShell":"/bin/sh -c","effectiveCommand":" x "})");
 }
 
 // The application's environment, changed per test and put back afterwards.

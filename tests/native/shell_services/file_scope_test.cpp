@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <set>
 
 #include "harness.h"
 #include "host/file_scope.h"
@@ -40,13 +41,15 @@ struct ScopeTree : ::testing::Test {
                                                            {"RESOURCE", tmp / "resources"}});
   }
 
-  bool allowed(const std::string& path) const {
-    auto real = resolve_path(path);
-    return real && scope->allows(*real);
+  bool allowed(const std::string& path, Access access = Access::read) const {
+    auto normal = normalize_path(path);
+    return normal && scope->locate(*normal, access).has_value();
   }
 };
 
-TEST_F(ScopeTree, CanonicalPathsCannotLeaveTheScope) {
+// Judged by name alone, before anything on disk is looked at; links are the file service's
+// business (it never follows one), tested there.
+TEST_F(ScopeTree, PathsAreJudgedByNameBeforeTheDisk) {
   ASSERT_TRUE(scope->add_pick(tmp / "picked", GrantKind::tree));
   ASSERT_TRUE(scope->add_pick(tmp / "picked-file.txt", GrantKind::file));
   struct Case {
@@ -57,19 +60,17 @@ TEST_F(ScopeTree, CanonicalPathsCannotLeaveTheScope) {
       {tmp / "appdata/sub/file.txt", true},
       {tmp / "appdata/new/deeper/kpis.json", true},  // not there yet: about to be created
       {tmp / "appdata/./sub//file.txt", true},
-      {tmp / "appdata/link-in/file.txt", true},
+      {tmp / "appdata/missing/../sub/file.txt", true},
       {tmp / "resources/changelog.md", true},
       {tmp / "appdata/../outside/secret.txt", false},
       {tmp / "appdata/sub/../../outside/secret.txt", false},
       {tmp / "appdata/../appdata-evil/x", false},
-      {tmp / "appdata/link-out/secret.txt", false},
-      {tmp / "appdata/link-out", false},
-      {tmp / "appdata/dangling", false},  // writing through it would create outside
       {tmp / "appdata/missing/../../outside/secret.txt", false},
-      {tmp / "appdata/loop-a", false},
       {tmp / "outside/secret.txt", false},
       {tmp.path(), false},
       {"/etc/passwd", false},
+      {"/root/.bashrc/..", false},
+      {"/etc/no-such/..", false},
       {tmp / "picked", true},
       {tmp / "picked/deep/note.txt", true},
       {tmp / "picked/deep/../../outside/secret.txt", false},
@@ -79,6 +80,25 @@ TEST_F(ScopeTree, CanonicalPathsCannotLeaveTheScope) {
       {tmp / "picked-file.txt/x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(allowed(c.path), c.allowed) << c.path;
+}
+
+TEST_F(ScopeTree, ResourcesAreReadOnly) {
+  auto locked = std::make_shared<FileScope>(
+      kManifestScope,
+      std::map<std::string, std::string>{{"APPDATA", tmp / "appdata"},
+                                         {"RESOURCE", tmp / "resources"}},
+      std::set<std::string>{"RESOURCE"});
+  auto can = [&](const std::string& path, Access access) {
+    return locked->locate(*normalize_path(path), access).has_value();
+  };
+  EXPECT_TRUE(can(tmp / "resources/changelog.md", Access::read));
+  EXPECT_FALSE(can(tmp / "resources/changelog.md", Access::write));
+  EXPECT_FALSE(can(tmp / "resources", Access::write));
+  EXPECT_FALSE(can(tmp / "resources/new/file", Access::write));
+  // A pick around the resources does not open them to writes either.
+  ASSERT_TRUE(locked->add_pick(tmp.path(), GrantKind::tree));
+  EXPECT_FALSE(can(tmp / "resources/changelog.md", Access::write));
+  EXPECT_TRUE(can(tmp / "outside/secret.txt", Access::write));
 }
 
 TEST_F(ScopeTree, FolderPickWithoutRecursionCoversOnlyItsOwnEntries) {
@@ -91,28 +111,20 @@ TEST_F(ScopeTree, FolderPickWithoutRecursionCoversOnlyItsOwnEntries) {
 TEST_F(ScopeTree, PickThroughALinkGrantsTheLinkTarget) {
   ASSERT_TRUE(scope->add_pick(tmp / "appdata/link-out", GrantKind::tree));
   EXPECT_TRUE(allowed(tmp / "outside/secret.txt"));
+  EXPECT_TRUE(allowed(tmp / "appdata/link-out/secret.txt"));  // as the dialog named it
   EXPECT_EQ(scope->picks(), (std::vector<ScopeGrant>{{tmp / "outside", GrantKind::tree}}));
+  EXPECT_FALSE(scope->add_pick(tmp / "appdata/loop-a", GrantKind::tree));
 }
 
-TEST_F(ScopeTree, ResolvingReportsWhatTheKernelWouldRefuse) {
+TEST(NormalizePath, DotsAndSlashesGoByName) {
   struct Case {
     std::string path;
-    int error;
+    std::optional<std::string> normal;
   } cases[] = {
-      {tmp / "appdata/loop-a/x", ELOOP},
-      {tmp / "appdata/missing/../sub", ENOENT},
-      {tmp / "appdata/sub/file.txt/../x", ENOTDIR},
-      {"relative/path", EINVAL},
+      {"/a/./b//c/", "/a/b/c"},     {"/a/b/../../..", "/"}, {"/../etc", "/etc"}, {"/", "/"},
+      {"relative/x", std::nullopt}, {"", std::nullopt},
   };
-  for (const auto& c : cases) {
-    int error = 0;
-    EXPECT_FALSE(resolve_path(c.path, &error)) << c.path;
-    EXPECT_EQ(error, c.error) << c.path;
-  }
-  EXPECT_EQ(resolve_path(tmp / "appdata/link-in/./file.txt"), tmp / "appdata/sub/file.txt");
-  // An entry is named, not followed: removing a link must not reach its target.
-  EXPECT_EQ(resolve_entry(tmp / "appdata/link-out"), tmp / "appdata/link-out");
-  EXPECT_EQ(resolve_entry(tmp / "appdata/link-in/file.txt/"), tmp / "appdata/sub/file.txt");
+  for (const auto& c : cases) EXPECT_EQ(normalize_path(c.path), c.normal) << c.path;
 }
 
 TEST_F(ScopeTree, PicksSurviveARestartOfTheHost) {
@@ -129,11 +141,14 @@ TEST_F(ScopeTree, PicksSurviveARestartOfTheHost) {
   auto restarted = std::make_shared<FileScope>(
       kManifestScope, std::map<std::string, std::string>{{"APPDATA", tmp / "appdata"},
                                                          {"RESOURCE", tmp / "resources"}});
-  EXPECT_FALSE(restarted->allows(tmp / "picked/deep/note.txt"));
+  auto allows = [&](const std::string& path) {
+    return restarted->locate(path, Access::read).has_value();
+  };
+  EXPECT_FALSE(allows(tmp / "picked/deep/note.txt"));
   PersistedScopeService grants(restarted, store, executor);
-  EXPECT_TRUE(restarted->allows(tmp / "picked/deep/note.txt"));
-  EXPECT_TRUE(restarted->allows(tmp / "picked-file.txt"));
-  EXPECT_FALSE(restarted->allows(tmp / "picked-sibling/x.txt"));
+  EXPECT_TRUE(allows(tmp / "picked/deep/note.txt"));
+  EXPECT_TRUE(allows(tmp / "picked-file.txt"));
+  EXPECT_FALSE(allows(tmp / "picked-sibling/x.txt"));
   EXPECT_EQ(restarted->picks().size(), 2u);
 
   // A later pick is added to what was restored, not written over it.
@@ -164,7 +179,7 @@ TEST_F(ScopeTree, DamagedGrantFileIsIgnored) {
                                                            {"RESOURCE", tmp / "resources"}});
     PersistedScopeService grants(fresh, store, executor);
     EXPECT_EQ(fresh->picks().size(), c.restored) << c.text;
-    EXPECT_FALSE(fresh->allows(tmp / "outside/secret.txt")) << c.text;
+    EXPECT_FALSE(fresh->locate(tmp / "outside/secret.txt", Access::read)) << c.text;
   }
 }
 

@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <set>
+#include <thread>
 
 #include "harness.h"
+#include "host/beneath.h"
 #include "host/services/fs_service.h"
 #include "host/services/path_service.h"
 
@@ -26,7 +35,8 @@ struct FileServiceTest : ::testing::Test {
     scope = std::make_shared<FileScope>(
         std::vector<std::string>{"$APPDATA", "$APPDATA/**", "$RESOURCE", "$RESOURCE/**"},
         std::map<std::string, std::string>{{"APPDATA", folders.app_data},
-                                           {"RESOURCE", folders.resource}});
+                                           {"RESOURCE", folders.resource}},
+        std::set<std::string>{"RESOURCE"});
     fs_service = std::make_unique<testing::ServiceHarness>(
         std::make_unique<FileService>(scope, folders, executor));
   }
@@ -106,7 +116,7 @@ TEST_F(FileServiceTest, FailuresNameTheOperationThePathAndTheCause) {
   testing::write_file(base + "/bad.txt", std::string("ok \xff\xfe", 5));
   testing::write_file(tmp / "outside/secret.txt", "s");
   fs::create_directory_symlink(tmp / "outside", base + "/link-out");
-  const std::string refused = "path is not allowed by the file-access scope";
+  const std::string refused = "path is not allowed";
   struct Case {
     std::string op;
     Json args;
@@ -222,6 +232,413 @@ TEST_F(FileServiceTest, PickedFolderIsReachableButItsSiblingIsNot) {
   EXPECT_TRUE(call("read_text_file", {{"path", tmp / "Exports-private/keys.txt"}}).error);
   EXPECT_TRUE(
       call("read_text_file", {{"path", tmp / "Exports/../Exports-private/keys.txt"}}).error);
+}
+
+// Every way out of the scope, and every change below the read-only resources, gets the same
+// answer from every operation, with and without the kernel's openat2.
+TEST_F(FileServiceTest, EveryRefusalHasTheSameText) {
+  const std::string base = folders.app_data;
+  testing::write_file(tmp / "outside/secret.txt", "s");
+  testing::write_file(base + "/in.txt", "i");
+  fs::create_directory_symlink(tmp / "outside", base + "/link-out");
+  struct Path {
+    std::string arg;  // as the page sends it
+    std::optional<std::string> base_dir;
+    std::string shown;
+    bool writes_only;  // refused only for changes
+  } paths[] = {
+      {"/root/.bashrc/..", std::nullopt, "/root/.bashrc/..", false},
+      {"/etc/no-such/..", std::nullopt, "/etc/no-such/..", false},
+      {"/etc/passwd", std::nullopt, "/etc/passwd", false},
+      {"../outside/secret.txt", "AppData", base + "/../outside/secret.txt", false},
+      {"link-out/secret.txt", "AppData", base + "/link-out/secret.txt", false},
+      {"link-out/new/deeper", "AppData", base + "/link-out/new/deeper", false},
+      {"notes.txt", "Home", folders.home + "/notes.txt", false},
+      {"changelog.md", "Resource", folders.resource + "/changelog.md", true},
+      {folders.resource + "/new.md", std::nullopt, folders.resource + "/new.md", true},
+  };
+  struct Op {
+    std::string name;
+    bool writes;
+    std::function<Json(const std::string&)> args;
+  } ops[] = {
+      {"exists", false,
+       [](auto& p) {
+         return Json{{"path", p}};
+       }},
+      {"read_text_file", false,
+       [](auto& p) {
+         return Json{{"path", p}};
+       }},
+      {"read_dir", false,
+       [](auto& p) {
+         return Json{{"path", p}};
+       }},
+      {"write_text_file", true,
+       [](auto& p) {
+         return Json{{"path", p}, {"contents", "x"}};
+       }},
+      {"write_text_file", true,
+       [](auto& p) {
+         return Json{{"path", p}, {"contents", "x"}, {"atomic", true}};
+       }},
+      {"mkdir", true,
+       [](auto& p) {
+         return Json{{"path", p}, {"recursive", true}};
+       }},
+      {"remove", true,
+       [](auto& p) {
+         return Json{{"path", p}, {"recursive", true}};
+       }},
+      {"rename", true,
+       [&](auto& p) {
+         return Json{{"oldPath", p}, {"newPath", base + "/moved.txt"}};
+       }},
+      {"rename", true,
+       [&](auto& p) {
+         return Json{{"oldPath", base + "/in.txt"}, {"newPath", p}};
+       }},
+      {"remove_stale_temps", true,
+       [](auto& p) {
+         return Json{{"path", p}};
+       }},
+  };
+  for (bool kernel_walk : {true, false}) {
+    use_openat2(kernel_walk);
+    for (const auto& path : paths) {
+      for (const auto& op : ops) {
+        if (path.writes_only && !op.writes) continue;
+        Json args = op.args(path.arg);
+        if (path.base_dir) args["baseDir"] = *path.base_dir;
+        EXPECT_EQ(call(op.name, args).error.value_or("<succeeded>"),
+                  op.name + " failed: " + path.shown + ": path is not allowed")
+            << op.name << " " << args.dump() << " openat2=" << kernel_walk;
+      }
+      Json batch{{"files", {{{"path", path.arg}, {"contents", "x"}}}}};
+      if (path.base_dir) batch["baseDir"] = *path.base_dir;
+      EXPECT_EQ(ok("write_text_files", batch),
+                Json::array({"write_text_files failed: " + path.shown + ": path is not allowed"}));
+      if (path.writes_only) continue;
+      Json reads{{"paths", {path.arg}}};
+      if (path.base_dir) reads["baseDir"] = *path.base_dir;
+      EXPECT_EQ(ok("read_text_files", reads), Json::parse("[null]")) << path.arg;
+    }
+  }
+  use_openat2(true);
+  // Nothing changed outside or in the resources; the resources still read.
+  EXPECT_EQ(testing::read_file(tmp / "outside/secret.txt"), "s");
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "outside"), fs::directory_iterator()), 1);
+  EXPECT_EQ(ok("read_text_file", {{"path", "changelog.md"}, {"baseDir", "Resource"}}), "# 1.0.8");
+  EXPECT_FALSE(testing::present(folders.resource + "/new.md"));
+  EXPECT_EQ(testing::read_file(base + "/in.txt"), "i");
+}
+
+// A folder and a file inside the scope are swapped with links to the outside in a tight loop
+// while reads, writes, renames and removes run through them: not one of them may reach out.
+TEST_F(FileServiceTest, LinksSwappedInDuringCallsNeverReachOutside) {
+  const std::string base = folders.app_data;
+  const std::string out = tmp / "outside";
+  testing::write_file(out + "/file.txt", "secret");
+  testing::write_file(out + "/victim/keep.txt", "keep");
+  testing::write_file(out + "/only-outside", "o");
+  testing::write_file(base + "/swap/file.txt", "inside");
+  testing::write_file(base + "/file-swap", "inside");
+  fs::create_directory_symlink(out, base + "/alt");
+  fs::create_symlink(out + "/file.txt", base + "/file-alt");
+  auto outside_intact = [&] {
+    std::set<std::string> names;
+    for (auto& e : fs::recursive_directory_iterator(out)) names.insert(e.path().string());
+    return names == std::set<std::string>{out + "/file.txt", out + "/victim",
+                                          out + "/victim/keep.txt", out + "/only-outside"} &&
+           testing::read_file(out + "/file.txt") == "secret";
+  };
+
+  for (bool kernel_walk : {true, false}) {
+    use_openat2(kernel_walk);
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+      while (!stop) {
+        renameat2(AT_FDCWD, (base + "/swap").c_str(), AT_FDCWD, (base + "/alt").c_str(),
+                  RENAME_EXCHANGE);
+        renameat2(AT_FDCWD, (base + "/file-swap").c_str(), AT_FDCWD, (base + "/file-alt").c_str(),
+                  RENAME_EXCHANGE);
+      }
+    });
+    const Json app{{"baseDir", "AppData"}};
+    auto with = [&](Json extra) {
+      extra.update(app);
+      return extra;
+    };
+    int leaks = 0, inside_reads = 0, refusals = 0;
+    // At least 1.5 s, and on until both sides of the swap were met (a busy machine may starve
+    // the swapping thread for a while), within a deadline.
+    auto start = std::chrono::steady_clock::now();
+    auto running = [&] {
+      auto spent = std::chrono::steady_clock::now() - start;
+      bool both_met = inside_reads > 0 && refusals > 0;
+      return spent < std::chrono::milliseconds(1500) ||
+             (!both_met && spent < std::chrono::seconds(30));
+    };
+    while (running()) {
+      for (const char* path : {"swap/file.txt", "file-swap"}) {
+        Reply r = call("read_text_file", with({{"path", path}}));
+        if (r.value == "secret") ++leaks;
+        if (r.value == "inside") ++inside_reads;
+        if (r.error && r.error->ends_with("path is not allowed")) ++refusals;
+      }
+      Json both = ok("read_text_files", with({{"paths", {"swap/file.txt", "file-swap"}}}));
+      for (auto& text : both)
+        if (text == "secret") ++leaks;
+      Reply listing = call("read_dir", with({{"path", "swap"}, {"namesOnly", true}}));
+      if (listing.value && listing.value->dump().find("only-outside") != std::string::npos) ++leaks;
+      call("write_text_file", with({{"path", "swap/new.txt"}, {"contents", "x"}}));
+      call("write_text_file",
+           with({{"path", "swap/atomic.txt"}, {"contents", "x"}, {"atomic", true}}));
+      call("write_text_file", with({{"path", "file-swap"}, {"contents", "inside"}}));
+      call("write_text_files",
+           with({{"files", {{{"path", "swap/batch.txt"}, {"contents", "x"}}}}}));
+      call("rename", with({{"oldPath", "swap/new.txt"}, {"newPath", "swap/renamed.txt"}}));
+      call("mkdir", with({{"path", "swap/made/deeper"}, {"recursive", true}}));
+      call("remove", with({{"path", "swap/made"}, {"recursive", true}}));
+      call("remove", with({{"path", "swap/victim"}, {"recursive", true}}));
+      call("remove", with({{"path", "swap/renamed.txt"}}));
+      if (!outside_intact()) ++leaks;
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(leaks, 0) << "openat2=" << kernel_walk;
+    EXPECT_TRUE(outside_intact()) << "openat2=" << kernel_walk;
+    // Both sides of the swap were met: the calls did run through the folder and were refused.
+    EXPECT_GT(inside_reads, 0) << "openat2=" << kernel_walk;
+    EXPECT_GT(refusals, 0) << "openat2=" << kernel_walk;
+  }
+  use_openat2(true);
+}
+
+TEST_F(FileServiceTest, AtomicWritesLeaveOnlyTheTarget) {
+  const Json app{{"baseDir", "AppData"}};
+  auto with = [&](Json extra) {
+    extra.update(app);
+    return extra;
+  };
+  const std::string dir = folders.app_data + "/zelvanor";
+  ok("mkdir", with({{"path", "zelvanor/entries"}, {"recursive", true}}));
+  for (const char* text : {"[1]", "[2]"}) {
+    ok("write_text_file",
+       with({{"path", "zelvanor/kpis.json"}, {"contents", text}, {"atomic", true}}));
+    EXPECT_EQ(testing::read_file(dir + "/kpis.json"), text);
+  }
+  EXPECT_EQ(
+      call("write_text_file",
+           with({{"path", "zelvanor/gone/x.json"}, {"contents", "x"}, {"atomic", true}}))
+          .error,
+      "write_text_file failed: " + dir + "/gone/x.json: No such file or directory (os error 2)");
+
+  EXPECT_EQ(
+      ok("write_text_files", with({{"files",
+                                    {{{"path", "zelvanor/entries/a.json"}, {"contents", "a"}},
+                                     {{"path", "zelvanor/kpis.json"}, {"contents", "[3]"}},
+                                     {{"path", "zelvanor/gone/b.json"}, {"contents", "b"}},
+                                     {{"path", "zelvanor/entries"}, {"contents", "d"}}}}})),
+      Json::array({nullptr, nullptr,
+                   "write_text_files failed: " + dir +
+                       "/gone/b.json: No such file or directory (os error 2)",
+                   "write_text_files failed: " + dir + "/entries: Is a directory (os error 21)"}));
+  EXPECT_EQ(testing::read_file(dir + "/entries/a.json"), "a");
+  EXPECT_EQ(testing::read_file(dir + "/kpis.json"), "[3]");
+  EXPECT_EQ(ok("write_text_files", with({{"files", Json::array()}})), Json::array());
+  // No temporary file is left beside the targets, also where a write failed.
+  EXPECT_EQ(ok("read_dir", with({{"path", "zelvanor"}, {"namesOnly", true}})),
+            Json::parse(R"(["entries", "kpis.json"])"));
+  EXPECT_EQ(ok("read_dir", with({{"path", "zelvanor/entries"}, {"namesOnly", true}})),
+            Json::parse(R"(["a.json"])"));
+  EXPECT_TRUE(call("write_text_files", with({{"files", {{{"path", "x"}}}}})).error);
+}
+
+TEST_F(FileServiceTest, OnlyLeftoverTempFilesOlderThanAnHourAreRemoved) {
+  const std::string dir = folders.app_data + "/zelvanor";
+  struct Case {
+    std::string name;
+    int age_minutes;
+    char kind;  // 'f' file, 'd' folder, 'l' link
+    bool removed;
+  } cases[] = {
+      {"kpis.json.1700000000000.3.tmp", 120, 'f', true},
+      {"kpis.json.4242-k3x9a0q1.tmp", 61, 'f', true},
+      {"2026-01-02_abc.json.77-z.tmp", 600, 'f', true},
+      {"projects.json.4242-k3x9a0q1.tmp", 30, 'f', false},  // may be a write in progress
+      {"notes.tmp", 120, 'f', false},
+      {"kpis.json", 120, 'f', false},
+      {"kpis.json.abc.1.tmp", 120, 'f', false},
+      {"kpis.json.1-.tmp", 120, 'f', false},
+      {"alerts.json.1.2.tmp", 120, 'd', false},
+      {"config.json.1.2.tmp", 120, 'l', false},
+  };
+  auto now = fs::file_time_type::clock::now();
+  for (const auto& c : cases) {
+    std::string path = dir + "/" + c.name;
+    if (c.kind == 'f') testing::write_file(path, "{}");
+    if (c.kind == 'd') fs::create_directories(path);
+    if (c.kind == 'l') fs::create_symlink(tmp / "outside/file", path);
+    if (c.kind != 'l') fs::last_write_time(path, now - std::chrono::minutes(c.age_minutes));
+  }
+  EXPECT_EQ(ok("remove_stale_temps", {{"path", "zelvanor"}, {"baseDir", "AppData"}}), 3);
+  for (const auto& c : cases) EXPECT_EQ(testing::present(dir + "/" + c.name), !c.removed) << c.name;
+  EXPECT_EQ(ok("remove_stale_temps", {{"path", "zelvanor/none"}, {"baseDir", "AppData"}}), 0);
+}
+
+}  // namespace
+}  // namespace zelvanor::host
+
+namespace zelvanor::host {
+namespace {
+
+// What the disk holds, as read_dir answers it.
+Json listing_on_disk(const std::string& dir, const std::string& from = "") {
+  std::vector<std::pair<std::string, fs::file_status>> found;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string() >= from)
+      found.emplace_back(e.path().filename().string(), e.symlink_status());
+  std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  Json out = Json::array();
+  for (auto& [name, status] : found)
+    out.push_back({{"name", name},
+                   {"isFile", fs::is_regular_file(status)},
+                   {"isDirectory", fs::is_directory(status)},
+                   {"isSymlink", fs::is_symlink(status)}});
+  return out;
+}
+
+// The kept listing matches the disk after every change, made by the service (at once) or from
+// outside (once the watch has told, which takes a moment: waited for with a deadline).
+TEST_F(FileServiceTest, KeptListingStaysExact) {
+  const std::string dir = folders.app_data + "/zelvanor/entries";
+  const std::string elsewhere = folders.app_data + "/elsewhere";
+  testing::write_file(dir + "/2025-01-01_a.json", "a");
+  testing::write_file(dir + "/2025-01-03_c.json", "c");
+  testing::write_file(elsewhere + "/2025-02-01_m.json", "m");
+  const Json app{{"baseDir", "AppData"}};
+  auto with = [&](Json extra) {
+    extra.update(app);
+    return extra;
+  };
+  struct Step {
+    std::string what;
+    bool outside;
+    std::function<void()> act;
+  } steps[] = {
+      {"first listing", false, [] {}},
+      {"write", false,
+       [&] {
+         ok("write_text_file",
+            with({{"path", "zelvanor/entries/2025-01-02_b.json"}, {"contents", "b"}}));
+       }},
+      {"atomic write", false,
+       [&] {
+         ok("write_text_file", with({{"path", "zelvanor/entries/2025-01-04_d.json"},
+                                     {"contents", "d"},
+                                     {"atomic", true}}));
+       }},
+      {"batch write", false,
+       [&] {
+         ok("write_text_files",
+            with({{"files",
+                   {{{"path", "zelvanor/entries/2025-01-05_e.json"}, {"contents", "e"}},
+                    {{"path", "zelvanor/entries/2025-01-01_a.json"}, {"contents", "A"}}}}}));
+       }},
+      {"rename within", false,
+       [&] {
+         ok("rename", with({{"oldPath", "zelvanor/entries/2025-01-03_c.json"},
+                            {"newPath", "zelvanor/entries/2025-01-06_c.json"}}));
+       }},
+      {"rename out", false,
+       [&] {
+         ok("rename", with({{"oldPath", "zelvanor/entries/2025-01-02_b.json"},
+                            {"newPath", "elsewhere/2025-01-02_b.json"}}));
+       }},
+      {"rename in", false,
+       [&] {
+         ok("rename", with({{"oldPath", "elsewhere/2025-02-01_m.json"},
+                            {"newPath", "zelvanor/entries/2025-02-01_m.json"}}));
+       }},
+      {"remove", false,
+       [&] {
+         ok("remove", with({{"path", "zelvanor/entries/2025-01-04_d.json"}}));
+       }},
+      {"mkdir", false,
+       [&] {
+         ok("mkdir", with({{"path", "zelvanor/entries/sub/deeper"}, {"recursive", true}}));
+       }},
+      {"remove folder", false,
+       [&] {
+         ok("remove", with({{"path", "zelvanor/entries/sub"}, {"recursive", true}}));
+       }},
+      {"created outside", true, [&] { testing::write_file(dir + "/2025-01-07_f.json", "f"); }},
+      {"renamed outside", true,
+       [&] { fs::rename(dir + "/2025-01-05_e.json", dir + "/2024-12-31_e.json"); }},
+      {"moved in from outside", true,
+       [&] {
+         fs::rename(folders.app_data + "/elsewhere/2025-01-02_b.json", dir + "/2025-03-01_b.json");
+       }},
+      {"moved out from outside", true,
+       [&] { fs::rename(dir + "/2025-01-07_f.json", folders.app_data + "/elsewhere/f.json"); }},
+      {"removed outside", true, [&] { fs::remove(dir + "/2025-01-06_c.json"); }},
+      {"folder and link made outside", true,
+       [&] {
+         fs::create_directory(dir + "/2025-04-01_dir");
+         fs::create_symlink("2025-01-01_a.json", dir + "/2025-04-02_link");
+       }},
+      {"folder replaced outside", true,
+       [&] {
+         fs::rename(dir, folders.app_data + "/zelvanor/old-entries");
+         testing::write_file(dir + "/2026-01-01_new.json", "n");
+       }},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    for (const std::string from : {"", "2025-01-03"}) {
+      Json args = with({{"path", "zelvanor/entries"}});
+      if (!from.empty()) args["from"] = from;
+      Json expected = listing_on_disk(dir, from);
+      Json listed = ok("read_dir", args);
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (step.outside && listed != expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        listed = ok("read_dir", args);
+      }
+      EXPECT_EQ(listed, expected) << step.what << " from '" << from << "'";
+    }
+  }
+}
+
+// Reads spread over threads answer each path in its place, outside ones with null.
+TEST_F(FileServiceTest, ManyReadsKeepTheirOrderAndTheScope) {
+  testing::write_file(tmp / "outside/secret.txt", "s");
+  fs::create_directory_symlink(tmp / "outside", folders.app_data + "/link-out");
+  Json paths = Json::array(), expected = Json::array();
+  for (int i = 0; i < 600; ++i) {
+    std::string name = "f" + std::to_string(i) + ".json";
+    switch (i % 4) {
+      case 0:
+      case 1:
+        testing::write_file(folders.app_data + "/many/" + name, name);
+        paths.push_back("many/" + name);
+        expected.push_back(name);
+        break;
+      case 2:
+        paths.push_back(i % 8 == 2 ? "../outside/secret.txt" : "link-out/secret.txt");
+        expected.push_back(nullptr);
+        break;
+      default:
+        paths.push_back("many/missing-" + name);
+        expected.push_back(nullptr);
+    }
+  }
+  for (bool kernel_walk : {true, false}) {
+    use_openat2(kernel_walk);
+    EXPECT_EQ(ok("read_text_files", {{"paths", paths}, {"baseDir", "AppData"}}), expected);
+  }
+  use_openat2(true);
 }
 
 }  // namespace

@@ -81,6 +81,21 @@ TEST(LinkCheck, OnlyMailPhoneAndWebLinksOpen) {
   for (const auto& c : cases) EXPECT_EQ(is_openable_link(c.url), c.opens) << c.url;
 }
 
+TEST(LinkCheck, MailLinksLoseTheirAttachments) {
+  struct Case {
+    const char* url;
+    const char* opened;
+  } cases[] = {
+      {"mailto:a@b?attach=/etc/passwd", "mailto:a@b"},
+      {"mailto:a@b?subject=Hi&Attachment=~/.ssh/id_rsa&body=x", "mailto:a@b?subject=Hi&body=x"},
+      {"mailto:a@b?%61ttach=/x&ATTACH&body=y#f", "mailto:a@b?body=y#f"},
+      {"mailto:a@b?attached=1&x=attach", "mailto:a@b?attached=1&x=attach"},
+      {"mailto:a@b?subject=x", "mailto:a@b?subject=x"},
+      {"https://x/?attach=1", "https://x/?attach=1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(without_mail_attachments(c.url), c.opened) << c.url;
+}
+
 TEST(DialogFilter, ExtensionsMatchInAnyLetterCase) {
   struct Case {
     const char *extension, *glob;
@@ -94,16 +109,14 @@ TEST(DialogFilter, ExtensionsMatchInAnyLetterCase) {
   for (const auto& c : cases) EXPECT_EQ(extension_glob(c.extension), c.glob) << c.extension;
 }
 
-TEST(ShellFolders, ResourcesBesideBinElseTheExecutablesFolder) {
-  testing::TempDir tmp;
-  std::filesystem::create_directories(tmp / "usr/share/zelvanor");
-  std::filesystem::create_directories(tmp / "opt/bin");
+TEST(ShellFolders, ResourcesLieInTheirOwnFolderNeverBesideTheExecutable) {
   struct Case {
     std::string executable, resources;
   } cases[] = {
-      {tmp / "usr/bin/zelvanor", tmp / "usr/share/zelvanor"},
-      {tmp / "opt/bin/zelvanor", tmp / "opt/bin"},  // no share/zelvanor beside it
-      {tmp / "build/src/zelvanor", tmp / "build/src"},
+      {"/usr/bin/zelvanor", "/usr/share/zelvanor"},
+      {"/opt/z/bin/zelvanor", "/opt/z/share/zelvanor"},
+      {"/work/build/release/src/zelvanor", "/work/build/release/share/zelvanor"},
+      {"/bin/zelvanor", "/share/zelvanor"},
   };
   for (const auto& c : cases) EXPECT_EQ(resource_folder_for(c.executable), c.resources);
 }

@@ -1,55 +1,85 @@
-import { Cron } from "croner";
-import { CodeInput } from "../../kit/code-input";
+import { useMemo, useState } from "react";
 import { useI18n } from "../../i18n/use-i18n";
+import { cn } from "../../kit/cn";
+import { CodeInput } from "../../kit/code-input";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "../../kit/select";
+import { useFormat } from "../../store/use-format";
+import { nextCronOccurrence } from "../cron";
+import { cronPresets, presetForCron, type CronChoice } from "./cron-presets";
 
-// Stand-in until the schedule picker lands; the lead replaces it with the real one on merge.
+export { cronPresets, isValidCron, presetForCron } from "./cron-presets";
 
-export const cronPresets = [
-  { id: "hourly", expr: "0 * * * *" },
-  { id: "every6h", expr: "0 */6 * * *" },
-  { id: "daily8", expr: "0 8 * * *" },
-  { id: "daily9", expr: "0 9 * * *" },
-  { id: "weekdays8", expr: "0 8 * * 1-5" },
-] as const;
+const CHOICES: readonly CronChoice[] = [...cronPresets.map((preset) => preset.id), "custom"];
 
-export function presetForCron(text: string): string {
-  return cronPresets.find((preset) => preset.expr === text.trim())?.id ?? "custom";
-}
+const PREVIEW_FORMAT: Intl.DateTimeFormatOptions = {
+  weekday: "short",
+  day: "2-digit",
+  month: "short",
+  year: "numeric",
+  hour: "2-digit",
+  minute: "2-digit",
+};
 
-export function isValidCron(text: string): boolean {
-  const trimmed = text.trim();
-  if (trimmed === "") return false;
-  try {
-    new Cron(trimmed, { paused: true });
-    return true;
-  } catch {
-    return false;
-  }
-}
-
-export function CronSchedulePicker({
-  value,
-  onChange,
-  id,
-  className,
-}: {
+export interface CronSchedulePickerProps {
   value: string;
   onChange: (value: string) => void;
   id?: string;
   className?: string;
-}) {
+}
+
+/** A preset or a custom expression, with the next run it gives. */
+export function CronSchedulePicker({ value, onChange, id, className }: CronSchedulePickerProps) {
   const { t } = useI18n("kpi");
+  const { formatDate } = useFormat();
+  // Set from the value once; afterwards only the user's choice moves it.
+  const [choice, setChoice] = useState<CronChoice>(() => presetForCron(value));
+  const trimmed = value.trim();
+  // Worked out when the text changes, not on a timer.
+  const next = useMemo(
+    () => (trimmed === "" ? null : nextCronOccurrence(trimmed, new Date())),
+    [trimmed],
+  );
+  const label = (key: CronChoice) => t(`kpi:cronPreset.${key}`);
+
   return (
-    <div className={className}>
+    <div data-slot="cron-schedule-picker" className={cn("space-y-2", className)}>
+      <Select
+        value={choice}
+        onValueChange={(picked) => {
+          if (!picked) return;
+          const nextChoice = picked as CronChoice;
+          setChoice(nextChoice);
+          const preset = cronPresets.find((row) => row.id === nextChoice);
+          if (preset) onChange(preset.expr);
+        }}
+      >
+        <SelectTrigger aria-label={t("kpi:cron")} className="w-full">
+          <SelectValue>{(current: CronChoice) => label(current ?? "custom")}</SelectValue>
+        </SelectTrigger>
+        <SelectContent>
+          {CHOICES.map((key) => (
+            <SelectItem key={key} value={key}>
+              {label(key)}
+            </SelectItem>
+          ))}
+        </SelectContent>
+      </Select>
       <CodeInput
         id={id}
         value={value}
         placeholder="0 9 * * *"
+        disabled={choice !== "custom"}
+        className={cn(choice !== "custom" && "opacity-60")}
         onChange={(event) => onChange(event.target.value)}
       />
-      {value.trim() !== "" && !isValidCron(value) && (
-        <p className="mt-1 text-xs text-red">{t("cronInvalid")}</p>
-      )}
+      {trimmed !== "" &&
+        (next ? (
+          <p className="text-xs text-muted-foreground">
+            {t("kpi:cronNextRun", { when: formatDate(next, PREVIEW_FORMAT) })}
+          </p>
+        ) : (
+          <p className="text-xs text-red">{t("kpi:cronInvalid")}</p>
+        ))}
     </div>
   );
 }

@@ -1,0 +1,198 @@
+#include "host/dir_index.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "host/beneath.h"
+#include "host/sorted_names.h"
+
+namespace zelvanor::host {
+
+namespace {
+
+constexpr uint32_t kWatchMask =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
+
+unsigned char type_at(int dir, const char* name, bool* present) {
+  struct stat st;
+  *present = fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+  return static_cast<unsigned char>(*present ? IFTODT(st.st_mode) : DT_UNKNOWN);
+}
+
+template <typename Visit>
+bool read_folder(int dir, Visit visit) {
+  int fd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* listing = fdopendir(fd);
+  if (!listing) {
+    close(fd);
+    return false;
+  }
+  while (dirent* e = readdir(listing)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    unsigned char type = e->d_type;
+    if (type == DT_UNKNOWN) {
+      bool present;
+      type = type_at(dir, e->d_name, &present);
+      if (!present) continue;
+    }
+    visit(name, type);
+  }
+  closedir(listing);
+  return true;
+}
+
+}  // namespace
+
+std::vector<DirEntry> list_folder(int dir, std::string_view from) {
+  std::vector<DirEntry> out;
+  read_folder(dir, [&](std::string_view name, unsigned char type) {
+    if (name >= from) out.push_back({std::string(name), type});
+  });
+  std::sort(out.begin(), out.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return out;
+}
+
+struct DirIndex::Folder {
+  Fd fd;  // the folder, for looking up a name it was told about
+  int watch = -1;
+  SortedNames names;
+  uint64_t used = 0;
+};
+
+DirIndex::DirIndex(size_t max_folders) : max_folders_(max_folders) {
+  inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  stop_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  // Without a watch nothing is kept: every listing reads the folder.
+  if (inotify_ >= 0 && stop_ >= 0) watcher_ = std::thread([this] { watch_loop(); });
+}
+
+DirIndex::~DirIndex() {
+  if (watcher_.joinable()) {
+    uint64_t one = 1;
+    if (write(stop_, &one, sizeof one) < 0) {
+      // The watcher also ends when the descriptor closes below.
+    }
+    watcher_.join();
+  }
+  if (inotify_ >= 0) close(inotify_);
+  if (stop_ >= 0) close(stop_);
+}
+
+std::vector<DirEntry> DirIndex::list(int dir, std::string_view from) {
+  struct stat st;
+  if (!watcher_.joinable() || fstat(dir, &st) != 0) return list_folder(dir, from);
+  Key key{st.st_dev, st.st_ino};
+  std::lock_guard lock(mutex_);
+  auto it = folders_.find(key);
+  if (it == folders_.end()) {
+    auto folder = std::make_unique<Folder>();
+    folder->fd = Fd(fcntl(dir, F_DUPFD_CLOEXEC, 0));
+    if (!folder->fd) return list_folder(dir, from);
+    // Watched before it is read, so a change made meanwhile is seen afterwards.
+    std::string self = "/proc/self/fd/" + std::to_string(folder->fd.get());
+    folder->watch = inotify_add_watch(inotify_, self.c_str(), kWatchMask);
+    if (folder->watch < 0) return list_folder(dir, from);
+    if (!read_folder(dir, [&](std::string_view name, unsigned char type) {
+          folder->names.append(name, type);
+        })) {
+      inotify_rm_watch(inotify_, folder->watch);
+      return list_folder(dir, from);
+    }
+    if (folders_.size() >= max_folders_) {
+      auto oldest = std::min_element(folders_.begin(), folders_.end(), [](auto& a, auto& b) {
+        return a.second->used < b.second->used;
+      });
+      Key gone = oldest->first;
+      inotify_rm_watch(inotify_, oldest->second->watch);
+      drop(gone);
+    }
+    folder->names.sort();
+    by_watch_[folder->watch] = key;
+    it = folders_.emplace(key, std::move(folder)).first;
+    count_ = folders_.size();
+  }
+  Folder& folder = *it->second;
+  folder.used = ++clock_;
+  std::vector<DirEntry> out;
+  folder.names.each_from(from, [&](std::string_view name, unsigned char type) {
+    out.push_back({std::string(name), type});
+  });
+  return out;
+}
+
+void DirIndex::note(int dir, const std::string& name) {
+  if (count_.load(std::memory_order_relaxed) == 0) return;
+  struct stat st;
+  if (fstat(dir, &st) != 0) return;
+  std::lock_guard lock(mutex_);
+  auto it = folders_.find({st.st_dev, st.st_ino});
+  if (it != folders_.end()) refresh(*it->second, name);
+}
+
+// Looked up under the lock, so whichever look-up comes last decides, and the last one comes
+// after the last change: its own note, or the watch's event.
+void DirIndex::refresh(Folder& folder, const std::string& name) {
+  bool present;
+  unsigned char type = type_at(folder.fd.get(), name.c_str(), &present);
+  if (present)
+    folder.names.set(name, type);
+  else
+    folder.names.erase(name);
+}
+
+void DirIndex::drop(const Key& key) {
+  auto it = folders_.find(key);
+  if (it == folders_.end()) return;
+  by_watch_.erase(it->second->watch);
+  folders_.erase(it);
+  count_ = folders_.size();
+}
+
+void DirIndex::watch_loop() {
+  alignas(inotify_event) char buf[64 * (sizeof(inotify_event) + NAME_MAX + 1)];
+  pollfd fds[2] = {{inotify_, POLLIN, 0}, {stop_, POLLIN, 0}};
+  for (;;) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (fds[1].revents) return;
+    ssize_t n = read(inotify_, buf, sizeof buf);
+    if (n <= 0) continue;
+    std::lock_guard lock(mutex_);
+    for (char* p = buf; p < buf + n;) {
+      auto* event = reinterpret_cast<inotify_event*>(p);
+      p += sizeof(inotify_event) + event->len;
+      if (event->mask & IN_Q_OVERFLOW) {
+        // Events were lost: nothing kept can be trusted.
+        while (!folders_.empty()) {
+          inotify_rm_watch(inotify_, folders_.begin()->second->watch);
+          drop(folders_.begin()->first);
+        }
+        continue;
+      }
+      auto watch = by_watch_.find(event->wd);
+      if (watch == by_watch_.end()) continue;
+      Key key = watch->second;
+      if (event->mask & (IN_DELETE_SELF | IN_IGNORED | IN_UNMOUNT)) {
+        drop(key);
+        continue;
+      }
+      if (event->len > 0) refresh(*folders_.at(key), std::string(event->name));
+    }
+  }
+}
+
+}  // namespace zelvanor::host

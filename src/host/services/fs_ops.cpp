@@ -1,0 +1,423 @@
+#include "host/services/fs_ops.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <map>
+#include <thread>
+
+#include "host/beneath.h"
+#include "host/dir_index.h"
+#include "host/os_error.h"
+#include "host/parallel_for.h"
+#include "host/services/temp_names.h"
+#include "host/utf8.h"
+
+namespace zelvanor::host {
+
+namespace {
+
+[[noreturn]] void fail(std::string_view op, const std::string& path, const std::string& cause) {
+  throw FsError(std::string(op) + " failed: " + path + ": " + cause);
+}
+
+// A link met below a granted folder is never followed: refused like any path outside.
+std::string cause_of(int error) {
+  return error == ELOOP || error == EXDEV ? kNotAllowed : os_error_text(error);
+}
+
+[[noreturn]] void fail_errno(std::string_view op, const std::string& path, int error) {
+  fail(op, path, cause_of(error));
+}
+
+std::string printable(const std::string& path) {
+  std::string out;
+  for (char c : path) out += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return out;
+}
+
+bool write_all(int fd, const std::string& contents) {
+  size_t done = 0;
+  while (done < contents.size()) {
+    ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Reads what `fd` holds; false with errno set on a failure.
+bool read_all(int fd, std::string& out) {
+  char buf[16384];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out.append(buf, static_cast<size_t>(n));
+  }
+}
+
+size_t reader_threads() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8); }
+
+// Removes `name` below `dir` and, for a folder, everything in it; a link is removed itself,
+// never followed, also when one is swapped in for a folder midway.
+int remove_tree(int dir, const char* name) {
+  if (unlinkat(dir, name, 0) == 0) return 0;
+  if (errno != EISDIR) return errno;
+  int fd = openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOTDIR || errno == ELOOP) return unlinkat(dir, name, 0) == 0 ? 0 : errno;
+    return errno;
+  }
+  DIR* listing = fdopendir(fd);
+  if (!listing) {
+    int error = errno;
+    close(fd);
+    return error;
+  }
+  int error = 0;
+  while (dirent* e = readdir(listing)) {
+    std::string_view child = e->d_name;
+    if (child == "." || child == "..") continue;
+    if (int failed = remove_tree(dirfd(listing), e->d_name); failed && failed != ENOENT) {
+      error = failed;
+      break;
+    }
+  }
+  closedir(listing);
+  if (error) return error;
+  return unlinkat(dir, name, AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+struct FileOps::Parent {
+  Fd fd;
+  std::string name;
+};
+
+FileOps::Target FileOps::locate(const char* op, const std::string& path, Access access) {
+  std::string shown = path;
+  if (base_ && (path.empty() || path.front() != '/'))
+    shown = path.empty() ? *base_ : *base_ + "/" + path;
+  if (shown.find('\0') != std::string::npos)
+    fail(op, printable(shown), "path contains a NUL character");
+  auto normal = normalize_path(shown);
+  if (!normal) fail(op, shown, "path must be absolute when no base directory is given");
+  auto anchor = scope_.locate(*normal, access);
+  if (!anchor) fail(op, shown, kNotAllowed);
+  return {std::move(shown), std::move(*anchor)};
+}
+
+int FileOps::root_fd(const char* op, Target& t, bool create) {
+  // Reads of one batch run on several threads: the common case takes no lock.
+  uint64_t bit = t.anchor.grant < 64 ? uint64_t{1} << t.anchor.grant : 0;
+  bool seen = bit && (checked_bits_.load(std::memory_order_acquire) & bit);
+  if (!seen || (!t.anchor.root && create)) {
+    std::lock_guard lock(checked_mutex_);
+    bool checked = std::find(checked_.begin(), checked_.end(), t.anchor.grant) != checked_.end();
+    if (!checked || (!t.anchor.root && create)) {
+      t.anchor = scope_.reopen(std::move(t.anchor), create);
+      if (!checked) checked_.push_back(t.anchor.grant);
+    }
+    checked_bits_.fetch_or(bit, std::memory_order_release);
+  }
+  if (!t.anchor.root) fail_errno(op, t.shown, t.anchor.missing ? t.anchor.missing : ENOENT);
+  return t.anchor.root->fd;
+}
+
+FileOps::Parent FileOps::open_parent(const char* op, Target& t, int flags) {
+  // The granted folder itself is neither replaced nor removed.
+  if (t.anchor.rel.empty()) fail(op, t.shown, kNotAllowed);
+  int root = root_fd(op, t, true);
+  auto [folder, name] = split_last(t.anchor.rel);
+  int fd = open_beneath(root, folder, flags | O_DIRECTORY);
+  if (fd < 0) fail_errno(op, t.shown, errno);
+  return {Fd(fd), std::string(name)};
+}
+
+bool FileOps::exists(const std::string& path) {
+  Target t = locate("exists", path, Access::read);
+  struct stat st;
+  if (!t.anchor.root || fstat(t.anchor.root->fd, &st) != 0 || st.st_nlink == 0) {
+    t.anchor = scope_.reopen(std::move(t.anchor), false);
+    if (!t.anchor.root) {
+      if (t.anchor.missing == ENOENT || t.anchor.missing == ENOTDIR) return false;
+      fail_errno("exists", t.shown, t.anchor.missing);
+    }
+  }
+  Fd fd(open_beneath(t.anchor.root->fd, t.anchor.rel, O_PATH | O_NOFOLLOW));
+  if (fd) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  fail_errno("exists", t.shown, errno);
+}
+
+void FileOps::mkdir(const std::string& path, bool recursive) {
+  Target t = locate("mkdir", path, Access::write);
+  if (t.anchor.rel.empty()) {
+    bool was_there = t.anchor.root || scope_.reopen(t.anchor, false).root;
+    root_fd("mkdir", t, true);
+    if (was_there && !recursive) fail("mkdir", t.shown, os_error_text(EEXIST));
+    return;
+  }
+  int root = root_fd("mkdir", t, true);
+  if (!recursive) {
+    Parent parent = open_parent("mkdir", t, O_PATH);
+    if (mkdirat(parent.fd.get(), parent.name.c_str(), 0777) != 0)
+      fail_errno("mkdir", t.shown, errno);
+    if (index_) index_->note(parent.fd.get(), parent.name);
+    return;
+  }
+  Fd here;
+  int at = root;
+  std::string_view rest = t.anchor.rel;
+  while (!rest.empty()) {
+    size_t slash = rest.find('/');
+    std::string name(rest.substr(0, slash));
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    bool made = mkdirat(at, name.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST) fail_errno("mkdir", t.shown, errno);
+    if (made && index_) index_->note(at, name);
+    int fd = openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      int error = errno;
+      struct stat st;
+      if (error == ENOTDIR && fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(st.st_mode))
+        error = ELOOP;
+      fail_errno("mkdir", t.shown, error);
+    }
+    here = Fd(fd);
+    at = here.get();
+  }
+}
+
+std::string FileOps::read_text(const char* op, const std::string& path) {
+  Target t = locate(op, path, Access::read);
+  int root = root_fd(op, t, false);
+  Fd fd(open_beneath(root, t.anchor.rel, O_RDONLY));
+  if (!fd) fail_errno(op, t.shown, errno);
+  std::string out;
+  if (!read_all(fd.get(), out)) fail_errno(op, t.shown, errno);
+  if (!valid_utf8(out)) fail(op, t.shown, "stream did not contain valid UTF-8");
+  return out;
+}
+
+Json FileOps::read_texts(const std::vector<std::string>& paths) {
+  std::vector<std::optional<std::string>> texts(paths.size());
+  parallel_for(paths.size(), reader_threads(), [&](size_t i) {
+    try {
+      texts[i] = read_text("read_text_files", paths[i]);
+    } catch (const std::exception&) {
+      // Null in its place.
+    }
+  });
+  Json out = Json::array();
+  for (auto& text : texts) out.push_back(text ? Json(std::move(*text)) : Json(nullptr));
+  return out;
+}
+
+void FileOps::write_one(const char* op, Target& t, const std::string& contents, bool atomic) {
+  Parent parent = open_parent(op, t, O_RDONLY);
+  int dir = parent.fd.get();
+  if (!atomic) {
+    Fd fd(openat(dir, parent.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                 0666));
+    if (!fd) fail_errno(op, t.shown, errno);
+    if (index_) index_->note(dir, parent.name);
+    if (!write_all(fd.get(), contents) || fsync(fd.get()) != 0) fail_errno(op, t.shown, errno);
+    if (close(fd.release()) != 0) fail_errno(op, t.shown, errno);
+    return;
+  }
+  std::string temp = temp_name_for(parent.name);
+  Fd fd(openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (!fd) fail_errno(op, t.shown, errno);
+  // Durable before it replaces anything: a power cut leaves the old file or the new one.
+  bool written = write_all(fd.get(), contents) && fsync(fd.get()) == 0 && close(fd.release()) == 0;
+  if (!written || renameat(dir, temp.c_str(), dir, parent.name.c_str()) != 0) {
+    int error = errno;
+    unlinkat(dir, temp.c_str(), 0);
+    fail_errno(op, t.shown, error);
+  }
+  if (index_) index_->note(dir, parent.name);
+  if (fsync(dir) != 0) fail_errno(op, t.shown, errno);
+}
+
+void FileOps::write_text(const std::string& path, const std::string& contents, bool atomic) {
+  Target t = locate("write_text_file", path, Access::write);
+  write_one("write_text_file", t, contents, atomic);
+}
+
+Json FileOps::write_texts(const std::vector<TextFile>& files) {
+  // Temporary files first, then one flush of their file system for all of them (one fsync
+  // each would cost a disk round trip per file), then the renames and a flush of each folder.
+  struct Pending {
+    std::string shown;
+    std::string temp;
+    int dir = -1;
+    std::string name;
+  };
+  std::vector<std::optional<std::string>> errors(files.size());
+  std::vector<Pending> pending(files.size());
+  std::map<std::pair<size_t, std::string>, Fd> folders;
+  const char* op = "write_text_files";
+  for (size_t i = 0; i < files.size(); ++i) {
+    try {
+      Target t = locate(op, files[i].path, Access::write);
+      if (t.anchor.rel.empty()) fail(op, t.shown, kNotAllowed);
+      auto [folder, name] = split_last(t.anchor.rel);
+      auto key = std::make_pair(t.anchor.grant, std::string(folder));
+      auto it = folders.find(key);
+      if (it == folders.end()) {
+        Parent parent = open_parent(op, t, O_RDONLY);
+        it = folders.emplace(key, std::move(parent.fd)).first;
+      }
+      Pending p{t.shown, temp_name_for(name), it->second.get(), std::string(name)};
+      Fd fd(openat(p.dir, p.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   0666));
+      if (!fd) fail_errno(op, t.shown, errno);
+      if (!write_all(fd.get(), files[i].contents) || close(fd.release()) != 0) {
+        int error = errno;
+        unlinkat(p.dir, p.temp.c_str(), 0);
+        fail_errno(op, t.shown, error);
+      }
+      pending[i] = std::move(p);
+    } catch (const FsError& e) {
+      errors[i] = e.what();
+    }
+  }
+  std::vector<dev_t> flushed;
+  for (auto& [key, fd] : folders) {
+    struct stat st;
+    if (fstat(fd.get(), &st) != 0 ||
+        std::find(flushed.begin(), flushed.end(), st.st_dev) != flushed.end())
+      continue;
+    flushed.push_back(st.st_dev);
+    if (syncfs(fd.get()) != 0) {
+      int error = errno;
+      for (size_t i = 0; i < files.size(); ++i)
+        if (!errors[i] && pending[i].dir == fd.get()) {
+          unlinkat(pending[i].dir, pending[i].temp.c_str(), 0);
+          errors[i] = std::string(op) + " failed: " + pending[i].shown + ": " + cause_of(error);
+        }
+    }
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (errors[i]) continue;
+    const Pending& p = pending[i];
+    if (renameat(p.dir, p.temp.c_str(), p.dir, p.name.c_str()) != 0) {
+      int error = errno;
+      unlinkat(p.dir, p.temp.c_str(), 0);
+      errors[i] = std::string(op) + " failed: " + p.shown + ": " + cause_of(error);
+      continue;
+    }
+    if (index_) index_->note(p.dir, p.name);
+  }
+  for (auto& [key, fd] : folders) fsync(fd.get());
+  Json out = Json::array();
+  for (auto& error : errors) out.push_back(error ? Json(std::move(*error)) : Json(nullptr));
+  return out;
+}
+
+void FileOps::rename(const std::string& from, const std::string& to) {
+  Target a = locate("rename", from, Access::write);
+  Target b = locate("rename", to, Access::write);
+  Parent pa = open_parent("rename", a, O_RDONLY);
+  Parent pb = open_parent("rename", b, O_RDONLY);
+  if (renameat(pa.fd.get(), pa.name.c_str(), pb.fd.get(), pb.name.c_str()) != 0)
+    fail("rename", a.shown + " -> " + b.shown, cause_of(errno));
+  if (index_) {
+    index_->note(pa.fd.get(), pa.name);
+    index_->note(pb.fd.get(), pb.name);
+  }
+  // The new name is on disk only once its folder is.
+  if (fsync(pb.fd.get()) != 0) fail("rename", a.shown + " -> " + b.shown, cause_of(errno));
+  if (a.anchor.grant != b.anchor.grant ||
+      split_last(a.anchor.rel).first != split_last(b.anchor.rel).first)
+    fsync(pa.fd.get());
+}
+
+void FileOps::remove(const std::string& path, bool recursive) {
+  Target t = locate("remove", path, Access::write);
+  Parent parent = open_parent("remove", t, O_PATH);
+  int dir = parent.fd.get();
+  const char* name = parent.name.c_str();
+  int error = 0;
+  if (recursive) {
+    error = remove_tree(dir, name);
+  } else if (unlinkat(dir, name, 0) != 0) {
+    error = errno;
+    if (error == EISDIR) error = unlinkat(dir, name, AT_REMOVEDIR) == 0 ? 0 : errno;
+  }
+  if (index_) index_->note(dir, parent.name);
+  if (error) fail_errno("remove", t.shown, error);
+}
+
+Json FileOps::read_dir(const std::string& path, const std::string& from, bool names_only) {
+  Target t = locate("read_dir", path, Access::read);
+  int root = root_fd("read_dir", t, false);
+  Fd fd(open_beneath(root, t.anchor.rel, O_RDONLY | O_DIRECTORY));
+  if (!fd) fail_errno("read_dir", t.shown, errno);
+  std::vector<DirEntry> entries;
+  if (index_) {
+    entries = index_->list(fd.get(), from);
+  } else {
+    entries = list_folder(fd.get(), from);
+  }
+  Json out = Json::array();
+  if (names_only) {
+    for (auto& e : entries) out.push_back(std::move(e.name));
+    return out;
+  }
+  for (auto& e : entries)
+    out.push_back({{"name", std::move(e.name)},
+                   {"isFile", e.type == DT_REG},
+                   {"isDirectory", e.type == DT_DIR},
+                   {"isSymlink", e.type == DT_LNK}});
+  return out;
+}
+
+size_t FileOps::remove_stale_temps(const std::string& path) {
+  constexpr time_t kStaleAfter = 60 * 60;
+  Target t = locate("remove_stale_temps", path, Access::write);
+  int root = root_fd("remove_stale_temps", t, false);
+  Fd fd(open_beneath(root, t.anchor.rel, O_RDONLY | O_DIRECTORY));
+  if (!fd) {
+    if (errno == ENOENT) return 0;
+    fail_errno("remove_stale_temps", t.shown, errno);
+  }
+  int dir = fd.get();
+  Fd listing_fd(dup(dir));
+  DIR* listing = listing_fd ? fdopendir(listing_fd.get()) : nullptr;
+  if (!listing) fail_errno("remove_stale_temps", t.shown, errno);
+  listing_fd.release();
+  std::vector<std::string> stale;
+  time_t now = time(nullptr);
+  while (dirent* e = readdir(listing)) {
+    if (!is_leftover_temp(e->d_name)) continue;
+    struct stat st;
+    if (fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        now - st.st_mtim.tv_sec >= kStaleAfter)
+      stale.emplace_back(e->d_name);
+  }
+  closedir(listing);
+  size_t removed = 0;
+  for (const auto& name : stale) {
+    if (unlinkat(dir, name.c_str(), 0) == 0) ++removed;
+    if (index_) index_->note(dir, name);
+  }
+  return removed;
+}
+
+}  // namespace zelvanor::host

@@ -1,0 +1,74 @@
+#pragma once
+// The file operations behind "plugin:fs|*", each reached through the descriptor of a granted
+// folder. Failures throw FsError with the text the page shows: "<op> failed: <path>: <cause>".
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/call.h"
+#include "host/file_scope.h"
+
+namespace zelvanor::host {
+
+class DirIndex;
+
+struct FsError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The cause of every refusal, whatever lies at the path or beyond it.
+inline constexpr const char* kNotAllowed = "path is not allowed";
+
+struct TextFile {
+  std::string path;
+  std::string contents;
+};
+
+// One per call; `base` is the folder relative paths count from, or null.
+class FileOps {
+ public:
+  FileOps(const FileScope& scope, const std::string* base, DirIndex* index = nullptr)
+      : scope_(scope), base_(base), index_(index) {}
+
+  bool exists(const std::string& path);
+  void mkdir(const std::string& path, bool recursive);
+  std::string read_text(const char* op, const std::string& path);
+  // Null in place of each file that cannot be read (or is not allowed).
+  Json read_texts(const std::vector<std::string>& paths);
+  // With `atomic` the text goes to a temporary file beside the target, which then replaces it.
+  void write_text(const std::string& path, const std::string& contents, bool atomic);
+  // Each file replaced atomically; null for each written, else its error text.
+  Json write_texts(const std::vector<TextFile>& files);
+  void rename(const std::string& from, const std::string& to);
+  void remove(const std::string& path, bool recursive);
+  // Sorted by name; `from` keeps names at or after it; `names_only` answers plain names.
+  Json read_dir(const std::string& path, const std::string& from, bool names_only);
+  // Leftover temporary files older than an hour in that one folder; how many went.
+  size_t remove_stale_temps(const std::string& path);
+
+ private:
+  struct Target {
+    std::string shown;  // as the page named it, joined to its base folder
+    Anchor anchor;
+  };
+  struct Parent;
+
+  Target locate(const char* op, const std::string& path, Access access);
+  // The granted folder's descriptor, checked once per call.
+  int root_fd(const char* op, Target& t, bool create);
+  Parent open_parent(const char* op, Target& t, int flags);
+  void write_one(const char* op, Target& t, const std::string& contents, bool atomic);
+
+  const FileScope& scope_;
+  const std::string* base_;
+  DirIndex* index_;
+  std::mutex checked_mutex_;
+  std::vector<size_t> checked_;
+  std::atomic<uint64_t> checked_bits_{0};  // the same, for the first 64 grants
+};
+
+}  // namespace zelvanor::host

@@ -1,0 +1,86 @@
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { initI18n } from "../i18n/i18n";
+import { FetchResultPanel } from "./fetch-result-panel";
+import { makeTestEntry } from "./source-tests";
+
+beforeAll(() => initI18n("en"));
+afterEach(cleanup);
+
+describe("FetchResultPanel", () => {
+  it("shows a shell success with its command, output and meta line", () => {
+    const entry = makeTestEntry({
+      source: "bash",
+      success: true,
+      value: 42,
+      effectiveCommand: "echo 42",
+      stdout: "42\n",
+      stderr: " \n",
+      exitCode: 0,
+      effectiveShell: "/bin/sh",
+      durationMs: 12,
+    });
+    const { container } = render(<FetchResultPanel entry={entry} />);
+    expect(screen.getByText("Parsed value")).toBeTruthy();
+    expect(screen.getByText("Preview: 42")).toBeTruthy();
+    expect(screen.getByText("echo 42")).toBeTruthy();
+    // Blank standard error is not shown; no close button without onClose.
+    expect(screen.queryByText("Error")).toBeNull();
+    expect(screen.queryByLabelText("Close")).toBeNull();
+    expect(container.querySelector("[data-slot=result-meta]")?.textContent).toBe(
+      "Shell: /bin/shExit code: 0Duration: 12 ms",
+    );
+  });
+
+  it("shows a failed HTTP test with its body and error as plain text", () => {
+    const onClose = vi.fn();
+    const entry = makeTestEntry({
+      source: "http",
+      error: "HTTP 500",
+      effectiveUrl: "http://x/<b>",
+      body: "<img src=x onerror=alert(1)>",
+      httpStatus: 500,
+    });
+    const { container } = render(<FetchResultPanel entry={entry} onClose={onClose} />);
+    expect(screen.getByText("Test failed")).toBeTruthy();
+    expect(screen.getByText("<img src=x onerror=alert(1)>")).toBeTruthy();
+    expect(container.querySelector("img")).toBeNull();
+    expect(screen.getByText("HTTP 500")).toBeTruthy();
+    // No method given: none in the meta line.
+    expect(container.querySelector("[data-slot=result-meta]")?.textContent).toBe(
+      "HTTP status: 500Duration: 0 ms",
+    );
+    fireEvent.click(screen.getByLabelText("Close"));
+    expect(onClose).toHaveBeenCalledOnce();
+  });
+
+  it.each([
+    [["1", "2", "3", "4", "5", "6", "7"], true],
+    [["1", "2", "3", "4", "5", "6"], false],
+  ])("folds %j: %s", (lines, folds) => {
+    const entry = makeTestEntry({
+      source: "bash",
+      stdout: lines.join("\n"),
+      effectiveCommand: "c",
+    });
+    const { container } = render(<FetchResultPanel entry={entry} />);
+    const output = () => container.querySelectorAll("pre")[1].textContent;
+    expect(output()).toBe(lines.slice(0, 6).join("\n"));
+    expect(screen.queryByText("Show more") !== null).toBe(folds);
+    if (folds) {
+      fireEvent.click(screen.getByText("Show more"));
+      expect(output()).toBe(lines.join("\n"));
+      expect(screen.getByText("Show less")).toBeTruthy();
+    }
+  });
+
+  it("copies the whole value and confirms for a moment", async () => {
+    const writeText = vi.fn().mockResolvedValue(undefined);
+    Object.assign(navigator, { clipboard: { writeText } });
+    const url = `http://x/?${"q".repeat(500)}`;
+    render(<FetchResultPanel entry={makeTestEntry({ source: "http", effectiveUrl: url })} />);
+    await act(async () => fireEvent.click(screen.getByText("Copy")));
+    expect(writeText).toHaveBeenCalledWith(url);
+    expect(screen.getByText("Copied")).toBeTruthy();
+  });
+});

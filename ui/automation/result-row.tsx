@@ -1,0 +1,79 @@
+import { useEffect, useState } from "react";
+import { CheckIcon, CopyIcon } from "lucide-react";
+import { useI18n } from "../i18n/use-i18n";
+import { cn } from "../kit/cn";
+
+const LONG_CHARS = 400;
+const FOLDED_LINES = 6;
+const COPIED_MS = 1500;
+
+export interface ResultRowProps {
+  label: string;
+  value: string;
+  copyable?: boolean;
+  collapsible?: boolean;
+  monospace?: boolean;
+  red?: boolean;
+}
+
+/** A labelled value of a run, shown strictly as text; long collapsible values start folded. */
+export function ResultRow({ label, value, copyable, collapsible, monospace, red }: ResultRowProps) {
+  const { t } = useI18n("kpi");
+  const [unfolded, setUnfolded] = useState(false);
+  const [copied, setCopied] = useState(false);
+  useEffect(() => {
+    if (!copied) return;
+    const timer = setTimeout(() => setCopied(false), COPIED_MS);
+    return () => clearTimeout(timer);
+  }, [copied]);
+
+  const lines = value.split("\n");
+  const long = value.length > LONG_CHARS || lines.length > FOLDED_LINES;
+  const folded = collapsible && long && !unfolded;
+  const shown = folded ? lines.slice(0, FOLDED_LINES).join("\n") : value;
+
+  const copy = () => {
+    navigator.clipboard?.writeText(value).then(
+      () => setCopied(true),
+      () => {},
+    );
+  };
+
+  return (
+    <div data-slot="result-row" className="space-y-1">
+      <div className="flex items-center justify-between gap-2">
+        <span className="text-3xs font-semibold tracking-wider text-muted-foreground uppercase">
+          {label}
+        </span>
+        {copyable && (
+          <button
+            type="button"
+            onClick={copy}
+            className="inline-flex items-center gap-1 text-3xs text-muted-foreground hover:text-foreground"
+          >
+            {copied ? <CheckIcon className="size-3" /> : <CopyIcon className="size-3" />}
+            {copied ? t("kpi:testPanel.copied") : t("kpi:testPanel.copy")}
+          </button>
+        )}
+      </div>
+      <pre
+        className={cn(
+          "text-xs break-all whitespace-pre-wrap",
+          monospace ? "font-mono" : "font-sans",
+          red ? "text-red" : "text-foreground/90",
+        )}
+      >
+        {shown}
+      </pre>
+      {collapsible && long && (
+        <button
+          type="button"
+          onClick={() => setUnfolded(!unfolded)}
+          className="text-3xs text-cyan hover:underline"
+        >
+          {unfolded ? t("kpi:testPanel.showLess") : t("kpi:testPanel.showMore")}
+        </button>
+      )}
+    </div>
+  );
+}
