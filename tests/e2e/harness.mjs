@@ -3,7 +3,7 @@
 import { deepStrictEqual } from "node:assert/strict";
 import { execFile, execFileSync, spawn } from "node:child_process";
 import { after, before } from "node:test";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -47,12 +47,22 @@ async function waitForDriver(url, child) {
   throw new Error("WebKitWebDriver did not start");
 }
 
-/** A fresh profile: HOME and the XDG folders under one temporary directory. */
-export function makeHome() {
+/**
+ * A fresh profile: HOME and the XDG folders under one temporary directory. Its first run is
+ * behind it (onboarding and tour done), so the first-run dialog does not cover the page;
+ * `firstRun: true` leaves the settings file out.
+ */
+export function makeHome({ firstRun = false } = {}) {
   const home = mkdtempSync(join(tmpdir(), "zelvanor-e2e-"));
+  const dataDir = join(home, ".local/share/com.harbenquistol.zelvanor");
+  if (!firstRun) {
+    mkdirSync(join(dataDir, "zelvanor"), { recursive: true });
+    const settled = { onboardingCompleted: true, tourCompleted: true };
+    writeFileSync(join(dataDir, "zelvanor", "config.json"), JSON.stringify(settled, null, 2));
+  }
   return {
     home,
-    dataDir: join(home, ".local/share/com.harbenquistol.zelvanor"),
+    dataDir,
     env: {
       HOME: home,
       XDG_DATA_HOME: join(home, ".local/share"),
@@ -271,4 +281,13 @@ export function useAppOnOwnDisplay(options = {}) {
     ctx.screen?.stop();
   });
   return ctx;
+}
+
+/** A JSON file's value, or null while it is missing or half written. */
+export function readJsonOrNull(path) {
+  try {
+    return JSON.parse(readFileSync(path, "utf8"));
+  } catch {
+    return null;
+  }
 }

@@ -1,11 +1,15 @@
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { useEffect } from "react";
-import { BrowserRouter, useParams } from "react-router";
+import { BrowserRouter, MemoryRouter, useParams } from "react-router";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { OnboardingDialogProps } from "../settings/onboarding/onboarding-dialog";
 import type { AppConfig } from "../store/types";
 
-vi.mock("../store/config-store", () => ({ loadConfig: vi.fn(), updateConfig: vi.fn() }));
+vi.mock("../store/config-store", async (original) => ({
+  ...(await original<typeof import("../store/config-store")>()),
+  loadConfig: vi.fn(),
+  updateConfig: vi.fn(),
+}));
 vi.mock("../store/mutations", () => ({ createKpi: vi.fn() }));
 vi.mock("../automation/scheduler/scheduler", () => ({ startScheduler: vi.fn() }));
 vi.mock("../settings/updates/check-for-update", () => ({ checkForUpdate: vi.fn() }));
@@ -57,7 +61,9 @@ import type { Update } from "../bridge/updater";
 import { checkForUpdate } from "../settings/updates/check-for-update";
 import { OPEN_ONBOARDING_EVENT, START_TOUR_EVENT } from "../settings/onboarding/onboarding-flow";
 import { loadConfig, updateConfig } from "../store/config-store";
+import { AppRoutes } from "./app-routes";
 import { AppShell } from "./app-shell";
+import { ErrorBoundary } from "./error-boundary";
 import { navigateTo } from "./navigation";
 import { dismissToast, getToasts } from "./toast";
 
@@ -71,7 +77,10 @@ const go = (path: string) => act(() => navigateTo(path));
 const path = () => window.location.pathname + window.location.search;
 const runs = () => vi.mocked(startScheduler).mock.calls.length;
 
-async function renderFrame(at: string, config: AppConfig = { onboardingCompleted: true }) {
+async function renderFrame(
+  at: string,
+  config: AppConfig = { onboardingCompleted: true, tourCompleted: true },
+) {
   vi.mocked(loadConfig).mockResolvedValue(config);
   window.history.replaceState(null, "", at);
   render(
@@ -87,7 +96,41 @@ const bottomBar = () => document.querySelector<HTMLElement>("aside ~ nav")!;
 const activeLabels = (bar: HTMLElement) =>
   [...bar.querySelectorAll('a[aria-current="page"]')].map((a) => a.textContent);
 
-beforeAll(() => initI18n("en"));
+// Pages load on first use; each is loaded once here so the tests below see them at once.
+async function loadEveryPage() {
+  for (const at of [
+    "/",
+    "/projects",
+    "/projects/p1",
+    "/kpi/k1",
+    "/entry",
+    "/reports",
+    "/logs",
+    "/app-settings",
+  ]) {
+    render(
+      <MemoryRouter initialEntries={[at]}>
+        <ErrorBoundary>
+          <AppRoutes />
+        </ErrorBoundary>
+      </MemoryRouter>,
+    );
+    // A page's first load compiles its modules: generous on a busy machine.
+    await waitFor(
+      () => expect(document.querySelector('[data-slot="route-loading"]'), at).toBeNull(),
+      {
+        timeout: 30_000,
+      },
+    );
+    cleanup();
+  }
+}
+
+beforeAll(async () => {
+  await initI18n("en");
+  vi.mocked(loadConfig).mockResolvedValue({});
+  await loadEveryPage();
+});
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -168,7 +211,7 @@ describe("start-up block", () => {
   });
 
   it("asks for the tour 800 ms after each run while the tour is not completed", async () => {
-    await renderFrame("/");
+    await renderFrame("/", { onboardingCompleted: true });
     await advance(799);
     expect(tourRequests).toBe(0);
     await advance(1);
@@ -252,7 +295,7 @@ describe("routes and navigation", () => {
     expect(activeLabels(sidebar())).toEqual(["App Settings"]);
   });
 
-  it("carries the tour anchors on the sidebar", async () => {
+  it("carries the tour anchors on the sidebar and the bottom bar", async () => {
     await renderFrame("/");
     const anchors = [...document.querySelectorAll("[data-tour]")].map((e) => [
       e.tagName,
@@ -260,6 +303,9 @@ describe("routes and navigation", () => {
     ]);
     expect(anchors).toEqual([
       ["ASIDE", "sidebar"],
+      ["A", "nav-projects"],
+      ["A", "nav-entry"],
+      ["A", "nav-app-settings"],
       ["A", "nav-projects"],
       ["A", "nav-entry"],
       ["A", "nav-app-settings"],

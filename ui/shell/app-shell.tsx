@@ -1,8 +1,7 @@
-import { useEffect } from "react";
+import { lazy, Suspense, useEffect, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { startScheduler } from "../automation/scheduler/scheduler";
 import { useI18n } from "../i18n/use-i18n";
-import { OnboardingDialog } from "../settings/onboarding/onboarding-dialog";
 import { OPEN_ONBOARDING_EVENT, useOnboardingFlow } from "../settings/onboarding/onboarding-flow";
 import { GuidedTour } from "../settings/tour/guided-tour";
 import { AppRoutes } from "./app-routes";
@@ -16,6 +15,11 @@ import { Toaster } from "./toaster";
 
 export const UPDATE_CHECK_DELAY_MS = 5000;
 
+// Most starts never show the first-run dialog: its code loads when it first opens.
+const OnboardingDialog = lazy(async () => ({
+  default: (await import("../settings/onboarding/onboarding-dialog")).OnboardingDialog,
+}));
+
 /** The frame around the pages: navigation, the page area, toasts and the first-run flow. */
 export function AppShell() {
   const navigate = useNavigate();
@@ -24,6 +28,9 @@ export function AppShell() {
   const language = i18n.language;
   const onboarding = useOnboardingFlow();
   const { checkOnboardingAtStart, openOnboarding } = onboarding;
+  // Once opened, the dialog stays mounted so that it can close with its animation.
+  const [onboardingUsed, setOnboardingUsed] = useState(false);
+  if (onboarding.open && !onboardingUsed) setOnboardingUsed(true);
 
   // The start-up block: again after every change of path or language, never for a change
   // of the query alone (the router's navigate function only changes with the path).
@@ -51,12 +58,16 @@ export function AppShell() {
         </ErrorBoundary>
       </main>
       <Toaster />
-      <OnboardingDialog
-        open={onboarding.open}
-        initialLanguage={onboarding.initialLanguage}
-        onClose={onboarding.closeOnboarding}
-        onComplete={onboarding.completeOnboarding}
-      />
+      {onboardingUsed && (
+        <Suspense fallback={null}>
+          <OnboardingDialog
+            open={onboarding.open}
+            initialLanguage={onboarding.initialLanguage}
+            onClose={onboarding.closeOnboarding}
+            onComplete={onboarding.completeOnboarding}
+          />
+        </Suspense>
+      )}
       <GuidedTour />
     </>
   );

@@ -17,6 +17,7 @@ export function BottomNav() {
             <li key={item.href}>
               <Link
                 to={item.href}
+                data-tour={item.tourId}
                 aria-current={active ? "page" : undefined}
                 className={cn(
                   "flex min-w-[60px] flex-col items-center gap-1 transition-colors",

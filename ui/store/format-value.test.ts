@@ -51,6 +51,7 @@ describe("formatPeriodSuffix", () => {
     [undefined, undefined, undefined, "/yr", "/Jahr"],
     ["custom", "2026-01-15", undefined, "/yr", "/Jahr"],
     ["custom", "2026-01-15", "2026-11-30", "Jan 15 – Nov 30", "15. Jan. – 30. Nov."],
+    ["custom", "someday", "soon", "someday – soon", "someday – soon"],
   ])("%s %s %s", async (period, start, end, en, de) => {
     expect(await inBoth(() => formatPeriodSuffix(period, start, end))).toEqual([en, de]);
   });

@@ -52,7 +52,12 @@ export function formatPeriodSuffix(
   if (period === "quarter") return i18n.t("kpi:periodSuffix.quarter");
   if (period === "custom" && periodStart && periodEnd) {
     const format = new Intl.DateTimeFormat(activeLocale(), { day: "numeric", month: "short" });
-    return `${format.format(parseLocalDate(periodStart))} – ${format.format(parseLocalDate(periodEnd))}`;
+    // A hand-edited date that reads as no day is shown as written rather than thrown on.
+    const day = (text: string) => {
+      const date = parseLocalDate(text);
+      return Number.isNaN(date.getTime()) ? text : format.format(date);
+    };
+    return `${day(periodStart)} – ${day(periodEnd)}`;
   }
   return i18n.t("kpi:periodSuffix.year");
 }

@@ -38,7 +38,25 @@ export function periodRange(
   return { start, end, totalDays: Math.max(1, daysBetween(start, end) + 1) };
 }
 
-/** 0 up to the window's first day, then target / totalDays more per day; snapshots: target. */
+/**
+ * The ideal of each day under one period window, worked out once: 0 up to the window's
+ * first day, then target / totalDays more per day; snapshots: the target.
+ */
+export function idealPace(
+  target: number,
+  period: Period = "year",
+  periodStart?: string | null,
+  periodEnd?: string | null,
+  metricKind: MetricKind | string | null = "cumulative",
+): (date: Date | string) => number {
+  if (metricKind === "snapshot") return () => target;
+  const { start, totalDays } = periodRange(period, periodStart, periodEnd);
+  return (date) => {
+    const elapsed = Math.max(0, daysBetween(start, parseLocalDate(date)));
+    return (target / totalDays) * Math.min(elapsed, totalDays);
+  };
+}
+
 export function idealValueAt(
   date: Date | string,
   target: number,
@@ -47,10 +65,7 @@ export function idealValueAt(
   periodEnd?: string | null,
   metricKind: MetricKind | string | null = "cumulative",
 ): number {
-  if (metricKind === "snapshot") return target;
-  const { start, totalDays } = periodRange(period, periodStart, periodEnd);
-  const elapsed = Math.max(0, daysBetween(start, parseLocalDate(date)));
-  return (target / totalDays) * Math.min(elapsed, totalDays);
+  return idealPace(target, period, periodStart, periodEnd, metricKind)(date);
 }
 
 export function idealToday(

@@ -6,7 +6,7 @@ function matches(): boolean {
   return typeof window.matchMedia === "function" && window.matchMedia(QUERY).matches;
 }
 
-/** Whether the system asks for reduced motion; follows changes while mounted. */
+/** Whether the system asks for reduced motion, following its changes. */
 export function usePrefersReducedMotion(): boolean {
   const [reduced, setReduced] = useState(matches);
   useEffect(() => {

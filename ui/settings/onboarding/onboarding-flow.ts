@@ -5,7 +5,7 @@ import { loadConfig, updateConfig } from "../../store/config-store";
 import { notifyDataChanged } from "../../store/data-events";
 import { createKpi } from "../../store/mutations";
 import type { LanguageSetting } from "../../store/types";
-import type { FirstKpiDraft } from "./first-kpi-draft";
+import { readFirstKpiTarget, type FirstKpiDraft } from "./first-kpi-draft";
 
 // The onboarding logic the frame runs around the dialog: the check at start, the dialog's
 // close and completion, and the requests for the guided tour that follow them.
@@ -46,7 +46,7 @@ export async function completeOnboarding(
 ): Promise<void> {
   try {
     if (kpi) {
-      const target = Number(kpi.target);
+      const target = readFirstKpiTarget(kpi.target);
       await createKpi(
         kpi.name.trim(),
         kpi.unit.trim(),

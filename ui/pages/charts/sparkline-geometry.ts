@@ -1,0 +1,122 @@
+import type { SparklinePoint } from "./chart-points";
+
+// Pixel geometry of a sparkline: days spread evenly across the width, one value range over
+// both series, and the monotone curve (the cubic that never overshoots between two values).
+
+export interface Box {
+  width: number;
+  height: number;
+  /** Space kept free on every side. */
+  margin: number;
+}
+
+export interface XY {
+  x: number;
+  y: number;
+}
+
+export interface SparklineGeometry {
+  /** x of each day, in the points' order. */
+  xs: number[];
+  /** Maps a value to its y. */
+  y: (value: number) => number;
+  /** Dashed pace line through every day. */
+  idealPath: string;
+  /** The curve through the days with a value, days without one bridged. */
+  valuePath: string;
+  /** The curve closed along the bottom, for the fill. */
+  areaPath: string;
+  /** The days with a value. */
+  valuePoints: (XY & { index: number })[];
+}
+
+const round = (n: number) => Math.round(n * 100) / 100;
+
+function slope3(a: XY, b: XY, c: XY): number {
+  const h0 = b.x - a.x;
+  const h1 = c.x - b.x;
+  const s0 = (b.y - a.y) / (h0 || 1e-12);
+  const s1 = (c.y - b.y) / (h1 || 1e-12);
+  const p = (s0 * h1 + s1 * h0) / (h0 + h1 || 1e-12);
+  return (
+    (Math.sign(s0) + Math.sign(s1)) * Math.min(Math.abs(s0), Math.abs(s1), 0.5 * Math.abs(p)) || 0
+  );
+}
+
+function slope2(a: XY, b: XY, t: number): number {
+  const h = b.x - a.x;
+  return h ? ((3 * (b.y - a.y)) / h - t) / 2 : t;
+}
+
+/** The monotone cubic through the points (x ascending), as SVG path commands. */
+export function monotonePath(points: readonly XY[]): string {
+  if (points.length === 0) return "";
+  const [first] = points;
+  let path = `M${round(first.x)},${round(first.y)}`;
+  if (points.length === 1) return path;
+  if (points.length === 2) return `${path}L${round(points[1].x)},${round(points[1].y)}`;
+  const n = points.length;
+  const t = new Array<number>(n);
+  for (let i = 1; i < n - 1; i += 1) t[i] = slope3(points[i - 1], points[i], points[i + 1]);
+  t[0] = slope2(points[0], points[1], t[1]);
+  t[n - 1] = slope2(points[n - 2], points[n - 1], t[n - 2]);
+  for (let i = 0; i < n - 1; i += 1) {
+    const a = points[i];
+    const b = points[i + 1];
+    const dx = (b.x - a.x) / 3;
+    path +=
+      `C${round(a.x + dx)},${round(a.y + dx * t[i])},` +
+      `${round(b.x - dx)},${round(b.y - dx * t[i + 1])},${round(b.x)},${round(b.y)}`;
+  }
+  return path;
+}
+
+export function sparklineGeometry(points: readonly SparklinePoint[], box: Box): SparklineGeometry {
+  const left = box.margin;
+  const right = Math.max(left, box.width - box.margin);
+  const top = box.margin;
+  const bottom = Math.max(top, box.height - box.margin);
+  const step = points.length > 1 ? (right - left) / (points.length - 1) : 0;
+  const xs = points.map((_, i) => (points.length > 1 ? left + i * step : (left + right) / 2));
+
+  let min = Infinity;
+  let max = -Infinity;
+  for (const point of points) {
+    for (const value of [point.ideal, point.value]) {
+      if (value === null || !Number.isFinite(value)) continue;
+      min = Math.min(min, value);
+      max = Math.max(max, value);
+    }
+  }
+  if (min === Infinity) min = max = 0;
+  // A flat series sits in the middle rather than on an edge.
+  const span = max - min;
+  const low = span > 0 && Number.isFinite(span) ? min : min - 1;
+  const high = span > 0 && Number.isFinite(span) ? max : max + 1;
+  const y = (value: number) => {
+    const share = (value - low) / (high - low);
+    return bottom - (Number.isFinite(share) ? share : 0.5) * (bottom - top);
+  };
+
+  const ideal = points.map(
+    (point, i) => `${i === 0 ? "M" : "L"}${round(xs[i])},${round(y(point.ideal))}`,
+  );
+  const valuePoints = points.flatMap((point, index) =>
+    point.value === null ? [] : [{ x: xs[index], y: y(point.value), index }],
+  );
+  const valuePath = monotonePath(valuePoints);
+  const areaPath =
+    valuePoints.length > 1
+      ? `${valuePath}L${round(valuePoints[valuePoints.length - 1].x)},${round(bottom)}` +
+        `L${round(valuePoints[0].x)},${round(bottom)}Z`
+      : "";
+  return { xs, y, idealPath: ideal.join(""), valuePath, areaPath, valuePoints };
+}
+
+/** The index of the day whose x lies nearest to `x`. */
+export function nearestDay(xs: readonly number[], x: number): number {
+  if (xs.length < 2) return 0;
+  const step = xs[1] - xs[0];
+  const index = Math.round((x - xs[0]) / (step || 1));
+  return Math.min(xs.length - 1, Math.max(0, index));
+}
