@@ -1,11 +1,12 @@
 // The KPI editor in the real window: an HTTP KPI against a loopback JSON server is tested,
-// approved and saved, then fetched by the runner; an edited URL loses the approval and the
-// next run is refused; deleting the KPI through its dialog removes its values from disk.
+// approved and saved, then fetched by the dashboard's refresh; an edited URL loses the
+// approval and the KPI's run-now is refused; deleting the KPI through its dialog removes its
+// values from disk.
 import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { APP_URL, By, hookValue, until, useApp } from "./harness.mjs";
+import { APP_URL, By, find, hookValue, until, useApp } from "./harness.mjs";
 import { startLoopbackServer } from "./loopback.mjs";
 
 const WAIT = 20000;
@@ -46,15 +47,20 @@ async function typeInto(driver, label, text) {
   await field.sendKeys(text);
 }
 
+/** Closes every toast, as a user clears them off the page's buttons. */
+async function dismissToasts(driver) {
+  await driver.wait(async () => {
+    const closers = await driver.findElements(
+      By.css("[data-slot=toast] button[aria-label=Dismiss]"),
+    );
+    for (const closer of closers) await closer.click().catch(() => {});
+    return (await driver.findElements(By.css("[data-slot=toast]"))).length === 0;
+  }, WAIT);
+}
+
 const approvalShown = (driver) =>
   driver.executeScript(
     "return document.querySelector('[data-slot=approval-banner]')?.getAttribute('data-approved')",
-  );
-
-/** One batch of the runner, as the refresh button starts it. */
-const runAll = (driver) =>
-  driver.executeAsyncScript(
-    "const done = arguments[0]; window.__zelvanorBench.runAllAutoKpis().then(done, (e) => done(String(e)));",
   );
 
 describe("KPI editor", () => {
@@ -71,7 +77,7 @@ describe("KPI editor", () => {
     const root = join(profile.dataDir, "zelvanor");
     const kpis = () => readJson(join(root, "kpi-definitions.json")) ?? [];
     const log = () => readJson(join(root, "fetch-log.json")) ?? [];
-    await hookValue(app, "updateConfig", { onboardingCompleted: true, tourCompleted: true });
+    await find(driver, "#root > *");
     const projectId = await hookValue(app, "createProject", "Web", "");
 
     await driver.get(`${APP_URL}projects`);
@@ -100,7 +106,9 @@ describe("KPI editor", () => {
     assert.equal(created.httpUrl, `${server.url}/stats`);
     assert.match(created.commandApprovedHash, /^[0-9a-f]{64}$/);
 
-    await runAll(driver);
+    // The dashboard's refresh runs the runner over every automatic KPI.
+    await driver.get(APP_URL);
+    await click(driver, By.css("[data-slot=refresh-auto-kpis]"));
     await driver.wait(() => storedValues(root, created.id).includes(42), WAIT);
     assert.equal(log()[0].success, true);
 
@@ -114,7 +122,12 @@ describe("KPI editor", () => {
     await driver.wait(() => kpis()[0]?.httpUrl === `${server.url}/stats?v=2`, WAIT);
     assert.equal(kpis()[0].commandApprovedHash, undefined);
     const requests = server.requests.length;
-    await runAll(driver);
+    await driver.wait(
+      async () => (await driver.findElements(By.css("[role=dialog]"))).length === 0,
+      WAIT,
+    );
+    await dismissToasts(driver);
+    await click(driver, By.css("[data-slot=run-now-button]"));
     await driver.wait(() => log().length === 2, WAIT);
     assert.deepEqual(
       [log()[0].success, log()[0].skipped, log()[0].error],
@@ -122,12 +135,7 @@ describe("KPI editor", () => {
     );
     assert.equal(server.requests.length, requests);
 
-    // The editor and the save's toasts, which sit over the page's buttons, are gone first.
-    await driver.wait(
-      async () =>
-        (await driver.findElements(By.css("[role=dialog], [data-slot=toast]"))).length === 0,
-      WAIT,
-    );
+    await dismissToasts(driver);
     await click(driver, button("Delete KPI"));
     await click(driver, button("Delete", "//*[@role='dialog']"));
     await driver.wait(() => kpis().length === 0, WAIT);

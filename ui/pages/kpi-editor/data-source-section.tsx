@@ -12,7 +12,7 @@ import { ShellSourceFields } from "./shell-source-fields";
 import { offeredSources } from "./source-options";
 import { TestApproveBlock } from "./test-approve-block";
 import type { KpiEditor } from "./use-kpi-editor";
-import { useSupportsAutomation } from "./use-supports-automation";
+import { useSupportsAutomation } from "../../shell/use-supports-automation";
 
 /** Where the values come from: the source, its fields, schedule, test and approval. */
 export function DataSourceSection({ editor }: { editor: KpiEditor }) {

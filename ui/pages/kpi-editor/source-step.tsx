@@ -3,7 +3,7 @@ import { cn } from "../../kit/cn";
 import { useI18n } from "../../i18n/use-i18n";
 import type { KpiSource } from "../../store/types";
 import { ACCENT_TINT, offeredSources } from "./source-options";
-import { useSupportsAutomation } from "./use-supports-automation";
+import { useSupportsAutomation } from "../../shell/use-supports-automation";
 
 /** The first step of a new KPI: where its values come from. */
 export function SourceStep({
