@@ -65,6 +65,9 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     include: ["**/*.test.{ts,tsx}"],
+    setupFiles: ["testing/setup.ts"],
+    // The machines that run the suite are shared: a deadline guards against hangs, not speed.
+    testTimeout: 30_000,
     exclude: ["node_modules/**", "dist/**", "e2e/**"],
   },
 });

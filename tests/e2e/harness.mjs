@@ -94,6 +94,19 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
       "webkitgtk:browserOptions": { binary, args: ["--automation"] },
     })
     .build();
+  // WebKitWebDriver answers a search with "stale element" when a match leaves the page while
+  // the search runs (a toast that times out, a list that re-renders); searching again is the
+  // answer a user would get a moment later.
+  const findElements = driver.findElements.bind(driver);
+  driver.findElements = async (...args) => {
+    for (let attempt = 1; ; attempt++) {
+      try {
+        return await findElements(...args);
+      } catch (error) {
+        if (error?.name !== "StaleElementReferenceError" || attempt >= 5) throw error;
+      }
+    }
+  };
   if (windowSize) await driver.manage().window().setRect(windowSize);
   await driver.get(new URL(path, APP_URL).href);
   const app = {
@@ -179,6 +192,28 @@ export async function press(driver, element) {
     element,
   );
   await element.click();
+}
+
+/**
+ * Waits for an element matching `css` whose visible text passes `test`, and returns it.
+ * Elements that the page replaces while they are read (toasts, re-rendered lists) count as
+ * not there yet instead of failing the wait.
+ */
+export async function findWithText(driver, css, test, message, timeout = 10000) {
+  const matches = typeof test === "function" ? test : (text) => text.includes(test);
+  return driver.wait(
+    async () => {
+      try {
+        for (const el of await driver.findElements(By.css(css)))
+          if (matches(await el.getText())) return el;
+      } catch (error) {
+        if (error?.name !== "StaleElementReferenceError") throw error;
+      }
+      return null;
+    },
+    timeout,
+    message ?? `${css} with the expected text`,
+  );
 }
 
 /** Presses keys on the X display (xdotool syntax, e.g. "ctrl+comma"). */

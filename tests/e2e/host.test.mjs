@@ -213,11 +213,20 @@ describe("a web process that dies", () => {
         timeout: 20000,
       });
       const dialog = stdout.trim().split("\n").pop();
-      await run("xdotool", ["windowfocus", "--sync", dialog, "key", "Return"]);
-      const code = await Promise.race([
-        exited,
-        new Promise((r) => setTimeout(() => r("running"), 20000)),
-      ]);
+      // A key sent while the dialog is still being mapped can be lost on a loaded machine:
+      // press again until the application has ended, within a deadline.
+      const code = await (async () => {
+        const deadline = Date.now() + 20000;
+        while (child.exitCode === null && Date.now() < deadline) {
+          await run("xdotool", ["windowfocus", "--sync", dialog, "key", "Return"]).catch(() => {});
+          const ended = await Promise.race([
+            exited,
+            new Promise((r) => setTimeout(() => r("running"), 1000)),
+          ]);
+          if (ended !== "running") return ended;
+        }
+        return child.exitCode ?? "running";
+      })();
       assert.equal(code, 0, out);
       assert.equal(loads(), 2, "no third load: the dialog's default is to quit");
     } finally {

@@ -4,7 +4,17 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { APP_URL, By, find, hookValue, launch, makeHome, press, waitForValue } from "./harness.mjs";
+import {
+  APP_URL,
+  By,
+  find,
+  findWithText,
+  hookValue,
+  launch,
+  makeHome,
+  press,
+  waitForValue,
+} from "./harness.mjs";
 
 const SETTINGS_URL = new URL("/app-settings", APP_URL).href;
 
@@ -19,29 +29,16 @@ function card(driver, ...titles) {
 async function choose(driver, cardTitles, option) {
   const box = await card(driver, ...cardTitles);
   await box.findElement(By.css('[role="combobox"]')).click();
-  const item = await driver.wait(
-    async () => {
-      for (const el of await driver.findElements(By.css('[role="option"]')))
-        if ((await el.getText()).trim() === option) return el;
-      return null;
-    },
-    5000,
+  const item = await findWithText(
+    driver,
+    '[role="option"]',
+    (text) => text.trim() === option,
     `option ${option}`,
   );
   await item.click();
 }
 
-async function waitForText(driver, css, text) {
-  await driver.wait(
-    async () => {
-      for (const el of await driver.findElements(By.css(css)))
-        if ((await el.getText()).includes(text)) return true;
-      return false;
-    },
-    10000,
-    `${css} with "${text}"`,
-  );
-}
+const waitForText = (driver, css, text) => findWithText(driver, css, text, `${css} with "${text}"`);
 
 describe("settings page", () => {
   let profile;

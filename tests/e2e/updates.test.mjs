@@ -1,7 +1,7 @@
 // Signed updates in the real window: an update server on loopback offers a newer version.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { By, find, launch, makeHome } from "./harness.mjs";
+import { By, find, findWithText, launch, makeHome } from "./harness.mjs";
 import { startLoopbackServer } from "./loopback.mjs";
 
 describe("update offer", () => {
@@ -33,20 +33,13 @@ describe("update offer", () => {
 
   it("toasts the offer at start and shows it with its notes on the settings card", async () => {
     const { driver } = app;
-    const toast = await driver.wait(
-      async () => {
-        for (const el of await driver.findElements(By.css('[role="status"]'))) {
-          const text = await el.getText();
-          if (
-            text.includes("Update available") &&
-            /Version 9\.1\.0 is ready to install\./.test(text)
-          )
-            return el;
-        }
-        return null;
-      },
-      20000,
+    const toast = await findWithText(
+      driver,
+      '[role="status"]',
+      (text) =>
+        text.includes("Update available") && /Version 9\.1\.0 is ready to install\./.test(text),
       "update toast with the offered version",
+      20000,
     );
     await toast.findElement(By.xpath('.//button[normalize-space()="View"]')).click();
     const card = await find(driver, '[data-testid="update-card"]');

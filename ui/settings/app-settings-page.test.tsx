@@ -175,7 +175,7 @@ describe("reminders", () => {
   it("stores the last of quick toggles, writing them in order", async () => {
     await renderPage();
     const toggle = screen.getByRole("switch", { name: "Daily reminder" });
-    const gate = host.hold("rename", /reminder-settings\.json$/);
+    const gate = host.hold("write_text_file", /reminder-settings\.json$/);
     fireEvent.click(toggle);
     fireEvent.click(toggle);
     fireEvent.click(toggle);

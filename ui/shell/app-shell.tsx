@@ -7,6 +7,7 @@ import { GuidedTour } from "../settings/tour/guided-tour";
 import { AppRoutes } from "./app-routes";
 import { BottomNav } from "./bottom-nav";
 import { ErrorBoundary } from "./error-boundary";
+import { showFileNoticeToasts } from "./file-notice-toasts";
 import { NavigateEventBridge } from "./navigate-event-bridge";
 import { setNavigateHandler } from "./navigation";
 import { offerUpdate } from "./offer-update";
@@ -31,6 +32,8 @@ export function AppShell() {
   // Once opened, the dialog stays mounted so that it can close with its animation.
   const [onboardingUsed, setOnboardingUsed] = useState(false);
   if (onboarding.open && !onboardingUsed) setOnboardingUsed(true);
+
+  useEffect(() => showFileNoticeToasts(), []);
 
   // The start-up block: again after every change of path or language, never for a change
   // of the query alone (the router's navigate function only changes with the path).

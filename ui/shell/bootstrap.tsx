@@ -4,8 +4,12 @@ import { BrowserRouter } from "react-router";
 import { initI18n } from "../i18n/i18n";
 import { setThemePreference } from "../kit/lib/theme";
 import { loadConfig } from "../store/config-store";
+import { removeStaleTempFiles } from "../store/stale-temps";
 import { AppShell } from "./app-shell";
 import { initCrashReporting } from "./crash-reporting";
+
+/** Housekeeping that must not compete with the first paint. */
+export const STALE_TEMP_CLEANUP_DELAY_MS = 3000;
 
 /** Starts the page: settings, theme, crash reporting and language, then the frame. */
 export async function bootstrap(): Promise<void> {
@@ -27,4 +31,5 @@ export async function bootstrap(): Promise<void> {
       </BrowserRouter>
     </StrictMode>,
   );
+  setTimeout(() => void removeStaleTempFiles(), STALE_TEMP_CLEANUP_DELAY_MS);
 }

@@ -183,6 +183,15 @@ describe("runAutoExport", () => {
     expect(settings().lastAutoExportDate).toBe("2025-03-05");
   });
 
+  it("fails, writing no export, when the data folder cannot be read", async () => {
+    host.fail("read_dir", /entries$/, { error: "read_dir failed: entries: Input/output error" });
+
+    await expect(page.auto.runAutoExport({ refresh: false })).rejects.toMatch(/Input\/output/);
+    expect(settings().lastAutoExportError).toMatch(/Input\/output/);
+    expect(settings()).not.toHaveProperty("lastAutoExportAt");
+    expect(writes().filter((path) => path.includes("zelvanor-e"))).toEqual([]);
+  });
+
   it("fails clearly for the root folder and writes nothing there", async () => {
     configure({ autoExportDirectory: "/" });
     await expect(page.auto.runAutoExport({ refresh: false })).rejects.toThrow(

@@ -2,7 +2,10 @@ import { runAllAutoKpis } from "../automation/runner";
 import { runAutoExport } from "./auto-export";
 import { loadConfig, updateConfig } from "./config-store";
 import { createConnection, listConnections } from "./connection-store";
+import { resetDataRoot } from "./data-root";
 import { readEntriesForDates, readLatestEntriesForDate } from "./entry-files";
+import { buildJsonExport } from "./export";
+import { applyImport } from "./import";
 import {
   loadEnrichedKpi,
   loadEnrichedKpis,
@@ -19,6 +22,10 @@ import { readFetchLog, readKpiDefinitions, readProjects } from "./workspace-file
 const benchHooks = {
   loadEnrichedKpis,
   loadProjectSummaries,
+  buildJsonExport,
+  applyImport,
+  updateConfig,
+  resetDataRoot,
   runAllAutoKpis,
   // The loads of the KPI page and of the entry page, all at once as the pages start them.
   loadKpiPageData: (kpiId: string, day: string) =>

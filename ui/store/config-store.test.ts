@@ -74,6 +74,24 @@ describe("loadConfig", () => {
     expect(storedConfig()).toEqual(config);
   });
 
+  it("reads settings of the wrong type as their default and keeps keys it does not know", async () => {
+    host.writeJson(PATH, {
+      firstLaunchAt: "2024-01-01T00:00:00.000Z",
+      theme: 5,
+      tourCompleted: "yes",
+      dismissedHints: ["a", 1],
+      language: "de",
+      futureKey: { x: 1 },
+    });
+    const config = await store.loadConfig();
+    expect(config).toEqual({
+      firstLaunchAt: "2024-01-01T00:00:00.000Z",
+      language: "de",
+      futureKey: { x: 1 },
+      version: "1.0.8",
+    });
+  });
+
   it("reads the file once for concurrent callers", async () => {
     host.writeJson(PATH, { firstLaunchAt: "2024-01-01T00:00:00.000Z", dataDirectory: "/d" });
     const [a, b, directory] = await Promise.all([
@@ -140,10 +158,10 @@ describe("updateConfig", () => {
   });
 
   it.each([
-    ["the temporary write", "write_text_file", { torn: true }],
-    ["the rename", "rename", {}],
+    ["a failed write", "write_text_file", {}],
+    ["a torn write", "write_text_file", { torn: true }],
   ] as const)(
-    "rejects when %s fails, keeps file and memory, and runs the next update",
+    "rejects after %s, keeps file and memory, and runs the next update",
     async (_, op, options) => {
       await store.updateConfig({ dataDirectory: "/data/workspace" });
       const before = host.readFile(PATH);
@@ -164,9 +182,11 @@ describe("updateConfig", () => {
   it("keeps the previous file when a write fails before anything is replaced", async () => {
     await store.updateConfig({ dataDirectory: "/data/workspace" });
     const before = host.readFile(PATH);
-    host.fail("rename", /config\.json/);
+    host.fail("write_text_file", /config\.json/);
 
-    await expect(store.updateConfig({ dataDirectory: undefined })).rejects.toMatch(/rename failed/);
+    await expect(store.updateConfig({ dataDirectory: undefined })).rejects.toMatch(
+      /write_text_file failed/,
+    );
     expect(host.readFile(PATH)).toBe(before);
     expect(await store.getDataDirectory()).toBe("/data/workspace");
   });

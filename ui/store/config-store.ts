@@ -21,9 +21,42 @@ async function writeConfigFile(config: AppConfig): Promise<void> {
   await replaceJsonFile(CONFIG_PATH, config, FILE_OPTIONS);
 }
 
+const isText = (value: unknown) => typeof value === "string";
+const isFlag = (value: unknown) => typeof value === "boolean";
+const isTextList = (value: unknown) => Array.isArray(value) && value.every(isText);
+
+const KEY_TYPES: Record<keyof AppConfig, (value: unknown) => boolean> = {
+  version: isText,
+  firstLaunchAt: isText,
+  dataDirectory: isText,
+  language: isText,
+  theme: isText,
+  crashReportingConsent: isFlag,
+  onboardingCompleted: isFlag,
+  tourCompleted: isFlag,
+  dismissedHints: isTextList,
+  collapsedDashboardGroups: isTextList,
+  autoExportEnabled: isFlag,
+  autoExportTime: isText,
+  autoExportFormat: isText,
+  autoExportDirectory: isText,
+  lastAutoExportAt: isText,
+  lastAutoExportDate: isText,
+  lastAutoExportError: isText,
+};
+
+/** A known key holding a value of the wrong type reads as absent, which is its default. */
+function withoutWrongTypes(stored: Record<string, unknown>): AppConfig {
+  const kept = Object.entries(stored).filter(([key, value]) => {
+    const fits = Object.hasOwn(KEY_TYPES, key) ? KEY_TYPES[key as keyof AppConfig] : null;
+    return !fits || fits(value);
+  });
+  return Object.fromEntries(kept) as AppConfig;
+}
+
 async function load(): Promise<void> {
-  const stored = await readJsonFile<AppConfig>(CONFIG_PATH, {}, FILE_OPTIONS);
-  cache = { ...stored, version: APP_VERSION };
+  const stored = await readJsonFile<Record<string, unknown>>(CONFIG_PATH, {}, FILE_OPTIONS);
+  cache = { ...withoutWrongTypes(stored), version: APP_VERSION };
   if (cache.firstLaunchAt) return;
   cache = { ...cache, firstLaunchAt: new Date().toISOString() };
   // Written here rather than through the chain: the chain's steps wait for this load.

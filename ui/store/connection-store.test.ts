@@ -107,13 +107,14 @@ describe("createConnection", () => {
     const created = await store.createConnection({ ...input("Verified"), lastValidatedAt: at });
     expect(created.lastValidatedAt).toBe(at);
     expect(stored()).toEqual([created]);
-    expect(host.callsOf("plugin:fs|rename")).toHaveLength(1);
+    expect(host.callsOf("plugin:fs|write_text_file").filter((a) => a.path === PATH)).toHaveLength(
+      1,
+    );
   });
 
   it.each([
     ["the folder", "mkdir", "zelvanor"],
-    ["the temporary file", "write_text_file", /connections\.json\./],
-    ["the rename", "rename", PATH],
+    ["the write", "write_text_file", PATH],
   ])("leaves no secret and no record behind when %s fails", async (_, op, match) => {
     if (op !== "mkdir") seed(record("old"));
     const before = host.readFile(PATH);
@@ -193,6 +194,20 @@ describe("deleteConnection", () => {
     expect(changes).toBe(1);
   });
 
+  it("keeps a secret that another connection's account still names", async () => {
+    // An import of an older version could leave "connection.a " beside "connection.a"; the
+    // secret store trims both to one account.
+    seed(record("a"));
+    host.writeJson(PATH, [record("a"), record("a2", { credentialRef: "connection.a " })]);
+    await store.deleteConnection("a2");
+    expect(stored()).toEqual([record("a")]);
+    expect(host.keychain.has("connection.a")).toBe(true);
+    expect(host.callsOf("keychain_delete")).toEqual([]);
+
+    await store.deleteConnection("a");
+    expect(host.keychain.size).toBe(0);
+  });
+
   it("still removes the record when the secret store fails, and ignores unknown ids", async () => {
     seed(record("a"));
     host.fail("keychain_delete");
@@ -206,7 +221,7 @@ describe("deleteConnection", () => {
 describe("overlapping writes", () => {
   it("keeps every change of creates, updates, deletes and a restore started together", async () => {
     seed(record("a"), record("b"));
-    const firstWrite = host.hold("rename", PATH);
+    const firstWrite = host.hold("write_text_file", PATH);
 
     const created = store.createConnection(input("New"));
     await firstWrite.reached;

@@ -3,6 +3,7 @@ import { generateId } from "./generate-id";
 import { isArray, isPlainObject, readJsonFile, replaceJsonFile } from "./json-file";
 import { keychainDelete, keychainGet, keychainSet } from "./keychain";
 import { SerialQueue } from "./serial-queue";
+import { keepIdentifiedRecords } from "./stored-records";
 import type { Connection, CredentialRecord } from "./types";
 
 // The user's connections to outside services. The list file never holds a secret: each
@@ -39,8 +40,14 @@ export function notifyConnectionsChanged(): void {
   window.dispatchEvent(new CustomEvent(CONNECTIONS_CHANGED_EVENT));
 }
 
-export function readConnectionsFile(): Promise<Connection[]> {
-  return readJsonFile<Connection[]>(CONNECTIONS_PATH, [], FILE_OPTIONS);
+export async function readConnectionsFile(): Promise<Connection[]> {
+  const list = await readJsonFile<unknown[]>(CONNECTIONS_PATH, [], FILE_OPTIONS);
+  return keepIdentifiedRecords<Connection>(list, CONNECTIONS_PATH);
+}
+
+/** The secret store trims account names, so accounts that differ only in blanks are one. */
+function sameAccount(a: unknown, b: unknown): boolean {
+  return typeof a === "string" && typeof b === "string" && a.trim() === b.trim();
 }
 
 /** Writes without taking the queue: only for sequences inside `withConnectionListQueue`. */
@@ -124,8 +131,12 @@ export function deleteConnection(id: string): Promise<void> {
     const list = await readConnectionsFile();
     const found = list.find((c) => c.id === id);
     if (!found) return;
-    await keychainDelete(found.credentialRef).catch(() => undefined);
-    await writeConnectionsFile(list.filter((c) => c.id !== id));
+    const rest = list.filter((c) => c.id !== id);
+    // Another connection on the same account would lose its credentials with it.
+    if (!rest.some((c) => sameAccount(c.credentialRef, found.credentialRef))) {
+      await keychainDelete(found.credentialRef).catch(() => undefined);
+    }
+    await writeConnectionsFile(rest);
   });
 }
 

@@ -1,6 +1,7 @@
 import { exists, mkdir, type FsOptions } from "../bridge/fs";
 import { join } from "../bridge/path";
 import { getDataDirectory } from "./config-store";
+import { noteWriteFinished } from "./write-generation";
 
 // The folder that holds the workspace: the settings' data directory (an absolute path),
 // else "zelvanor" in the app-data directory. Resolved once, kept until `resetDataRoot`;
@@ -44,6 +45,8 @@ export async function resolveDataRoot(): Promise<string> {
 
 export function resetDataRoot(): void {
   resolved = null;
+  // A read still running against the old root must not be shared with later loads.
+  noteWriteFinished();
 }
 
 export function rootFile(root: DataRoot, ...parts: string[]): string {

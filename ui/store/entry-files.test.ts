@@ -53,6 +53,15 @@ describe("entry queries", () => {
     seed("2025-03-01_j_4_4.json", entry("j", 7, at("08:00")));
     seed("2025-03-01_x_5_5.json", "{torn");
     seed("2025-03-01_y_6_6.json", '{"value": 1}');
+    // Newest of its KPI, but a value that is no number is never passed on.
+    seed(
+      "2025-03-01_k_9_9.json",
+      '{"kpiId": "k", "value": "50", "createdAt": "2025-03-01T23:00:00.000Z"}',
+    );
+    seed(
+      "2025-03-01_k_9_10.json",
+      '{"kpiId": "k", "value": null, "createdAt": "2025-03-01T23:00:00.000Z"}',
+    );
     seed("2025-02-27_k_7_7.json", entry("k", 9, at("08:00")));
     seed("2025-03-01_k_8_8.json.1.1.tmp", entry("k", 99, at("23:00")));
     seed("notes.json", "[]");
@@ -141,11 +150,15 @@ describe("entry queries", () => {
     expect(await store.listEntryDates()).toEqual(["2025-02-27", "2025-03-01"]);
   });
 
-  it("answers empty results when the folder cannot be listed", async () => {
-    host.fail("read_dir");
-    expect(await store.readEntriesForDate("2025-03-01")).toEqual([]);
-    expect(await store.listEntryDates()).toEqual([]);
-    expect(await store.findPreviousValue("k", "2025-03-02")).toBeNull();
+  it("lets a folder that cannot be reached fail the queries instead of answering empty", async () => {
+    host.fail("read_dir", /entries$/, { error: "read_dir failed: entries: Input/output error" });
+    const queries = [
+      () => store.readEntriesForDate("2025-03-01"),
+      () => store.readEntriesForDates(),
+      () => store.listEntryDates(),
+      () => store.findPreviousValue("k", "2025-03-02"),
+    ];
+    for (const query of queries) await expect(query()).rejects.toMatch(/Input\/output error/);
   });
 });
 
@@ -211,5 +224,52 @@ describe("deleting entries", () => {
     host.fail("remove", /_1_1\.json$/);
     await expect(store.deleteEntriesForKpi("a.b")).resolves.toBeUndefined();
     expect(host.list(ENTRIES)).toContain("2025-03-01_a_b_1_1.json");
+  });
+});
+
+describe("values recorded in one millisecond", () => {
+  it("the one written later wins, also past the ninth, and an export read back keeps them all", async () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date("2025-03-01T12:00:00.000Z"));
+    try {
+      for (let value = 1; value <= 12; value++) {
+        await store.writeEntry("2025-03-01", entry("k", value, new Date().toISOString()));
+      }
+    } finally {
+      vi.useRealTimers();
+    }
+    expect((await store.readLatestEntriesForDate("2025-03-01")).map((e) => e.value)).toEqual([12]);
+    expect((await store.readEntriesForDate("2025-03-01")).map((e) => e.value)).toEqual(
+      Array.from({ length: 12 }, (_, i) => i + 1),
+    );
+
+    const { buildJsonExport } = await import("./export");
+    const exported = await buildJsonExport();
+    const fresh = await freshPage(async () => ({
+      importer: await import("./import"),
+      files: await import("./entry-files"),
+    }));
+    fresh.host.writeJson("zelvanor/config.json", { firstLaunchAt: at("00:00") });
+    expect(await fresh.page.importer.applyImport(exported)).toMatchObject({ importedEntries: 12 });
+    const latest = await fresh.page.files.readLatestEntriesForDate("2025-03-01");
+    expect(latest.map((e) => e.value)).toEqual([12]);
+  });
+});
+
+describe("loads running while a value is written", () => {
+  it("never share a read that started before the write finished", async () => {
+    seed("2025-03-01_k_1_1.json", entry("k", 1, at("09:00")));
+    const earlierRead = host.hold("read_text_files");
+    const before = store.readNewestEntryDays(1);
+    await earlierRead.reached;
+
+    await store.writeEntry("2025-03-01", entry("k", 2, at("10:00")));
+    const after = store.readNewestEntryDays(1);
+    earlierRead.release();
+
+    const values = async (load: typeof before) =>
+      store.pickLatestPerKpi((await load).byDay.get("2025-03-01") ?? []).map((e) => e.value);
+    expect(await values(before)).toEqual([1]);
+    expect(await values(after)).toEqual([2]);
   });
 });

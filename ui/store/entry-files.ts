@@ -1,4 +1,4 @@
-import { readTextFiles, remove } from "../bridge/fs";
+import { exists, readTextFiles, remove, writeTextFiles } from "../bridge/fs";
 import {
   currentDataRoot,
   ENTRIES_FOLDER,
@@ -9,39 +9,101 @@ import {
 } from "./data-root";
 import {
   compareText,
+  compareWrittenOrder,
   dayOfEntryFile as dayOf,
   entryFileName,
   listEntryFileNames,
   sanitizeKpiId,
 } from "./entry-names";
 import { dayKeyOf } from "./calendar-days";
-import { parseJson } from "./json-file";
+import { errorText, parseJson, toJsonText, writeNewJsonFile } from "./json-file";
 import { migrateLegacyEntryFiles } from "./legacy-entries";
 import type { Entry, HistoryPoint } from "./types";
-import { writeJsonFileAtomic } from "./workspace-files";
+import { noteWriteFinished, writeGeneration } from "./write-generation";
 
 // One file per recorded value; files are write-once. Different ids can share a name part,
 // so a selection by name is always confirmed by the `kpiId` inside. Each query lists the
-// folder once and reads the files it needs in one batched call.
+// folder once and reads the files it needs in one batched call. Failures to reach the
+// folder reach the caller; a single unreadable entry file only reads as no value.
 
 /** Writes a new file; callers give exactly {kpiId, value, createdAt}. */
 export async function writeEntry(day: string, entry: Entry): Promise<void> {
   const root = await currentDataRoot();
-  const path = rootFile(root, ENTRIES_FOLDER, entryFileName(day, entry.kpiId));
-  await writeJsonFileAtomic(root, path, entry);
+  await ensureDataFolders(root);
+  await writeNewJsonFile(
+    rootFile(root, ENTRIES_FOLDER, entryFileName(day, entry.kpiId)),
+    entry,
+    root.fs,
+  );
+}
+
+export interface DayEntry {
+  day: string;
+  entry: Entry;
+}
+
+// Each batch is one host call; a few run at once on the host's workers.
+const WRITE_BATCH = 1000;
+const WRITES_AT_ONCE = 4;
+
+/**
+ * Writes many new entry files in batched calls, in order. Resolves to how many were written
+ * and the error text of the first file that failed, if any; files written stay.
+ */
+export async function writeEntries(
+  items: readonly DayEntry[],
+): Promise<{ written: number; error?: string }> {
+  if (items.length === 0) return { written: 0 };
+  const root = await currentDataRoot();
+  await ensureDataFolders(root);
+  const files = items.map(({ day, entry }) => ({
+    path: rootFile(root, ENTRIES_FOLDER, entryFileName(day, entry.kpiId)),
+    contents: toJsonText(entry),
+  }));
+  const batches: (typeof files)[] = [];
+  for (let i = 0; i < files.length; i += WRITE_BATCH) batches.push(files.slice(i, i + WRITE_BATCH));
+  let written = 0;
+  let error: string | undefined;
+  try {
+    for (let i = 0; i < batches.length && error === undefined; i += WRITES_AT_ONCE) {
+      const running = batches.slice(i, i + WRITES_AT_ONCE).map((batch) =>
+        writeTextFiles(batch, root.fs).then(
+          (results) => results,
+          (failure: unknown) => batch.map(() => errorText(failure)),
+        ),
+      );
+      for (const results of await Promise.all(running)) {
+        for (const result of results) {
+          if (result === null) written += 1;
+          else error ??= result;
+        }
+      }
+    }
+  } finally {
+    noteWriteFinished();
+  }
+  return error === undefined ? { written } : { written, error };
 }
 
 async function openQuery(fromDay?: string): Promise<{ root: DataRoot; names: string[] }> {
   await migrateLegacyEntryFiles();
   const root = await currentDataRoot();
   await ensureDataFoldersOnce(root);
-  return { root, names: await listEntryFileNames(root, fromDay) };
+  try {
+    return { root, names: await listEntryFileNames(root, fromDay) };
+  } catch (error) {
+    // An entries folder removed since it was made holds no entries; any other failure to
+    // list it is the caller's to report.
+    if (await exists(rootFile(root, ENTRIES_FOLDER), root.fs)) throw error;
+    return { root, names: [] };
+  }
 }
 
+/** A value that is no finite number is never passed on, not even as text. */
 function isEntry(value: unknown): value is Entry {
   if (typeof value !== "object" || value === null) return false;
-  const kpiId = (value as { kpiId?: unknown }).kpiId;
-  return typeof kpiId === "string" && kpiId !== "";
+  const { kpiId, value: amount } = value as { kpiId?: unknown; value?: unknown };
+  return typeof kpiId === "string" && kpiId !== "" && Number.isFinite(amount);
 }
 
 // Large reads go out as a few batches at once, which the host serves on parallel workers.
@@ -74,12 +136,29 @@ function byCreatedAt(a: Entry, b: Entry): number {
   return compareText(String(a.createdAt), String(b.createdAt));
 }
 
-/** Per KPI the entry with the greatest `createdAt`; of equal ones the first stays. */
+/**
+ * The files' entries oldest first; entries of one millisecond in the order their files were
+ * written (only those ties pay for comparing names by their numbers).
+ */
+function inWrittenOrder(names: readonly string[], entries: readonly (Entry | null)[]): Entry[] {
+  const read: { name: string; entry: Entry }[] = [];
+  names.forEach((name, i) => {
+    const entry = entries[i];
+    if (entry) read.push({ name, entry });
+  });
+  read.sort((a, b) => byCreatedAt(a.entry, b.entry) || compareWrittenOrder(a.name, b.name));
+  return read.map(({ entry }) => entry);
+}
+
+/**
+ * Per KPI the entry with the greatest `createdAt`. Entries come oldest first in written order,
+ * so of values recorded in the same millisecond the one written later wins.
+ */
 export function pickLatestPerKpi(entries: readonly Entry[]): Entry[] {
   const latest = new Map<string, Entry>();
   for (const entry of entries) {
     const held = latest.get(entry.kpiId);
-    if (!held || byCreatedAt(entry, held) > 0) latest.set(entry.kpiId, entry);
+    if (!held || byCreatedAt(entry, held) >= 0) latest.set(entry.kpiId, entry);
   }
   return [...latest.values()];
 }
@@ -89,32 +168,32 @@ export function pickLatestPerKpi(entries: readonly Entry[]): Entry[] {
  * entries oldest first. Days without entries are missing from the map.
  */
 export async function readEntriesForDates(days?: Iterable<string>): Promise<Map<string, Entry[]>> {
-  try {
-    const wanted = days ? new Set(days) : null;
-    // Names begin with their day: a listing from the earliest day wanted holds them all.
-    const earliest = wanted && wanted.size > 0 ? [...wanted].sort(compareText)[0] : undefined;
-    const { root, names } = await openQuery(earliest);
-    return await readDays(root, names, (day) => !wanted || wanted.has(day));
-  } catch {
-    return new Map();
-  }
+  const wanted = days ? new Set(days) : null;
+  // Names begin with their day: a listing from the earliest day wanted holds them all.
+  const earliest = wanted && wanted.size > 0 ? [...wanted].sort(compareText)[0] : undefined;
+  const { root, names } = await openQuery(earliest);
+  return readDays(root, names, (day) => !wanted || wanted.has(day));
 }
 
 /**
  * The newest `count` days that have entry files, ascending, with their entries (each day's
- * oldest first), from a single listing of the folder. Empty on any failure.
+ * oldest first), from a single listing of the folder. Empty when the listing fails.
  */
 export function readNewestEntryDays(count: number): Promise<NewestEntryDays> {
   // The dashboard's loaders ask for the same days at the same moment: they share one read
-  // while it is in flight (nothing is kept once it has settled).
-  let pending = newestInFlight.get(count);
-  if (!pending) {
-    pending = readNewestEntryDaysNow(count);
-    newestInFlight.set(count, pending);
-    const settle = () => newestInFlight.delete(count);
-    pending.then(settle, settle);
-  }
-  return pending;
+  // while it is in flight (nothing is kept once it has settled). A read may miss a write
+  // that finished after it started, so a caller joins it only when no write has finished
+  // since.
+  const generation = writeGeneration();
+  const held = newestInFlight.get(count);
+  if (held && held.generation === generation) return held.read;
+  const flight = { generation, read: readNewestEntryDaysNow(count) };
+  newestInFlight.set(count, flight);
+  const settle = () => {
+    if (newestInFlight.get(count) === flight) newestInFlight.delete(count);
+  };
+  flight.read.then(settle, settle);
+  return flight.read;
 }
 
 interface NewestEntryDays {
@@ -122,7 +201,7 @@ interface NewestEntryDays {
   byDay: Map<string, Entry[]>;
 }
 
-const newestInFlight = new Map<number, Promise<NewestEntryDays>>();
+const newestInFlight = new Map<number, { generation: number; read: Promise<NewestEntryDays> }>();
 
 async function readNewestEntryDaysNow(count: number): Promise<NewestEntryDays> {
   try {
@@ -138,6 +217,7 @@ async function readNewestEntryDaysNow(count: number): Promise<NewestEntryDays> {
     const wanted = new Set(days);
     return { days, byDay: await readDays(root, names, (day) => wanted.has(day)) };
   } catch {
+    // The loaders test the folder itself first; a listing that fails reads as no values.
     return { days: [], byDay: new Map() };
   }
 }
@@ -147,21 +227,23 @@ async function readDays(
   names: string[],
   wanted: (day: string) => boolean,
 ): Promise<Map<string, Entry[]>> {
-  const byDay = new Map<string, Entry[]>();
-  const selected = names.filter((name) => {
+  const namesByDay = new Map<string, string[]>();
+  for (const name of names) {
     const day = dayOf(name);
-    return day !== null && wanted(day);
-  });
+    if (day === null || !wanted(day)) continue;
+    const list = namesByDay.get(day);
+    if (list) list.push(name);
+    else namesByDay.set(day, [name]);
+  }
+  const selected = [...namesByDay.values()].flat();
   const entries = await readEntryFiles(root, selected);
-  selected.forEach((name, i) => {
-    const entry = entries[i];
-    if (!entry) return;
-    const day = dayOf(name) as string;
-    const list = byDay.get(day);
-    if (list) list.push(entry);
-    else byDay.set(day, [entry]);
-  });
-  for (const list of byDay.values()) list.sort(byCreatedAt);
+  const byDay = new Map<string, Entry[]>();
+  let at = 0;
+  for (const [day, dayNames] of namesByDay) {
+    const read = inWrittenOrder(dayNames, entries.slice(at, at + dayNames.length));
+    at += dayNames.length;
+    if (read.length > 0) byDay.set(day, read);
+  }
   return byDay;
 }
 
@@ -191,11 +273,7 @@ export async function readLatestEntriesForDate(day: string): Promise<Entry[]> {
 
 /** Distinct days that have entry files, ascending. */
 export async function listEntryDates(): Promise<string[]> {
-  try {
-    return daysOf((await openQuery()).names);
-  } catch {
-    return [];
-  }
+  return daysOf((await openQuery()).names);
 }
 
 /**
@@ -203,28 +281,24 @@ export async function listEntryDates(): Promise<string[]> {
  * carries the KPI's name part are read, newest day first, one batched read per day.
  */
 export async function findPreviousValue(kpiId: string, day: string): Promise<HistoryPoint | null> {
-  try {
-    const { root, names } = await openQuery();
-    const prefixOf = (d: string) => `${d}_${sanitizeKpiId(kpiId)}_`;
-    const candidates = new Map<string, string[]>();
-    for (const name of names) {
-      const d = dayOf(name);
-      if (d === null || d >= day || !name.startsWith(prefixOf(d))) continue;
-      const list = candidates.get(d);
-      if (list) list.push(name);
-      else candidates.set(d, [name]);
-    }
-    const daysNewestFirst = [...candidates.keys()].sort(compareText).reverse();
-    for (const d of daysNewestFirst) {
-      const entries = await readEntryFiles(root, candidates.get(d) as string[]);
-      const own = entries.filter((e): e is Entry => e !== null && e.kpiId === kpiId);
-      const [latest] = pickLatestPerKpi(own);
-      if (latest) return { date: d, value: latest.value };
-    }
-    return null;
-  } catch {
-    return null;
+  const { root, names } = await openQuery();
+  const prefixOf = (d: string) => `${d}_${sanitizeKpiId(kpiId)}_`;
+  const candidates = new Map<string, string[]>();
+  for (const name of names) {
+    const d = dayOf(name);
+    if (d === null || d >= day || !name.startsWith(prefixOf(d))) continue;
+    const list = candidates.get(d);
+    if (list) list.push(name);
+    else candidates.set(d, [name]);
   }
+  const daysNewestFirst = [...candidates.keys()].sort(compareText).reverse();
+  for (const d of daysNewestFirst) {
+    const dayNames = candidates.get(d) as string[];
+    const entries = inWrittenOrder(dayNames, await readEntryFiles(root, dayNames));
+    const [latest] = pickLatestPerKpi(entries.filter((e) => e.kpiId === kpiId));
+    if (latest) return { date: d, value: latest.value };
+  }
+  return null;
 }
 
 async function deleteSelected(kpiId: string, select: (name: string) => boolean): Promise<void> {
@@ -240,6 +314,8 @@ async function deleteSelected(kpiId: string, select: (name: string) => boolean):
     }
   } catch {
     // Ends quietly; whatever is left can be deleted again.
+  } finally {
+    noteWriteFinished();
   }
 }
 

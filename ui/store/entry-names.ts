@@ -31,8 +31,26 @@ export function compareText(a: string, b: string): number {
   return a < b ? -1 : a > b ? 1 : 0;
 }
 
-/** The ".json" names of the entries folder, sorted so "first wins" rules agree everywhere. */
-/** Entry file names, sorted; with `fromDay`, only those of that day and later. */
+/**
+ * The time and counter parts padded, so text order compares them as numbers. A converted
+ * legacy file may carry the time alone; it counts as counter 0.
+ */
+function writtenOrderKey(name: string): string {
+  const parts = /_(\d+)(?:_(\d+))?\.json$/.exec(name);
+  if (!parts) return name;
+  const [, time, counter = "0"] = parts;
+  return `${name.slice(0, parts.index)}_${time.padStart(16, "0")}_${counter.padStart(12, "0")}`;
+}
+
+/**
+ * Orders the files of one KPI as they were written: of files written in one millisecond,
+ * counter 10 comes after counter 9.
+ */
+export function compareWrittenOrder(a: string, b: string): number {
+  return compareText(writtenOrderKey(a), writtenOrderKey(b)) || compareText(a, b);
+}
+
+/** The ".json" names of the entries folder, sorted; with `fromDay`, that day and later. */
 export async function listEntryFileNames(root: DataRoot, fromDay?: string): Promise<string[]> {
   const names = await readDirNames(rootFile(root, ENTRIES_FOLDER), {
     ...root.fs,

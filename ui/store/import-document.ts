@@ -1,8 +1,15 @@
 import { CREDENTIAL_ACCOUNT_PREFIX } from "./connection-store";
+import { withoutByteOrderMark } from "./json-file";
 import type { Alert, Connection, Entry, KpiDefinition, Project } from "./types";
 
 // Reading an export document: records that fail their check are dropped and counted, never
-// fatal. Only the document's overall shape can fail an import.
+// fatal. Only the document's size, version and overall shape can fail an import.
+
+/** Larger documents are refused before they are parsed. */
+export const MAX_IMPORT_BYTES = 100 * 1024 * 1024;
+export const EXPORT_VERSION = 1;
+/** Ids become file and secret-store names: they must survive both unchanged. */
+export const MAX_ID_LENGTH = 64;
 
 export class ImportError extends Error {
   constructor(message: string) {
@@ -37,10 +44,39 @@ const isFilledText = (value: unknown): value is string => isText(value) && value
 const isFiniteNumber = (value: unknown): value is number =>
   typeof value === "number" && Number.isFinite(value);
 
+const CONTROL_CHARACTER = /[\u0000-\u001f\u007f-\u009f]/;
+
+/**
+ * Non-empty, without surrounding blanks or control characters, at most 64 characters. The
+ * secret store trims account names, so "a " would reach the secret of "a".
+ */
+export function isImportableId(value: unknown): value is string {
+  return (
+    isFilledText(value) &&
+    value.length <= MAX_ID_LENGTH &&
+    value.trim() === value &&
+    !CONTROL_CHARACTER.test(value)
+  );
+}
+
+/** Whether the value holds containers no more than `levels` deep (a record is one level). */
+function fitsDepth(value: unknown, levels: number): boolean {
+  if (typeof value !== "object" || value === null) return true;
+  if (levels === 0) return false;
+  const members = Array.isArray(value) ? value : Object.values(value);
+  return members.every((member) => fitsDepth(member, levels - 1));
+}
+
+// How deep each record nests in the format: KPIs hold their request headers and connections
+// their parameters; every other record holds plain values.
+const FLAT = 1;
+const WITH_ONE_OBJECT = 2;
+
 export function isImportableProject(value: unknown): value is Project {
   return (
     isPlainObject(value) &&
-    isFilledText(value.id) &&
+    fitsDepth(value, FLAT) &&
+    isImportableId(value.id) &&
     isText(value.name) &&
     PROJECT_STATUSES.has(value.status as string)
   );
@@ -49,7 +85,8 @@ export function isImportableProject(value: unknown): value is Project {
 export function isImportableKpi(value: unknown): value is KpiDefinition {
   return (
     isPlainObject(value) &&
-    isFilledText(value.id) &&
+    fitsDepth(value, WITH_ONE_OBJECT) &&
+    isImportableId(value.id) &&
     isText(value.name) &&
     isFiniteNumber(value.target) &&
     value.target > 0 &&
@@ -61,7 +98,8 @@ export function isImportableKpi(value: unknown): value is KpiDefinition {
 export function isImportableEntry(value: unknown): value is Entry {
   return (
     isPlainObject(value) &&
-    isFilledText(value.kpiId) &&
+    fitsDepth(value, FLAT) &&
+    isImportableId(value.kpiId) &&
     isFiniteNumber(value.value) &&
     isText(value.createdAt)
   );
@@ -70,7 +108,8 @@ export function isImportableEntry(value: unknown): value is Entry {
 export function isImportableConnection(value: unknown): value is Connection {
   return (
     isPlainObject(value) &&
-    isFilledText(value.id) &&
+    fitsDepth(value, WITH_ONE_OBJECT) &&
+    isImportableId(value.id) &&
     isFilledText(value.connectorId) &&
     isFilledText(value.credentialRef) &&
     isText(value.name) &&
@@ -82,6 +121,7 @@ export function isImportableConnection(value: unknown): value is Connection {
 export function isImportableAlert(value: unknown): value is Alert {
   return (
     isPlainObject(value) &&
+    fitsDepth(value, FLAT) &&
     isFilledText(value.id) &&
     isText(value.kpiId) &&
     isText(value.kpiName) &&
@@ -98,9 +138,33 @@ export function importEntryKey(entry: Entry): string {
   return `${entry.kpiId} ${entry.createdAt}`;
 }
 
+/** UTF-8 size, counted without encoding a copy of a large text. */
+function utf8Length(text: string): number {
+  let bytes = 0;
+  for (let i = 0; i < text.length; i++) {
+    const unit = text.charCodeAt(i);
+    if (unit < 0x80) bytes += 1;
+    else if (unit < 0x800) bytes += 2;
+    else if (unit >= 0xd800 && unit <= 0xdbff && i + 1 < text.length) {
+      bytes += 4;
+      i++;
+    } else bytes += 3;
+  }
+  return bytes;
+}
+
+function isTooLarge(text: string): boolean {
+  // Every code unit takes at least one byte and at most three.
+  if (text.length > MAX_IMPORT_BYTES) return true;
+  return text.length * 3 > MAX_IMPORT_BYTES && utf8Length(text) > MAX_IMPORT_BYTES;
+}
+
 function parseJsonText(text: string): unknown {
+  if (isTooLarge(text)) {
+    throw new ImportError("The file is larger than 100 MB and was not read as an export");
+  }
   try {
-    return JSON.parse(text);
+    return JSON.parse(withoutByteOrderMark(text));
   } catch (error) {
     throw new ImportError((error instanceof Error && error.message) || "Invalid JSON");
   }
@@ -166,6 +230,11 @@ function asImportedConnection(connection: Connection): Connection {
 export function parseImportDocument(text: string): ImportDocument {
   const raw = parseJsonText(text);
   if (!isPlainObject(raw)) throw new ImportError("Not a Zelvanor export (expected an object)");
+  if (raw.version !== undefined && raw.version !== EXPORT_VERSION) {
+    throw new ImportError(
+      `Unsupported export version ${JSON.stringify(raw.version)} (this version reads version ${EXPORT_VERSION})`,
+    );
+  }
   if (
     !Array.isArray(raw.projects) ||
     !Array.isArray(raw.kpiDefinitions) ||

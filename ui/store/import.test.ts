@@ -136,6 +136,22 @@ describe("documents that are no export", () => {
     ["an object without entriesByDate", '{"projects": [], "kpiDefinitions": []}', MISSING],
     ["projects that are no list", doc({ projects: {} }), MISSING],
     ["entriesByDate that is a list", doc({ entriesByDate: [] }), MISSING],
+    [
+      "another version",
+      doc({ version: 2 }),
+      "Unsupported export version 2 (this version reads version 1)",
+    ],
+    [
+      "a version that is no number",
+      doc({ version: "1" }),
+      'Unsupported export version "1" (this version reads version 1)',
+    ],
+    [
+      "a document over 100 MB",
+      // Valid JSON once parsed, so only the size can refuse it.
+      `${doc().slice(0, -1)}, "padding": "${"x".repeat(100 * 1024 * 1024)}"}`,
+      "The file is larger than 100 MB and was not read as an export",
+    ],
   ])("%s fails preview and import alike, touching nothing", async (_, text, message) => {
     for (const run of [page.importer.previewImport, page.importer.applyImport]) {
       const failure = await run(text).catch((error: unknown) => error);
@@ -143,6 +159,68 @@ describe("documents that are no export", () => {
       expect(failure).toMatchObject({ name: "ImportError", message });
     }
     expect(host.calls).toEqual([]);
+  });
+});
+
+describe("imported ids", () => {
+  it.each([
+    ["a plain id", "k9", true],
+    ["64 characters", "x".repeat(64), true],
+    ["65 characters", "x".repeat(65), false],
+    ["an empty id", "", false],
+    ["blanks only", "  ", false],
+    ["a trailing blank", "c1 ", false],
+    ["a leading blank", " c1", false],
+    ["a tab inside", "c\t1", false],
+    ["a line break", "c1\n", false],
+    ["a NUL character", "c\u00001", false],
+    ["a C1 control character", "c\u00851", false],
+    ["a number", 7, false],
+  ])("%s as the id of a project, KPI, connection and entry", async (_, id, valid) => {
+    const preview = await page.importer.previewImport(
+      doc({
+        projects: [{ ...project("p"), id }],
+        kpiDefinitions: [{ ...kpi("k"), id }],
+        connections: [{ ...connection("c"), id }],
+        entriesByDate: {
+          "2025-04-01": [{ ...entry("k", 1, "2025-04-01T09:00:00.000Z"), kpiId: id }],
+        },
+      }),
+    );
+    const added = valid ? 1 : 0;
+    expect(preview).toMatchObject({
+      newProjects: added,
+      newKPIs: added,
+      newConnections: added,
+      newEntries: added,
+      invalidItems: valid ? 0 : 4,
+    });
+  });
+
+  it("never reaches the secret of a stored connection through an id that differs in blanks", async () => {
+    const result = await page.importer.applyImport(doc({ connections: [connection("c1 ")] }));
+
+    expect(result).toMatchObject({ importedConnections: 0, connectionsNeedingCredentials: [] });
+    expect(host.readJson(CONNECTIONS)).toEqual(storedConnections);
+    expect(host.callsOf("keychain_get")).toEqual([]);
+    await page.connections.deleteConnection("c1 ");
+    expect(host.keychain.get("connection.c1")).toBe(SECRET);
+  });
+
+  it("drops records nested deeper than the format", async () => {
+    const preview = await page.importer.previewImport(
+      doc({
+        projects: [{ ...project("p"), extra: { nested: true } }],
+        kpiDefinitions: [
+          kpi("k", { httpHeaders: { a: "b" } }),
+          { ...kpi("deep"), httpHeaders: { a: { b: "c" } } },
+        ],
+        connections: [{ ...connection("c"), parameters: { site: ["x"] } }],
+        entriesByDate: { "2025-04-01": [{ ...entry("k", 1, "t"), note: [] }] },
+        alerts: [{ ...alert("a9", "t"), context: {} }],
+      }),
+    );
+    expect(preview).toMatchObject({ newKPIs: 1, invalidItems: 5 });
   });
 });
 
@@ -198,8 +276,8 @@ describe("previewImport", () => {
       },
     ],
     [
-      "another version number, which is not read",
-      { version: 7, exportedAt: 12, projects: [project("p2")] },
+      "a document without a version number",
+      { version: undefined, exportedAt: 12, projects: [project("p2")] },
       { newProjects: 1, exportedAt: undefined },
     ],
     [
@@ -239,8 +317,8 @@ describe("previewImport", () => {
       {
         newProjects: 1,
         newKPIs: 1,
-        newEntries: 1,
-        duplicateEntries: 1,
+        // Values recorded in one millisecond share a key and are both kept.
+        newEntries: 2,
         newAlerts: 1,
         newConnections: 1,
         invalidItems: 4,
@@ -353,7 +431,7 @@ describe("applyImport", () => {
     expect(host.callsOf("keychain_delete")).toEqual([]);
   });
 
-  it("keeps the first of records that repeat an id, and one file per repeated entry", async () => {
+  it("keeps the first of records that repeat an id, and every entry of one millisecond", async () => {
     await page.importer.applyImport(
       doc({
         projects: [project("p2"), project("p2", { name: "again" })],
@@ -370,7 +448,7 @@ describe("applyImport", () => {
     expect(ids(host.readJson(PROJECTS))).toEqual(["p1", "p2"]);
     expect(host.readJson(KPIS)).toEqual([...storedKpis, kpi("k9")]);
     expect(ids(host.readJson(CONNECTIONS))).toEqual(["c1", "c9"]);
-    expect(entryNames().filter((name) => name.startsWith("2025-04-01_"))).toHaveLength(1);
+    expect(entryNames().filter((name) => name.startsWith("2025-04-01_"))).toHaveLength(2);
   });
 
   it("lists a connection whose secret cannot be read for re-entry", async () => {
@@ -384,6 +462,8 @@ describe("applyImport", () => {
   it("writes nothing and sends nothing for the workspace's own export, conflicts kept", async () => {
     const own = await page.exporter.buildJsonExport();
     const preview = await page.importer.previewImport(own);
+    // As an editor may save it again.
+    expect(await page.importer.previewImport(`\uFEFF${own}`)).toEqual(preview);
     expect(preview).toMatchObject({
       newProjects: 0,
       newKPIs: 0,
@@ -407,11 +487,11 @@ describe("applyImport", () => {
 
   describe("when a write of projects, KPIs or connections fails", () => {
     it.each([
-      ["projects", /projects\.json\.\d+\.\d+\.tmp$/],
-      ["KPI definitions", /kpi-definitions\.json\.\d+\.\d+\.tmp$/],
-      ["connections", /connections\.json\.\d+\.\d+\.tmp$/],
-    ])("restores all three lists after the %s write", async (_, temp) => {
-      host.fail("write_text_file", temp, { error: "disk full" });
+      ["projects", /projects\.json$/],
+      ["KPI definitions", /kpi-definitions\.json$/],
+      ["connections", /connections\.json$/],
+    ])("restores all three lists after the %s write", async (_, target) => {
+      host.fail("write_text_file", target, { error: "disk full", times: 1 });
       const failure = await page.importer.applyImport(doc(incoming)).catch((e: unknown) => e);
 
       expect(failure).toBeInstanceOf(page.document.ImportError);
@@ -426,18 +506,18 @@ describe("applyImport", () => {
     });
 
     it("also restores a list whose earlier write went through", async () => {
-      host.fail("write_text_file", /kpi-definitions\.json\.\d+\.\d+\.tmp$/, { times: 1 });
+      host.fail("write_text_file", /kpi-definitions\.json$/, { times: 1 });
       await expect(page.importer.applyImport(doc(incoming))).rejects.toThrow(/Input\/output/);
       const projectWrites = host
-        .callsOf("plugin:fs|rename")
-        .filter((a) => String(a.newPath).endsWith("projects.json"));
+        .callsOf("plugin:fs|write_text_file")
+        .filter((a) => String(a.path).endsWith("projects.json"));
       expect(projectWrites).toHaveLength(2);
       expect(host.readJson(PROJECTS)).toEqual(storedProjects);
     });
   });
 
   it("does not lose a connection saved while the merge runs", async () => {
-    const gate = host.hold("rename", (path) => path.endsWith("/projects.json"));
+    const gate = host.hold("write_text_file", (path) => path.endsWith("/projects.json"));
     const importing = page.importer.applyImport(doc(incoming));
     await gate.reached;
     const saving = page.connections.createConnection({
@@ -473,22 +553,35 @@ describe("applyImport", () => {
     expect(ids(host.readJson(ALERTS))).toEqual(["new", "tie", ...ids(stored.slice(0, 98))]);
   });
 
-  it("goes on with entries when the alerts write fails", async () => {
-    host.fail("write_text_file", /alerts\.json\.\d+\.\d+\.tmp$/, { error: "disk full" });
-    const result = await page.importer.applyImport(doc(incoming));
+  it.each([
+    ["the alerts write", /alerts\.json$/, "disk full", 5, "[import] alerts write failed"],
+    [
+      "an entry write",
+      /entries\/2025-04-01_/,
+      "disk full (1 of 2 values were imported)",
+      6,
+      "[import] entries write failed partway",
+    ],
+  ])(
+    "fails the import with the failure of %s, keeping what was written",
+    async (_, target, message, entryFiles, line) => {
+      host.fail("write_text_file", target, { error: "disk full" });
+      const failure = await page.importer.applyImport(doc(incoming)).catch((e: unknown) => e);
 
-    expect(result).toMatchObject({ importedAlerts: 0, importedEntries: 2, importedProjects: 1 });
-    expect(errors).toEqual([["[import] alerts write failed", "disk full"]]);
-    expect(host.readJson(ALERTS)).toEqual(storedAlerts);
-  });
+      expect(failure).toBeInstanceOf(page.document.ImportError);
+      expect(failure).toMatchObject({ message });
+      expect(errors.map(([first]) => first)).toEqual([line]);
+      expect(ids(host.readJson(PROJECTS))).toEqual(["p1", "p2"]);
+      expect(entryNames()).toHaveLength(entryFiles);
+      expect(events.filter((e) => e === "kpi-data-changed")).toHaveLength(1);
+    },
+  );
 
-  it("keeps and counts the entries written before an entry write fails", async () => {
-    host.fail("write_text_file", /entries\/2025-04-01_/, { error: "disk full" });
-    const result = await page.importer.applyImport(doc(incoming));
-
-    expect(result).toMatchObject({ importedEntries: 1, importedAlerts: 1 });
-    expect(errors).toEqual([["[import] entries write failed partway", "disk full"]]);
-    expect(entryNames()).toHaveLength(6);
-    expect(events.filter((e) => e === "kpi-data-changed")).toHaveLength(1);
+  it("writes the entries in one batched call", async () => {
+    await page.importer.applyImport(doc(incoming));
+    expect(host.callsOf("plugin:fs|write_text_files")).toHaveLength(1);
+    expect(
+      host.callsOf("plugin:fs|write_text_file").filter((a) => String(a.path).includes("entries")),
+    ).toEqual([]);
   });
 });

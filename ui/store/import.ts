@@ -6,7 +6,7 @@ import {
   writeConnectionsFile,
 } from "./connection-store";
 import { notifyDataChanged } from "./data-events";
-import { readEntriesForDates, writeEntry } from "./entry-files";
+import { readEntriesForDates, writeEntries, type DayEntry } from "./entry-files";
 import { compareText } from "./entry-names";
 import {
   ImportError,
@@ -31,7 +31,8 @@ import {
 
 // Merging an export document into the workspace. An import adds, and replaces where the
 // user chose so; it never deletes. Projects, KPIs and connections are merged and, on a
-// failed write, restored together; alerts and entries follow, each on its own.
+// failed write, restored together; alerts and entries follow, each on its own. A failed
+// write in any phase fails the import with its text: what was written before it stays.
 
 export type ImportResolution = "keep" | "replace";
 
@@ -99,8 +100,25 @@ function conflictsOf<T extends Identified>(local: readonly T[], incoming: readon
   return { fresh, conflicts };
 }
 
-function entryKeys(entries: readonly Entry[] | undefined): Set<string> {
-  return new Set((entries ?? []).map(importEntryKey));
+/**
+ * The incoming entries of one day that are not stored yet. Keys are counted, not just
+ * collected: values recorded in the same millisecond share a key, and each stored one
+ * matches one incoming one, so an export read back into an empty workspace keeps them all.
+ */
+function unstoredEntries(stored: readonly Entry[] | undefined, incoming: readonly Entry[]) {
+  const storedCounts = new Map<string, number>();
+  for (const entry of stored ?? []) {
+    const key = importEntryKey(entry);
+    storedCounts.set(key, (storedCounts.get(key) ?? 0) + 1);
+  }
+  const fresh: Entry[] = [];
+  for (const entry of incoming) {
+    const key = importEntryKey(entry);
+    const left = storedCounts.get(key) ?? 0;
+    if (left > 0) storedCounts.set(key, left - 1);
+    else fresh.push(entry);
+  }
+  return { fresh, duplicates: incoming.length - fresh.length };
 }
 
 export async function previewImport(text: string): Promise<ImportPreview> {
@@ -123,16 +141,12 @@ export async function previewImport(text: string): Promise<ImportPreview> {
   let newEntries = 0;
   let duplicateEntries = 0;
   for (const day of days) {
-    const keys = entryKeys(storedEntries.get(day));
-    for (const entry of document.entriesByDate[day]) {
-      const key = importEntryKey(entry);
-      if (keys.has(key)) {
-        duplicateEntries += 1;
-      } else {
-        keys.add(key);
-        newEntries += 1;
-      }
-    }
+    const { fresh, duplicates } = unstoredEntries(
+      storedEntries.get(day),
+      document.entriesByDate[day],
+    );
+    newEntries += fresh.length;
+    duplicateEntries += duplicates;
   }
 
   return {
@@ -254,6 +268,12 @@ function byTimestampNewestFirst(a: Alert, b: Alert): number {
   return compareText(String(b.timestamp ?? ""), String(a.timestamp ?? ""));
 }
 
+/** Fails the import with the phase's failure; the console keeps which phase it was. */
+function phaseFailure(line: string, error: unknown): ImportError {
+  console.error(line, error);
+  return error instanceof ImportError ? error : new ImportError(failureText(error));
+}
+
 async function mergeAlerts(incoming: readonly Alert[]): Promise<number> {
   try {
     return await withFileQueue(ALERTS_FILE, async () => {
@@ -267,35 +287,32 @@ async function mergeAlerts(incoming: readonly Alert[]): Promise<number> {
       return added.length;
     });
   } catch (error) {
-    console.error("[import] alerts write failed", error);
-    return 0;
+    throw phaseFailure("[import] alerts write failed", error);
   }
 }
 
 async function mergeEntries(entriesByDate: Record<string, Entry[]>): Promise<number> {
   const days = Object.keys(entriesByDate);
-  let imported = 0;
   try {
     // Entry files are write-once, so they need no queue.
     const stored = await readEntriesForDates(days);
+    const items: DayEntry[] = [];
     for (const day of days) {
-      const keys = entryKeys(stored.get(day));
-      for (const entry of entriesByDate[day]) {
-        const key = importEntryKey(entry);
-        if (keys.has(key)) continue;
-        keys.add(key);
-        await writeEntry(day, {
-          kpiId: entry.kpiId,
-          value: entry.value,
-          createdAt: entry.createdAt,
+      for (const entry of unstoredEntries(stored.get(day), entriesByDate[day]).fresh) {
+        items.push({
+          day,
+          entry: { kpiId: entry.kpiId, value: entry.value, createdAt: entry.createdAt },
         });
-        imported += 1;
       }
     }
+    const { written, error } = await writeEntries(items);
+    if (error !== undefined) {
+      throw new ImportError(`${error} (${written} of ${items.length} values were imported)`);
+    }
+    return written;
   } catch (error) {
-    console.error("[import] entries write failed partway", error);
+    throw phaseFailure("[import] entries write failed partway", error);
   }
-  return imported;
 }
 
 async function lacksCredentials(connection: Connection): Promise<boolean> {
@@ -315,15 +332,24 @@ export async function applyImport(
   const replace = (id: string) => Object.hasOwn(resolutions, id) && resolutions[id] === "replace";
 
   const first = await mergeDefinitions(document, replace);
-  const importedAlerts = await mergeAlerts(document.alerts);
-  const importedEntries = await mergeEntries(document.entriesByDate);
+  let importedAlerts = 0;
+  let importedEntries = 0;
+  let failed = false;
+  try {
+    importedAlerts = await mergeAlerts(document.alerts);
+    importedEntries = await mergeEntries(document.entriesByDate);
+  } catch (error) {
+    failed = true;
+    throw error;
+  } finally {
+    // A failed phase may have written part of its files: the pages show what is there.
+    if (first.wrote || importedAlerts > 0 || importedEntries > 0 || failed) notifyDataChanged();
+  }
 
   const connectionsNeedingCredentials: Connection[] = [];
   for (const connection of [...first.connections.added, ...first.connections.replaced]) {
     if (await lacksCredentials(connection)) connectionsNeedingCredentials.push(connection);
   }
-
-  if (first.wrote || importedAlerts > 0 || importedEntries > 0) notifyDataChanged();
 
   return {
     importedProjects: first.importedProjects,

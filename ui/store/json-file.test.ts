@@ -41,29 +41,28 @@ describe("readJsonFile", () => {
 });
 
 describe("replaceJsonFile", () => {
-  it("writes 2-space JSON without a trailing line break and leaves no temporary file", async () => {
+  it("writes 2-space JSON without a trailing line break in one atomic call", async () => {
     await json.replaceJsonFile("data/a.json", { b: [1] }, OPTIONS);
     expect(host.readFile("data/a.json")).toBe('{\n  "b": [\n    1\n  ]\n}');
     expect(host.list("data")).toEqual(["a.json"]);
+    expect(host.callsOf("plugin:fs|write_text_file")).toEqual([
+      expect.objectContaining({ path: "data/a.json", atomic: true }),
+    ]);
   });
 
   it.each([
-    ["a failed temporary write", "write_text_file", {}],
-    ["a torn temporary write", "write_text_file", { torn: true }],
-    ["a failed rename", "rename", {}],
-  ] as const)(
-    "keeps the target after %s and removes the temporary file",
-    async (_, op, options) => {
-      host.writeFile("data/a.json", "[1]");
-      host.fail(op, /\.tmp$/, options);
+    ["a failed write", {}],
+    ["a torn write", { torn: true }],
+  ] as const)("keeps the target after %s", async (_, options) => {
+    host.writeFile("data/a.json", "[1]");
+    host.fail("write_text_file", "data/a.json", options);
 
-      await expect(json.replaceJsonFile("data/a.json", [2], OPTIONS)).rejects.toMatch(
-        new RegExp(`^${op} failed: .*data/a\\.json`),
-      );
-      expect(host.readFile("data/a.json")).toBe("[1]");
-      expect(host.list("data")).toEqual(["a.json"]);
-    },
-  );
+    await expect(json.replaceJsonFile("data/a.json", [2], OPTIONS)).rejects.toMatch(
+      /^write_text_file failed: .*data\/a\.json/,
+    );
+    expect(host.readFile("data/a.json")).toBe("[1]");
+    expect(host.list("data")).toEqual(["a.json"]);
+  });
 
   it("moves an unusable target aside before replacing it, and leaves a good one alone", async () => {
     host.writeFile("data/a.json", "[1,");
@@ -83,10 +82,17 @@ describe("replaceJsonFile", () => {
     );
   });
 
-  it("still writes when moving the unusable file aside fails", async () => {
+  it("fails and leaves the file when it cannot be moved aside or its presence is unknown", async () => {
     host.writeFile("data/a.json", "[1,");
-    host.fail("rename", /\.corrupt-/);
-    await json.replaceJsonFile("data/a.json", [2], OPTIONS);
-    expect(host.readJson("data/a.json")).toEqual([2]);
+    host.fail("rename", /\.corrupt-/, { error: "rename failed: read-only file system" });
+    await expect(json.replaceJsonFile("data/a.json", [2], OPTIONS)).rejects.toBe(
+      "Could not move the unparseable file data/a.json aside, so it was left as it is and not overwritten: rename failed: read-only file system",
+    );
+
+    host.clearFaults();
+    host.fail("read_text_file", "data/a.json").fail("exists", "data/a.json", { error: "no" });
+    await expect(json.replaceJsonFile("data/a.json", [2], OPTIONS)).rejects.toBe("no");
+    expect(host.readFile("data/a.json")).toBe("[1,");
+    expect(host.callsOf("plugin:fs|write_text_file")).toEqual([]);
   });
 });

@@ -83,7 +83,8 @@ export function applyKpiPatch(stored: KpiDefinition, patch: KpiPatch, now: strin
   if (hasValue(patch, "commandApprovedHash")) {
     merged.commandApprovedHash = patch.commandApprovedHash;
     merged.commandApprovedAt = now;
-  } else if (commandChanged || requestChanged) {
+  } else if (commandChanged || requestChanged || Object.hasOwn(patch, "commandApprovedHash")) {
+    // A removed hash takes its approval time with it.
     drop(["commandApprovedHash", "commandApprovedAt"]);
   }
   return merged as unknown as KpiDefinition;

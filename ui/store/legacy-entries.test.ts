@@ -88,7 +88,7 @@ describe("migrateLegacyEntryFiles", () => {
       { kpiId: "k", value: 2, createdAt: T2 },
     ]);
     dayFile("2024-05-02", [{ kpiId: "k", value: 3, createdAt: T2 }]);
-    host.fail("rename", new RegExp(`2024-05-01_k_${ms(T2)}\\.json$`), { times: 1 });
+    host.fail("write_text_file", new RegExp(`2024-05-01_k_${ms(T2)}\\.json$`), { times: 1 });
 
     await Promise.all([store.listEntryDates(), store.readEntriesForDate("2024-05-01")]);
     await store.listEntryDates();

@@ -449,6 +449,13 @@ describe("updateKpi", () => {
     ],
     ["the same hash again renews the time", bash, { commandApprovedHash: "h0" }, "h0", NOW_ISO],
     [
+      "a removed hash takes its time along",
+      bash,
+      { commandApprovedHash: undefined },
+      undefined,
+      undefined,
+    ],
+    [
       "a schedule change alone keeps it",
       bash,
       { cronSchedule: "*/5 * * * *" },

@@ -38,8 +38,6 @@ describe("parseLocaleNumber", () => {
     [".5", 0.5, 0.5],
     ["1e3", 1000, 1000],
     ["-2.5E-1", -0.25, -0.25],
-    ["Infinity", Infinity, Infinity],
-    ["-Infinity", -Infinity, -Infinity],
     ["0x1F", 31, 31],
     ["0b101", 5, 5],
     ["-0x1F", NaN, NaN],
@@ -49,6 +47,13 @@ describe("parseLocaleNumber", () => {
     ["abc", NaN, NaN],
     ["12abc", NaN, NaN],
     [".", NaN, NaN],
+    // separators without a digit, and words the platform would read as a number
+    [",,", NaN, NaN],
+    ["..", NaN, NaN],
+    ["...", NaN, NaN],
+    ["-,", NaN, NaN],
+    ["Infinity", NaN, NaN],
+    ["-Infinity", NaN, NaN],
     ["1,2.3,4", NaN, NaN],
   ])("%j reads %d in German and %d in English", (typed, german, english) => {
     expect(parseLocaleNumber(typed, "de")).toBe(german);

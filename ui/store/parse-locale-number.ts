@@ -12,7 +12,8 @@ function count(text: string, char: string): number {
 /** NaN when the text is no number. Callers accept only finite results. */
 export function parseLocaleNumber(text: string, language: string = i18n.language || "en"): number {
   let s = text.replace(/\s/gu, "");
-  if (s === "") return NaN;
+  // Separators alone would read as 0 once removed.
+  if (!/\d/.test(s)) return NaN;
   const commas = count(s, ",");
   const points = count(s, ".");
   if (commas > 0 && points > 0) {
@@ -30,6 +31,6 @@ export function parseLocaleNumber(text: string, language: string = i18n.language
     if (separator === grouping && GROUPED_ONCE.test(s)) s = s.replace(separator, "");
     else if (separator === ",") s = s.replace(",", ".");
   }
-  // The platform's own reading: sign, fraction, exponent, Infinity, 0x/0o/0b integers.
+  // The platform's own reading: sign, fraction, exponent, 0x/0o/0b integers.
   return Number(s);
 }

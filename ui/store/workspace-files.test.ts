@@ -123,7 +123,7 @@ describe("list files", () => {
 describe("alerts and fetch log", () => {
   it("keeps every alert of concurrent prepends, the later first, at most 100", async () => {
     await page.ws.writeAlerts(Array.from({ length: 100 }, (_, i) => alert(`old${i}`)));
-    const firstWrite = host.hold("rename", "zelvanor/alerts.json");
+    const firstWrite = host.hold("write_text_file", "zelvanor/alerts.json");
 
     const first = page.ws.prependAlert(alert("x"));
     await firstWrite.reached;
@@ -154,11 +154,11 @@ describe("alerts and fetch log", () => {
   });
 
   it("rejects a failed append without announcing it, and the next append still runs", async () => {
-    host.fail("rename", "zelvanor/fetch-log.json", { times: 1 });
+    host.fail("write_text_file", "zelvanor/fetch-log.json", { times: 1 });
     const failed = page.ws.appendFetchLog(logItem("a"));
     const next = page.ws.appendFetchLog(logItem("b"));
 
-    await expect(failed).rejects.toMatch("rename failed");
+    await expect(failed).rejects.toMatch("write_text_file failed");
     await next;
     expect(ids(await page.ws.readFetchLog())).toEqual(["b"]);
     expect(dataChanged).toBe(1);
@@ -178,6 +178,11 @@ describe("reminder settings", () => {
     ["a stored null", "null", { enabled: false, time: "18:00", onlyIfMissing: true }],
     ["unparseable", "{", { enabled: false, time: "18:00", onlyIfMissing: true }],
     ["partial", '{"enabled": true}', { enabled: true }],
+    [
+      "wrongly typed",
+      '{"enabled": "yes", "time": 1800, "onlyIfMissing": false, "note": 1}',
+      { enabled: false, time: "18:00", onlyIfMissing: false, note: 1 },
+    ],
   ])("reads %s settings", async (_, text, expected) => {
     if (text !== undefined) host.writeFile("zelvanor/reminder-settings.json", text);
     expect(await page.ws.readReminderSettings()).toEqual(expected);

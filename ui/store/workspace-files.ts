@@ -2,6 +2,7 @@ import { notifyDataChanged } from "./data-events";
 import { currentDataRoot, ensureDataFolders, rootFile, type DataRoot } from "./data-root";
 import { isArray, isPlainObject, readJsonFile, replaceJsonFile, type Shape } from "./json-file";
 import { SerialQueue } from "./serial-queue";
+import { keepIdentifiedRecords } from "./stored-records";
 import type { Alert, FetchLogItem, KpiDefinition, Project, ReminderSettings } from "./types";
 
 // The list files and the reminder settings of the data root. Nothing is cached: every read
@@ -52,7 +53,9 @@ export async function writeJsonFileAtomic(
 
 async function readList<T>(fileName: string, root?: DataRoot): Promise<T[]> {
   const target = root ?? (await currentDataRoot());
-  return readJsonFile<T[]>(rootFile(target, fileName), [], { fs: target.fs, shape: isArray });
+  const path = rootFile(target, fileName);
+  const list = await readJsonFile<unknown[]>(path, [], { fs: target.fs, shape: isArray });
+  return keepIdentifiedRecords<T>(list, path);
 }
 
 async function writeList(fileName: string, list: unknown[], root?: DataRoot): Promise<void> {
@@ -105,15 +108,24 @@ export function clearFetchLog(): Promise<void> {
   return withFileQueue(FETCH_LOG_FILE, () => writeList(FETCH_LOG_FILE, []));
 }
 
-/** A stored object is returned as it is, without filling in missing keys. */
+const REMINDER_KEY_TYPES = { enabled: "boolean", time: "string", onlyIfMissing: "boolean" };
+
+/** Missing keys are not filled in; a key of the wrong type reads as its default. */
 export async function readReminderSettings(): Promise<ReminderSettings> {
   const root = await currentDataRoot();
-  const stored = await readJsonFile<ReminderSettings | null>(
+  const stored = await readJsonFile<Record<string, unknown> | null>(
     rootFile(root, REMINDER_SETTINGS_FILE),
     null,
     { fs: root.fs, shape: isReminderContent },
   );
-  return stored ?? { ...DEFAULT_REMINDER_SETTINGS };
+  if (!stored) return { ...DEFAULT_REMINDER_SETTINGS };
+  const settings = { ...stored };
+  for (const [key, type] of Object.entries(REMINDER_KEY_TYPES)) {
+    if (key in settings && typeof settings[key] !== type) {
+      settings[key] = DEFAULT_REMINDER_SETTINGS[key as keyof ReminderSettings];
+    }
+  }
+  return settings as unknown as ReminderSettings;
 }
 
 export function writeReminderSettings(settings: ReminderSettings): Promise<void> {

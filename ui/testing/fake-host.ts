@@ -20,7 +20,9 @@ const DIRECTORIES: Record<string, string> = {
   Resource: FAKE_RESOURCE,
 };
 
-type Node = { kind: "file"; text: string; modifiedAt: number } | { kind: "dir" };
+/** `unreadable` is the cause every read of the file fails with (bad UTF-8, no permission). */
+type FileNode = { kind: "file"; text: string; modifiedAt: number; unreadable?: string };
+type Node = FileNode | { kind: "dir" };
 type Args = Record<string, unknown>;
 type Handler = (args: Args) => unknown;
 
@@ -66,6 +68,8 @@ function osError(op: string, path: string, cause: string): HostError {
 }
 
 const NOT_FOUND = "No such file or directory (os error 2)";
+export const INVALID_UTF8 = "stream did not contain valid UTF-8";
+export const NO_PERMISSION = "Permission denied (os error 13)";
 
 function parentOf(path: string): string {
   const cut = path.lastIndexOf("/");
@@ -154,6 +158,13 @@ export class FakeHost {
     const abs = this.resolve(path);
     this.mkdirs(parentOf(abs));
     this.nodes.set(abs, { kind: "file", text, modifiedAt: options.modifiedAt ?? Date.now() });
+    return this;
+  }
+
+  /** A file that exists but every read of which fails with `cause` (it moves with a rename). */
+  writeUnreadable(path: string, cause: string, text = ""): this {
+    this.writeFile(path, text);
+    (this.nodes.get(this.resolve(path)) as FileNode).unreadable = cause;
     return this;
   }
 
@@ -312,6 +323,7 @@ export class FakeHost {
     const node = this.nodes.get(abs);
     if (!node) throw osError(op, abs, NOT_FOUND);
     if (node.kind === "dir") throw osError(op, abs, "Is a directory (os error 21)");
+    if (node.unreadable) throw osError(op, abs, node.unreadable);
     return node.text;
   }
 

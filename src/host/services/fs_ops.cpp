@@ -124,10 +124,12 @@ int FileOps::root_fd(const char* op, Target& t, bool create) {
   // Reads of one batch run on several threads: the common case takes no lock.
   uint64_t bit = t.anchor.grant < 64 ? uint64_t{1} << t.anchor.grant : 0;
   bool seen = bit && (checked_bits_.load(std::memory_order_acquire) & bit);
-  if (!seen || (!t.anchor.root && create)) {
+  // A target located before another thread reopened the folder holds no descriptor yet:
+  // it takes the reopened one rather than failing as missing.
+  if (!seen || !t.anchor.root) {
     std::lock_guard lock(checked_mutex_);
     bool checked = std::find(checked_.begin(), checked_.end(), t.anchor.grant) != checked_.end();
-    if (!checked || (!t.anchor.root && create)) {
+    if (!checked || !t.anchor.root) {
       t.anchor = scope_.reopen(std::move(t.anchor), create);
       if (!checked) checked_.push_back(t.anchor.grant);
     }

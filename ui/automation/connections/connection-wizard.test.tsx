@@ -123,7 +123,10 @@ describe("ConnectionWizard, new token connection", { timeout: DIALOG_TEST_TIMEOU
     });
     expect(saved[0].lastValidatedAt).toMatch(/Z$/);
     expect(onComplete.mock.calls[0][0]).toEqual(saved[0]);
-    expect(host.callsOf("plugin:fs|rename")).toHaveLength(1);
+    const listWrites = host
+      .callsOf("plugin:fs|write_text_file")
+      .filter((a) => String(a.path).endsWith("connections.json"));
+    expect(listWrites).toHaveLength(1);
     expect(JSON.parse(host.keychain.get(saved[0].credentialRef) as string)).toEqual({
       type: "bearer-token",
       token: TOKEN,

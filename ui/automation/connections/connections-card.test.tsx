@@ -148,7 +148,7 @@ describe("DeleteConnectionDialog", { timeout: DIALOG_TEST_TIMEOUT }, () => {
     seed([connection("a")], [uses("k1", "a")]);
     const dialog = await openDelete("a");
     await within(dialog).findByText("1 KPI uses this connection");
-    host.fail("rename", /kpi-definitions/);
+    host.fail("write_text_file", /kpi-definitions/);
     fireEvent.click(within(dialog).getByRole("button", { name: /AND the 1 KPI/ }));
     await waitFor(() => expect(toastTitles()[0]).toBe("Couldn't delete"));
     expect(screen.getByTestId("delete-connection")).toBeTruthy();

@@ -56,7 +56,9 @@ async function show(path = "/") {
 }
 
 const configWrites = () =>
-  host.callsOf("plugin:fs|rename").filter((args) => String(args.newPath).endsWith("config.json"));
+  host
+    .callsOf("plugin:fs|write_text_file")
+    .filter((args) => String(args.path).endsWith("config.json"));
 const pills = () =>
   [...document.querySelectorAll('[data-slot="stat-pill"]')].map((p) => p.textContent);
 const cards = () => document.querySelectorAll('[data-slot="kpi-card"]');
@@ -87,10 +89,10 @@ describe("welcome layout", () => {
     fireEvent.click(screen.getByRole("button", { name: "Use a template" }));
     const pack = await screen.findByText("SaaS Founder");
     // Hold the second KPI's write: by then the first has switched the page to its list.
-    const first = host.hold("rename", /kpi-definitions\.json$/);
+    const first = host.hold("write_text_file", /kpi-definitions\.json$/);
     fireEvent.click(within(pack.closest("[data-pack]")!).getByRole("button"));
     await first.reached;
-    const second = host.hold("rename", /kpi-definitions\.json$/);
+    const second = host.hold("write_text_file", /kpi-definitions\.json$/);
     first.release();
     await second.reached;
     await waitFor(() => expect(cards()).toHaveLength(1));

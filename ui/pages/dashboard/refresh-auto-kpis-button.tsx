@@ -7,7 +7,7 @@ import { navigateTo } from "../../shell/navigation";
 import { pushToast, toast } from "../../shell/toast";
 import { notifyDataChanged } from "../../store/data-events";
 import { errorText, refreshToast } from "./refresh-outcome";
-import { useSupportsAutomation } from "./use-supports-automation";
+import { useSupportsAutomation } from "../../shell/use-supports-automation";
 
 /** Runs every automatic KPI once and reports the batch. */
 export function RefreshAutoKpisButton() {

@@ -8,7 +8,7 @@ import { toast } from "../../shell/toast";
 import { notifyDataChanged } from "../../store/data-events";
 import type { KpiDefinition } from "../../store/types";
 import { errorText } from "./refresh-outcome";
-import { useSupportsAutomation } from "./use-supports-automation";
+import { useSupportsAutomation } from "../../shell/use-supports-automation";
 
 export interface RunNowButtonProps {
   kpi: KpiDefinition;

@@ -127,7 +127,7 @@ describe("pickHint and dismissHint", () => {
   let host: FakeHost;
   let page: Awaited<ReturnType<typeof load>>;
   const renames = () =>
-    host.callsOf("plugin:fs|rename").filter((a) => String(a.newPath).endsWith("config.json"));
+    host.callsOf("plugin:fs|write_text_file").filter((a) => String(a.path).endsWith("config.json"));
 
   beforeEach(async () => {
     ({ host, page } = await freshPage(load));

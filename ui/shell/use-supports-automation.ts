@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { supportsAutomation } from "../../shell/platform";
+import { supportsAutomation } from "./platform";
 
 /** False until the system is known; then whether it fetches automatically. */
 export function useSupportsAutomation(): boolean {

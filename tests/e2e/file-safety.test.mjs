@@ -1,0 +1,64 @@
+// Files the application cannot read are never overwritten: the real host refuses a settings or
+// list file that is not UTF-8, the page moves it aside unchanged before writing, and says so.
+import assert from "node:assert/strict";
+import { readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { describe, it } from "node:test";
+import { By, find, hookValue, until, useApp } from "./harness.mjs";
+
+/** A file as another program may save it: "März" in Latin-1, one byte that is no UTF-8. */
+function latin1(before, after) {
+  return Buffer.concat([Buffer.from(`${before}M`), Buffer.from([0xe4]), Buffer.from(`rz${after}`)]);
+}
+
+const CONFIG = latin1(
+  '{"firstLaunchAt": "2024-01-01T00:00:00.000Z", "dataDirectory": "/srv/',
+  '"}',
+);
+const PROJECTS = latin1('[{"id": "p1", "name": "', '", "status": "active"}]');
+
+const asideOf = (folder, name) =>
+  readdirSync(folder).filter((n) => n.startsWith(`${name}.corrupt-`));
+
+/** Waits until a toast names the file; answers its text. */
+async function toastNaming(driver, name) {
+  const toast = await driver.wait(
+    until.elementLocated(By.xpath(`//*[@data-slot="toast"][contains(., "${name}")]`)),
+    15000,
+  );
+  return toast.getText();
+}
+
+describe("a file that is not UTF-8", () => {
+  const ctx = useApp();
+
+  it("is moved aside unchanged before the next write replaces it, with a toast naming it", async () => {
+    const { driver } = ctx.app;
+    const root = join(ctx.profile.dataDir, "zelvanor");
+    await find(driver, "#root > *");
+    writeFileSync(join(root, "config.json"), CONFIG);
+    writeFileSync(join(root, "projects.json"), PROJECTS);
+
+    await hookValue(ctx.app, "updateConfig", { onboardingCompleted: true });
+    const configToast = await toastNaming(driver, "config.json");
+    const [configAside] = asideOf(root, "config.json");
+    assert.ok(configToast.includes(configAside), configToast);
+    assert.deepEqual(readFileSync(join(root, configAside)), CONFIG);
+    assert.equal(
+      JSON.parse(readFileSync(join(root, "config.json"), "utf8")).onboardingCompleted,
+      true,
+    );
+
+    assert.deepEqual(await hookValue(ctx.app, "readProjects"), []);
+    assert.deepEqual(asideOf(root, "projects.json"), [], "a read moves nothing");
+    const created = await hookValue(ctx.app, "createProject", "New", "");
+    await toastNaming(driver, "projects.json");
+    const [projectsAside] = asideOf(root, "projects.json");
+    assert.deepEqual(readFileSync(join(root, projectsAside)), PROJECTS);
+    const projects = JSON.parse(readFileSync(join(root, "projects.json"), "utf8"));
+    assert.deepEqual(
+      projects.map((p) => p.id),
+      [created],
+    );
+  });
+});

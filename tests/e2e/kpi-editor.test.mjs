@@ -1,0 +1,144 @@
+// The KPI editor in the real window: an HTTP KPI against a loopback JSON server is tested,
+// approved and saved, then fetched by the dashboard's refresh; an edited URL loses the
+// approval and the KPI's run-now is refused; deleting the KPI through its dialog removes its
+// values from disk.
+import assert from "node:assert/strict";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { APP_URL, By, find, hookValue, until, useApp } from "./harness.mjs";
+import { startLoopbackServer } from "./loopback.mjs";
+
+const WAIT = 20000;
+
+const readJson = (path) => (existsSync(path) ? JSON.parse(readFileSync(path, "utf8")) : null);
+
+/** The values on disk of one KPI. */
+function storedValues(root, kpiId) {
+  const dir = join(root, "entries");
+  if (!existsSync(dir)) return [];
+  return readdirSync(dir)
+    .filter((name) => name.includes(`_${kpiId}_`))
+    .map((name) => JSON.parse(readFileSync(join(dir, name), "utf8")).value);
+}
+
+/** A button by its text or title, inside `scope` (an XPath of the dialog) when given. */
+const button = (label, scope = "") =>
+  By.xpath(`${scope}//button[normalize-space(.)='${label}' or @title='${label}']`);
+
+const confirmation = "//*[@role='dialog'][.//*[normalize-space(.)='Confirm HTTP configuration']]";
+
+async function click(driver, locator) {
+  const element = await driver.wait(until.elementLocated(locator), WAIT);
+  await driver.wait(until.elementIsEnabled(element), WAIT);
+  await driver.executeScript("arguments[0].scrollIntoView({block: 'center'})", element);
+  await element.click();
+}
+
+/** Replaces the text of the editor's field that a visible label names, as a user would. */
+async function typeInto(driver, label, text) {
+  const labelElement = await driver.wait(
+    until.elementLocated(By.xpath(`//label[starts-with(normalize-space(.), '${label}')]`)),
+    WAIT,
+  );
+  const field = await driver.findElement(By.id(await labelElement.getAttribute("for")));
+  // Typing over a selection replaces it, as it would for a user.
+  await driver.executeScript("arguments[0].focus(); arguments[0].select()", field);
+  await field.sendKeys(text);
+}
+
+/** Closes every toast, as a user clears them off the page's buttons. */
+async function dismissToasts(driver) {
+  await driver.wait(async () => {
+    const closers = await driver.findElements(
+      By.css("[data-slot=toast] button[aria-label=Dismiss]"),
+    );
+    for (const closer of closers) await closer.click().catch(() => {});
+    return (await driver.findElements(By.css("[data-slot=toast]"))).length === 0;
+  }, WAIT);
+}
+
+const approvalShown = (driver) =>
+  driver.executeScript(
+    "return document.querySelector('[data-slot=approval-banner]')?.getAttribute('data-approved')",
+  );
+
+describe("KPI editor", () => {
+  const ctx = useApp({ windowSize: { x: 0, y: 0, width: 1300, height: 1000 } });
+  let server;
+  before(async () => {
+    server = await startLoopbackServer({ "/stats": { body: { data: { value: 42 } } } });
+  });
+  after(() => server?.close());
+
+  it("approves a tested HTTP source, which runs until its URL changes, and deletes it with its values", async () => {
+    const { app, profile } = ctx;
+    const { driver } = app;
+    const root = join(profile.dataDir, "zelvanor");
+    const kpis = () => readJson(join(root, "kpi-definitions.json")) ?? [];
+    const log = () => readJson(join(root, "fetch-log.json")) ?? [];
+    await find(driver, "#root > *");
+    const projectId = await hookValue(app, "createProject", "Web", "");
+
+    await driver.get(`${APP_URL}projects`);
+    await click(driver, By.css(`[data-project="${projectId}"] button`));
+    await click(driver, By.css("[data-testid=kpi-dialog] [data-source=http]"));
+    await typeInto(driver, "URL", `${server.url}/stats`);
+    await typeInto(driver, "JSONPath", "data.value");
+    await typeInto(driver, "Name", "Visitors");
+    await typeInto(driver, "Target", "100");
+
+    await click(driver, button("Run test"));
+    await driver.wait(async () => {
+      const panels = await driver.findElements(By.css("[data-slot=fetch-result-panel]"));
+      return panels.length > 0 && (await panels[0].getAttribute("textContent")).includes("42");
+    }, WAIT);
+    assert.equal(server.requests.length, 1);
+    assert.deepEqual(log(), [], "a test logs nothing");
+
+    await click(driver, button("Approve"));
+    await click(driver, button("Approve", confirmation));
+    await driver.wait(async () => (await approvalShown(driver)) === "true", WAIT);
+    await click(driver, button("Create KPI"));
+    await driver.wait(() => kpis().length === 1, WAIT);
+    const [created] = kpis();
+    assert.equal(created.projectId, projectId);
+    assert.equal(created.httpUrl, `${server.url}/stats`);
+    assert.match(created.commandApprovedHash, /^[0-9a-f]{64}$/);
+
+    // The dashboard's refresh runs the runner over every automatic KPI.
+    await driver.get(APP_URL);
+    await click(driver, By.css("[data-slot=refresh-auto-kpis]"));
+    await driver.wait(() => storedValues(root, created.id).includes(42), WAIT);
+    assert.equal(log()[0].success, true);
+
+    // An edited URL drops the approval; the next run is refused without a request.
+    await driver.get(`${APP_URL}kpi/${created.id}`);
+    await click(driver, button("Edit KPI"));
+    await driver.wait(async () => (await approvalShown(driver)) === "true", WAIT);
+    await typeInto(driver, "URL", `${server.url}/stats?v=2`);
+    await driver.wait(async () => (await approvalShown(driver)) === "false", WAIT);
+    await click(driver, button("Save Changes"));
+    await driver.wait(() => kpis()[0]?.httpUrl === `${server.url}/stats?v=2`, WAIT);
+    assert.equal(kpis()[0].commandApprovedHash, undefined);
+    const requests = server.requests.length;
+    await driver.wait(
+      async () => (await driver.findElements(By.css("[role=dialog]"))).length === 0,
+      WAIT,
+    );
+    await dismissToasts(driver);
+    await click(driver, By.css("[data-slot=run-now-button]"));
+    await driver.wait(() => log().length === 2, WAIT);
+    assert.deepEqual(
+      [log()[0].success, log()[0].skipped, log()[0].error],
+      [false, true, "HTTP config not approved — please confirm in KPI settings"],
+    );
+    assert.equal(server.requests.length, requests);
+
+    await dismissToasts(driver);
+    await click(driver, button("Delete KPI"));
+    await click(driver, button("Delete", "//*[@role='dialog']"));
+    await driver.wait(() => kpis().length === 0, WAIT);
+    assert.deepEqual(storedValues(root, created.id), []);
+  });
+});
