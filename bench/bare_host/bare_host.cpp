@@ -7,27 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "host/startup_probe.h"
+
 namespace {
 
 constexpr const char* kPage =
     "<!doctype html><html><head><meta charset=utf-8><title>bare</title></head>"
     "<body><div id=root><main><h1>Dashboard</h1><p>Static page</p></main></div></body></html>";
-
-constexpr const char* kProbe = R"js(
-document.addEventListener("readystatechange", function () {
-  if (document.readyState === "interactive") window.__benchScriptStart = performance.now();
-});
-new MutationObserver(function (_, observer) {
-  var root = document.getElementById("root");
-  if (!root || !root.firstElementChild) return;
-  observer.disconnect();
-  requestAnimationFrame(function () {
-    console.log("[bench] first-render " + Date.now() + " navigation-start " +
-                Math.round(performance.timeOrigin) + " script-start " +
-                Math.round(performance.timeOrigin + (window.__benchScriptStart || 0)));
-  });
-}).observe(document, { childList: true, subtree: true });
-)js";
 
 void serve(WebKitURISchemeRequest* request, gpointer) {
   GInputStream* body = g_memory_input_stream_new_from_data(kPage, std::strlen(kPage), nullptr);
@@ -59,7 +45,7 @@ int main(int argc, char** argv) {
 
   WebKitUserContentManager* ucm = webkit_user_content_manager_new();
   WebKitUserScript* script =
-      webkit_user_script_new(kProbe, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      webkit_user_script_new(zelvanor::host::kStartupProbe, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(ucm, script);
   webkit_user_script_unref(script);

@@ -7,6 +7,7 @@
 #include "host/navigation_policy.h"
 #include "host/scheme_handler.h"
 #include "host/services/event_service.h"
+#include "host/startup_probe.h"
 #include "host/webkit_bridge.h"
 #include "host/worker_pool.h"
 
@@ -71,23 +72,6 @@ void App::emit(const std::string& event, const std::string& payload_json) {
 }
 
 namespace {
-
-// For bench/startup.sh: prints the wall-clock time of the first frame that shows the page.
-constexpr const char* kStartupProbe = R"js(
-document.addEventListener("readystatechange", function () {
-  if (document.readyState === "interactive") window.__zelvanorScriptStart = performance.now();
-});
-new MutationObserver(function (_, observer) {
-  var root = document.getElementById("root");
-  if (!root || !root.firstElementChild) return;
-  observer.disconnect();
-  requestAnimationFrame(function () {
-    console.log("[bench] first-render " + Date.now() + " navigation-start " +
-                Math.round(performance.timeOrigin) + " script-start " +
-                Math.round(performance.timeOrigin + (window.__zelvanorScriptStart || 0)));
-  });
-}).observe(document, { childList: true, subtree: true });
-)js";
 
 WebKitWebContext* create_web_context(const App::Impl& impl) {
   std::string base = std::string(g_get_user_data_dir()) + "/" +

@@ -1,11 +1,6 @@
-import { useState } from "react";
-import { Button } from "../../kit/button";
-import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../kit/dialog";
-import { useI18n } from "../../i18n/use-i18n";
-import { toast } from "../../shell/toast";
 import { deleteProject } from "../../store/mutations";
 import type { Project } from "../../store/types";
-import { errorMessage } from "../error-message";
+import { DeleteRecordDialog } from "../delete-record-dialog";
 
 export interface DeleteProjectDialogProps {
   project: Project;
@@ -15,48 +10,14 @@ export interface DeleteProjectDialogProps {
 }
 
 /** Confirms and deletes a project with its KPIs and their values. */
-export function DeleteProjectDialog({
-  project,
-  open,
-  onOpenChange,
-  onDeleted,
-}: DeleteProjectDialogProps) {
-  const { t } = useI18n(["projects", "common"]);
-  const [deleting, setDeleting] = useState(false);
-
-  const remove = async () => {
-    setDeleting(true);
-    try {
-      await deleteProject(project.id);
-      toast.info(t("deleted"), { description: project.name });
-      onOpenChange(false);
-      onDeleted?.();
-    } catch (failure) {
-      toast.error(t("deleteFailed"), { description: errorMessage(failure) });
-      onOpenChange(false);
-    } finally {
-      setDeleting(false);
-    }
-  };
-
+export function DeleteProjectDialog({ project, ...props }: DeleteProjectDialogProps) {
   return (
-    <Dialog open={open} onOpenChange={onOpenChange}>
-      <DialogContent className="glass-strong sm:max-w-sm" data-testid="delete-project-dialog">
-        <DialogHeader>
-          <DialogTitle>{t("delete")}</DialogTitle>
-        </DialogHeader>
-        <p className="text-sm text-muted-foreground">
-          {t("deleteConfirmNamed", { name: project.name })}
-        </p>
-        <div className="flex justify-end gap-2">
-          <Button variant="ghost" onClick={() => onOpenChange(false)}>
-            {t("common:cancel")}
-          </Button>
-          <Button variant="destructive" disabled={deleting} onClick={() => void remove()}>
-            {t("common:delete")}
-          </Button>
-        </div>
-      </DialogContent>
-    </Dialog>
+    <DeleteRecordDialog
+      {...props}
+      name={project.name}
+      namespace="projects"
+      remove={() => deleteProject(project.id)}
+      testId="delete-project-dialog"
+    />
   );
 }
