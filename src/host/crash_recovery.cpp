@@ -52,21 +52,37 @@ struct Recovery {
   gint64 last_termination = 0;
 };
 
-void ask_or_quit(Recovery* state, WebKitWebView* view) {
+struct Question {
+  Recovery* state;
+  WebKitWebView* view;  // a reference held until the answer
+};
+
+void on_answer(GtkDialog* dialog, int response, gpointer data) {
+  auto* q = static_cast<Question*>(data);
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+  if (response == GTK_RESPONSE_REJECT)
+    webkit_web_view_reload(q->view);
+  else
+    gtk_widget_destroy(GTK_WIDGET(q->state->window));
+  g_object_unref(q->view);
+  delete q;
+}
+
+// Runs from the main loop, not inside the view's signal: quitting destroys the window and
+// the view with it, which must not happen while the view is still emitting.
+gboolean ask_or_quit(gpointer data) {
+  auto* q = static_cast<Question*>(data);
   const Texts& t = texts();
-  GtkWidget* dialog = gtk_message_dialog_new(state->window, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+  GtkWidget* dialog = gtk_message_dialog_new(q->state->window, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
                                              GTK_BUTTONS_NONE, "%s", t.title);
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", t.detail);
   gtk_window_set_title(GTK_WINDOW(dialog), t.title);
   gtk_dialog_add_buttons(GTK_DIALOG(dialog), t.reload, GTK_RESPONSE_REJECT, t.quit,
                          GTK_RESPONSE_CLOSE, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_CLOSE);
-  const int response = gtk_dialog_run(GTK_DIALOG(dialog));
-  gtk_widget_destroy(dialog);
-  if (response == GTK_RESPONSE_REJECT)
-    webkit_web_view_reload(view);
-  else
-    gtk_widget_destroy(GTK_WIDGET(state->window));
+  g_signal_connect(dialog, "response", G_CALLBACK(on_answer), q);
+  gtk_widget_show(dialog);
+  return G_SOURCE_REMOVE;
 }
 
 void on_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
@@ -79,7 +95,7 @@ void on_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason
       state->last_termination != 0 && now - state->last_termination < kRepeatWindowUs;
   state->last_termination = now;
   if (again)
-    ask_or_quit(state, view);
+    g_idle_add(ask_or_quit, new Question{state, WEBKIT_WEB_VIEW(g_object_ref(view))});
   else
     webkit_web_view_reload(view);
 }
