@@ -1,26 +1,13 @@
 // What the benchmarks share: a fresh profile holding the generated large workspace, and
 // the summary of a series of timings.
-import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome } from "../tests/e2e/harness.mjs";
 import { generateWorkspace } from "./generate-workspace.mjs";
 
-/** A fresh profile with the large workspace; onboarding and tour are done. */
-export function makeBenchProfile() {
+/** A fresh profile (onboarding and tour done, as `makeHome` writes it) with the large workspace. */
+export function makeBenchProfile(options) {
   const profile = makeHome();
-  const appData = join(profile.dataDir, "zelvanor");
-  mkdirSync(appData, { recursive: true });
-  // Onboarding done: the page comes up on the plain dashboard.
-  writeFileSync(
-    join(appData, "config.json"),
-    JSON.stringify({
-      version: "1.0.8",
-      firstLaunchAt: "2024-01-01T08:00:00.000Z",
-      onboardingCompleted: true,
-      tourCompleted: true,
-    }),
-  );
-  return { profile, size: generateWorkspace(appData) };
+  return { profile, size: generateWorkspace(join(profile.dataDir, "zelvanor"), options) };
 }
 
 export function stats(values) {

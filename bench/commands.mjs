@@ -1,7 +1,6 @@
 // Concurrency benchmark: file reads while 100 slow shell commands and 100 slow HTTP requests
 // are in flight, inside the real application through the real bridge.
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a node bench/commands.mjs [runs]
-import { mkdirSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { join } from "node:path";
 import { launch, makeHome } from "../tests/e2e/harness.mjs";
@@ -78,17 +77,6 @@ async function main() {
   const slow = await startSlowServer(COMMAND_SECONDS);
   let app;
   try {
-    const appData = join(profile.dataDir, "zelvanor");
-    mkdirSync(appData, { recursive: true });
-    writeFileSync(
-      join(appData, "config.json"),
-      JSON.stringify({
-        version: "1.0.8",
-        firstLaunchAt: "2024-01-01T08:00:00.000Z",
-        onboardingCompleted: true,
-        tourCompleted: true,
-      }),
-    );
     app = await launch(profile);
     const { driver } = app;
     await driver.manage().setTimeouts({ script: 120_000 });

@@ -3,19 +3,12 @@
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a \
 //     node bench/load.mjs [runs] [--days=730[,180,1460]]
 import { execFileSync } from "node:child_process";
-import {
-  mkdirSync,
-  readdirSync,
-  readFileSync,
-  readlinkSync,
-  realpathSync,
-  writeFileSync,
-} from "node:fs";
+import { readdirSync, readFileSync, readlinkSync, realpathSync, writeFileSync } from "node:fs";
 import { availableParallelism } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, makeHome } from "../tests/e2e/harness.mjs";
-import { generateWorkspace } from "./generate-workspace.mjs";
+import { launch } from "../tests/e2e/harness.mjs";
+import { makeBenchProfile } from "./bench-common.mjs";
 
 const args = process.argv.slice(2);
 const runs = Number(args.find((a) => !a.startsWith("--")) ?? 21);
@@ -141,22 +134,9 @@ const fmt = (s) =>
   `p90 ${s.p90.toFixed(1)}, max ${s.max.toFixed(1)})`;
 
 async function main(days, reader) {
-  const profile = makeHome();
+  const { profile, size } = makeBenchProfile({ days });
   let app;
   try {
-    const appData = join(profile.dataDir, "zelvanor");
-    mkdirSync(appData, { recursive: true });
-    // Onboarding done: the page comes up on the plain dashboard.
-    writeFileSync(
-      join(appData, "config.json"),
-      JSON.stringify({
-        version: "1.0.8",
-        firstLaunchAt: "2024-01-01T08:00:00.000Z",
-        onboardingCompleted: true,
-        tourCompleted: true,
-      }),
-    );
-    const size = generateWorkspace(appData, { days });
     console.log(
       `workspace: ${size.kpis} KPIs in ${size.projects} projects, ${size.days} days, ` +
         `${size.files} entry files`,

@@ -64,7 +64,9 @@ ${TRACK_REPLIES}  const started = performance.now();
 // A path without a page: the page area empties, so each visit mounts the page afresh.
 const AWAY = {
   path: "/bench-away",
-  ready: [["[data-testid=kpi-detail-page], [data-testid=entry-page], [data-slot=page-skeleton]", 0]],
+  ready: [
+    ["[data-testid=kpi-detail-page], [data-testid=entry-page], [data-slot=page-skeleton]", 0],
+  ],
 };
 
 function median(values) {
@@ -103,7 +105,8 @@ async function main() {
     const run = async (script, ...args) => {
       const result = await driver.executeAsyncScript(script, ...args);
       if (result.error) throw new Error(result.error);
-      if (typeof result.afterData === "number") (result.floor ? floorAfter : afterData).push(result.afterData);
+      if (typeof result.afterData === "number")
+        (result.floor ? floorAfter : afterData).push(result.afterData);
       return result.ms;
     };
     const kpiId = definitions[1].id;
@@ -143,8 +146,12 @@ async function main() {
       }
       console.log(`${page.label.padEnd(30)} render ${fmt(median(render))}`);
       console.log(`${"".padEnd(30)} its loaders alone ${fmt(median(floor))}`);
-      console.log(`${"".padEnd(30)} page work after the last bridge reply ${fmt(median(afterData))}`);
-      console.log(`${"".padEnd(30)} loaders' work after their last reply ${fmt(median(floorAfter))}`);
+      console.log(
+        `${"".padEnd(30)} page work after the last bridge reply ${fmt(median(afterData))}`,
+      );
+      console.log(
+        `${"".padEnd(30)} loaders' work after their last reply ${fmt(median(floorAfter))}`,
+      );
     }
   } finally {
     await app?.quit();
