@@ -250,9 +250,15 @@ void FileOps::write_one(const char* op, Target& t, const std::string& contents, 
   if (!written || renameat(dir, temp.c_str(), dir, parent.name.c_str()) != 0) {
     int error = errno;
     unlinkat(dir, temp.c_str(), 0);
+    if (index_) index_->note(dir, temp);
     fail_errno(op, t.shown, error);
   }
-  if (index_) index_->note(dir, parent.name);
+  if (index_) {
+    // The watch may already have listed the temporary name; the listing must not wait for its
+    // move event.
+    index_->note(dir, temp);
+    index_->note(dir, parent.name);
+  }
   if (fsync(dir) != 0) fail_errno(op, t.shown, errno);
 }
 
@@ -292,6 +298,7 @@ Json FileOps::write_texts(const std::vector<TextFile>& files) {
       if (!write_all(fd.get(), files[i].contents) || close(fd.release()) != 0) {
         int error = errno;
         unlinkat(p.dir, p.temp.c_str(), 0);
+        if (index_) index_->note(p.dir, p.temp);
         fail_errno(op, t.shown, error);
       }
       pending[i] = std::move(p);
@@ -326,6 +333,10 @@ Json FileOps::write_texts(const std::vector<TextFile>& files) {
     }
     if (index_) index_->note(p.dir, p.name);
   }
+  // Temporary names the watch may have listed are gone, whether renamed or removed.
+  if (index_)
+    for (const Pending& p : pending)
+      if (p.dir >= 0) index_->note(p.dir, p.temp);
   for (auto& [key, fd] : folders) fsync(fd.get());
   Json out = Json::array();
   for (auto& error : errors) out.push_back(error ? Json(std::move(*error)) : Json(nullptr));
