@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { createPortal } from "react-dom";
 import { useNavigate } from "react-router";
 import { useI18n } from "../../i18n/use-i18n";
@@ -71,8 +71,10 @@ export function GuidedTour() {
 
   const step = running ? steps[index] : null;
 
-  // Follow the current anchor through scrolls and resizes; end when it has gone.
-  useEffect(() => {
+  // Follow the current anchor through scrolls and resizes; end when it has gone. Measured before
+  // paint, so a new step's text never shows at the previous step's place (and then moves under
+  // the pointer).
+  useLayoutEffect(() => {
     if (!step) return;
     const element = findAnchor(step.anchor);
     if (!element) {
