@@ -112,7 +112,7 @@ describe("LogsPage", () => {
     await choose("All sources", "All sources");
     await choose("All KPIs", "HTTP KPI");
     expect(rowIds()).toEqual(["h1"]);
-  }, 30_000);
+  });
 
   it("offers only automatic KPIs and shows an empty filter result with the clear button", async () => {
     await shown();
@@ -126,7 +126,7 @@ describe("LogsPage", () => {
     expect(screen.getByText("No entries match this filter.")).toBeTruthy();
     expect(count()).toBe("0 entries");
     expect(screen.getByRole("button", { name: /Clear/ })).toBeTruthy();
-  }, 15_000);
+  });
 
   it("shows a success value unformatted and opens the diagnostics as plain text", async () => {
     await shown();
@@ -150,7 +150,7 @@ describe("LogsPage", () => {
     await choose("All sources", "All sources");
     const reopened = document.querySelector("[data-id=h1] button");
     expect(reopened?.getAttribute("aria-expanded")).toBe("true");
-  }, 15_000);
+  });
 
   it("lists a run that ends while it is open at the top", async () => {
     await shown();

@@ -97,7 +97,7 @@ describe("CronSchedulePicker", () => {
     expect(field().value).toBe("0 8 * * 1-5");
     // Real time here: the next weekday at 08:00, whatever today is.
     expect(line()).toMatch(/^Next run: (Mon|Tue|Wed|Thu|Fri), .*08:00/);
-  }, 15_000);
+  });
 
   it("edits a custom text, flags an invalid one and clears the line when blank", () => {
     render(<Harness initial="0 9 2 * *" />);
