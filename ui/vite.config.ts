@@ -68,7 +68,6 @@ export default defineConfig({
     setupFiles: ["testing/setup.ts"],
     // The machines that run the suite are shared: a deadline guards against hangs, not speed.
     testTimeout: 30_000,
-    hookTimeout: 30_000,
     // Loading a page's module graph in beforeAll takes long under load as well.
     hookTimeout: 60_000,
     exclude: ["node_modules/**", "dist/**", "e2e/**"],

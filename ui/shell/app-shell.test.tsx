@@ -126,11 +126,12 @@ async function loadEveryPage() {
   }
 }
 
+// Eight first page loads, each allowed its own deadline above.
 beforeAll(async () => {
   await initI18n("en");
   vi.mocked(loadConfig).mockResolvedValue({});
   await loadEveryPage();
-});
+}, 240_000);
 
 beforeEach(() => {
   vi.useFakeTimers();

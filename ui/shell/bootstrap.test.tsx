@@ -17,7 +17,8 @@ import { bootstrap } from "./bootstrap";
 import { initCrashReporting } from "./crash-reporting";
 
 beforeEach(() => {
-  vi.clearAllMocks();
+  // Also drops the implementations a test set, so none leaks into the next.
+  vi.resetAllMocks();
   document.body.innerHTML = '<div id="root"></div>';
   window.history.replaceState(null, "", "/entry");
 });

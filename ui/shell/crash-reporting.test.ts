@@ -2,16 +2,16 @@ import type { BrowserOptions, ErrorEvent } from "@sentry/browser";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 const kit = vi.hoisted(() => ({
-  loads: 0,
   init: vi.fn<(options: BrowserOptions) => void>(),
   captureException: vi.fn<(error: unknown) => string>(),
   close: vi.fn<() => Promise<boolean>>(),
 }));
 
-vi.mock("@sentry/browser", () => {
-  kit.loads += 1;
-  return { init: kit.init, captureException: kit.captureException, close: kit.close };
-});
+vi.mock("@sentry/browser", () => ({
+  init: kit.init,
+  captureException: kit.captureException,
+  close: kit.close,
+}));
 
 import {
   captureError,
@@ -39,16 +39,24 @@ afterEach(async () => {
 
 describe("initCrashReporting", () => {
   it("never loads the kit without consent or with the placeholder endpoint", async () => {
+    // A fresh module graph that counts its own loads: a kit loaded by an earlier test is cached.
+    vi.resetModules();
+    const loaded = vi.fn();
+    vi.doMock("@sentry/browser", () => {
+      loaded();
+      return { init: kit.init, captureException: kit.captureException, close: kit.close };
+    });
+    const fresh = await import("./crash-reporting");
     for (const consent of ["true", 1, undefined, null, false, {}]) {
-      await initCrashReporting(consent);
+      await fresh.initCrashReporting(consent);
     }
     vi.stubEnv("VITE_ZELVANOR_CRASH_DSN", "https://PLACEHOLDER@o0.ingest.sentry.io/0");
-    await initCrashReporting(true);
+    await fresh.initCrashReporting(true);
     vi.stubEnv("VITE_ZELVANOR_CRASH_DSN", "");
-    await initCrashReporting(true);
+    await fresh.initCrashReporting(true);
 
-    expect(kit.loads).toBe(0);
-    captureError(new Error("x"));
+    expect(loaded).not.toHaveBeenCalled();
+    fresh.captureError(new Error("x"));
     expect(kit.captureException).not.toHaveBeenCalled();
   });
 

@@ -1,12 +1,13 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { initI18n, setLanguage } from "../../i18n/i18n";
 import { formatRelativeTime } from "./relative-time";
 
-const NOW = Date.parse("2026-03-20T12:00:00.000Z");
+// Noon on the machine's own clock: the dates below are local days in every time zone.
+const NOW = new Date(2026, 2, 20, 12).getTime();
 const ago = (seconds: number) => new Date(NOW - seconds * 1000).toISOString();
 
 beforeAll(() => initI18n("en"));
-afterAll(() => setLanguage("en"));
+afterEach(() => setLanguage("en"));
 
 describe("formatRelativeTime", () => {
   it.each([

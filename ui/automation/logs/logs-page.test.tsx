@@ -112,7 +112,7 @@ describe("LogsPage", () => {
     await choose("All sources", "All sources");
     await choose("All KPIs", "HTTP KPI");
     expect(rowIds()).toEqual(["h1"]);
-  }, 30_000);
+  });
 
   it("offers only automatic KPIs and shows an empty filter result with the clear button", async () => {
     await shown();
