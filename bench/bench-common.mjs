@@ -22,6 +22,11 @@ export function stats(values) {
   };
 }
 
-export const fmt = (s) =>
-  `median ${s.median.toFixed(1)} ms (min ${s.min.toFixed(1)}, p10 ${s.p10.toFixed(1)}, ` +
-  `p90 ${s.p90.toFixed(1)}, max ${s.max.toFixed(1)})`;
+/** `stats` as text, in milliseconds with `digits` decimals. */
+export function fmt(s, digits = 1) {
+  const ms = (value) => value.toFixed(digits);
+  return (
+    `median ${ms(s.median)} ms (min ${ms(s.min)}, p10 ${ms(s.p10)}, ` +
+    `p90 ${ms(s.p90)}, max ${ms(s.max)})`
+  );
+}

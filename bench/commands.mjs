@@ -4,6 +4,7 @@
 import { createServer } from "node:http";
 import { join } from "node:path";
 import { launch, makeHome } from "../tests/e2e/harness.mjs";
+import { fmt, stats } from "./bench-common.mjs";
 
 const runs = Number(process.argv[2] ?? 21);
 const IN_FLIGHT = 100;
@@ -49,16 +50,6 @@ const FINISH_SLOW = `
   const done = arguments[0];
   window.__slow.then(done, (error) => done({ error: String(error) }));`;
 
-function stats(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), min: sorted[0], max: sorted[sorted.length - 1], p90: at(0.9) };
-}
-
-const fmt = (s) =>
-  `median ${s.median.toFixed(2)} ms (min ${s.min.toFixed(2)}, p90 ${s.p90.toFixed(2)}, ` +
-  `max ${s.max.toFixed(2)})`;
-
 /** A server whose one route answers after `seconds`. */
 async function startSlowServer(seconds) {
   const server = createServer((req, res) => {
@@ -103,12 +94,12 @@ async function main() {
     const finished = await driver.executeAsyncScript(FINISH_SLOW);
     if (finished.error) throw new Error(finished.error);
 
-    console.log(`file read, nothing else running:       ${fmt(stats(floor))}, ${runs} reads`);
+    console.log(`file read, nothing else running:       ${fmt(stats(floor), 2)}, ${runs} reads`);
     console.log(
-      `file read, while the ${2 * IN_FLIGHT} slow calls start: ${fmt(stats(starting))}, ${runs} reads`,
+      `file read, while the ${2 * IN_FLIGHT} slow calls start: ${fmt(stats(starting), 2)}, ${runs} reads`,
     );
     console.log(
-      `file read, ${IN_FLIGHT} shell + ${IN_FLIGHT} HTTP in flight: ${fmt(stats(loaded))}, ` +
+      `file read, ${IN_FLIGHT} shell + ${IN_FLIGHT} HTTP in flight: ${fmt(stats(loaded), 2)}, ` +
         `${runs} reads (all within ${readsEndedAfter} ms of the start)`,
     );
     console.log(

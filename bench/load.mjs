@@ -8,7 +8,7 @@ import { availableParallelism } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch } from "../tests/e2e/harness.mjs";
-import { makeBenchProfile } from "./bench-common.mjs";
+import { fmt, makeBenchProfile, stats } from "./bench-common.mjs";
 
 const args = process.argv.slice(2);
 const runs = Number(args.find((a) => !a.startsWith("--")) ?? 21);
@@ -116,22 +116,6 @@ function nativeReader() {
   execFileSync("c++", ["-O2", "-std=c++20", "-pthread", source, "-o", out]);
   return out;
 }
-
-function stats(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return {
-    median: at(0.5),
-    min: sorted[0],
-    max: sorted[sorted.length - 1],
-    p10: at(0.1),
-    p90: at(0.9),
-  };
-}
-
-const fmt = (s) =>
-  `median ${s.median.toFixed(1)} ms (min ${s.min.toFixed(1)}, p10 ${s.p10.toFixed(1)}, ` +
-  `p90 ${s.p90.toFixed(1)}, max ${s.max.toFixed(1)})`;
 
 async function main(days, reader) {
   const { profile, size } = makeBenchProfile({ days });

@@ -47,16 +47,14 @@ async function typeInto(driver, label, text) {
   await field.sendKeys(text);
 }
 
-/** Closes every toast, as a user clears them off the page's buttons. */
-async function dismissToasts(driver) {
-  await driver.wait(async () => {
-    const closers = await driver.findElements(
-      By.css("[data-slot=toast] button[aria-label=Dismiss]"),
-    );
-    for (const closer of closers) await closer.click().catch(() => {});
-    return (await driver.findElements(By.css("[data-slot=toast]"))).length === 0;
-  }, WAIT);
-}
+/** Whether a click at the element's centre would reach the element and nothing above it. */
+const clickReaches = (driver, element) =>
+  driver.executeScript(
+    `const box = arguments[0].getBoundingClientRect();
+     return arguments[0].contains(
+       document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2));`,
+    element,
+  );
 
 const approvalShown = (driver) =>
   driver.executeScript(
@@ -126,7 +124,6 @@ describe("KPI editor", () => {
       async () => (await driver.findElements(By.css("[role=dialog]"))).length === 0,
       WAIT,
     );
-    await dismissToasts(driver);
     await click(driver, By.css("[data-slot=run-now-button]"));
     await driver.wait(() => log().length === 2, WAIT);
     assert.deepEqual(
@@ -135,7 +132,10 @@ describe("KPI editor", () => {
     );
     assert.equal(server.requests.length, requests);
 
-    await dismissToasts(driver);
+    // The refused run's toast stays half a minute, and leaves the page's buttons free.
+    await find(driver, "[data-slot=toast][data-variant=error]");
+    const deleteKpi = await driver.findElement(button("Delete KPI"));
+    assert.equal(await clickReaches(driver, deleteKpi), true, "a toast covers Delete KPI");
     await click(driver, button("Delete KPI"));
     await click(driver, button("Delete", "//*[@role='dialog']"));
     await driver.wait(() => kpis().length === 0, WAIT);

@@ -71,7 +71,7 @@ describe("workspace on disk", () => {
   });
 
   it("writes the daily export into the default export folder", async () => {
-    const result = await value(app, "runAutoExport", { refresh: false });
+    const result = await value(app, "runAutoExport", {});
     assert.equal(result.files.length, 2);
     for (const file of result.files) {
       assert.ok(file.startsWith(join(profile.dataDir, "zelvanor")), file);

@@ -2,6 +2,7 @@ import { useRef, useState } from "react";
 import { useI18n } from "../i18n/use-i18n";
 import { Button } from "../kit/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../kit/dialog";
+import { DialogFooter } from "../kit/dialog-footer";
 import { toast } from "../shell/toast";
 import { errorMessage } from "./error-message";
 
@@ -57,14 +58,11 @@ export function DeleteRecordDialog({
           <DialogTitle>{t("delete")}</DialogTitle>
         </DialogHeader>
         <p className="text-sm text-muted-foreground">{t("deleteConfirmNamed", { name })}</p>
-        <div className="flex justify-end gap-2">
-          <Button variant="outline" onClick={() => onOpenChange(false)}>
-            {t("common:cancel")}
-          </Button>
+        <DialogFooter cancel={{ variant: "outline", onClick: () => onOpenChange(false) }}>
           <Button variant="destructive" disabled={deleting} onClick={() => void confirm()}>
             {t("common:delete")}
           </Button>
-        </div>
+        </DialogFooter>
       </DialogContent>
     </Dialog>
   );

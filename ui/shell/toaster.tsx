@@ -35,7 +35,7 @@ function ToastItem({ toast }: { toast: Toast }) {
       data-slot="toast"
       data-variant={toast.variant}
       className={cn(
-        "glass pointer-events-auto flex items-start gap-3 rounded-[0.75rem] border p-4 shadow-lg animate-in duration-250 ease-out fade-in-0 slide-in-from-top-2",
+        "glass pointer-events-auto flex items-start gap-3 rounded-[0.75rem] border p-4 shadow-lg animate-in duration-250 ease-out fade-in-0 slide-in-from-bottom-2",
         look.panel,
       )}
     >
@@ -70,14 +70,18 @@ function ToastItem({ toast }: { toast: Toast }) {
   );
 }
 
-/** The page's toast column, newest at the top; rendered once by the frame. */
+/**
+ * The page's toast column, rendered once by the frame. It sits in the bottom corner (above
+ * the narrow window's bottom navigation), clear of the buttons in the pages' headers. The
+ * newest is on top, so a toast never moves under the pointer when another arrives.
+ */
 export function Toaster() {
   const toasts = useToasts();
   if (toasts.length === 0) return null;
   return (
     <div
       data-slot="toaster"
-      className="pointer-events-none fixed top-[calc(env(safe-area-inset-top)+3rem)] right-[calc(env(safe-area-inset-right)+1.5rem)] left-[calc(env(safe-area-inset-left)+1.5rem)] z-100 ml-auto flex max-w-sm flex-col gap-2"
+      className="pointer-events-none fixed right-[calc(env(safe-area-inset-right)+1.5rem)] bottom-[calc(env(safe-area-inset-bottom)+4.5rem)] left-[calc(env(safe-area-inset-left)+1.5rem)] z-100 ml-auto flex max-w-sm flex-col gap-2 lg:bottom-[calc(env(safe-area-inset-bottom)+1.5rem)]"
     >
       {toasts.map((toast) => (
         <ToastItem key={toast.id} toast={toast} />

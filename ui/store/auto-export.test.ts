@@ -4,8 +4,7 @@ import { freshPage } from "../testing/fresh-page";
 import { seedWorkspace } from "./export-test-workspace";
 import type { AppConfig } from "./types";
 
-const runAllAutoKpis = vi.hoisted(() => vi.fn());
-vi.mock("../automation/runner", () => ({ runAllAutoKpis }));
+const runAllAutoKpis = vi.fn();
 
 const load = async () => ({
   auto: await import("./auto-export"),
@@ -116,7 +115,7 @@ describe("runAutoExport", () => {
     ["xml", [JSON_NAME, CSV_NAME]],
   ])("with format %j writes %j and records the success", async (format, names) => {
     configure({ autoExportFormat: format as AppConfig["autoExportFormat"] });
-    const result = await page.auto.runAutoExport({ refresh: false });
+    const result = await page.auto.runAutoExport({});
 
     expect(result).toEqual({
       directory: DEFAULT_FOLDER,
@@ -141,7 +140,7 @@ describe("runAutoExport", () => {
   it("writes into the configured folder", async () => {
     host.scope.push("/media/usb");
     configure({ autoExportDirectory: " /media/usb/kpi/ ", autoExportFormat: "json" });
-    expect(await page.auto.runAutoExport({ refresh: false })).toEqual({
+    expect(await page.auto.runAutoExport({})).toEqual({
       directory: "/media/usb/kpi",
       files: [`/media/usb/kpi/${JSON_NAME}`],
     });
@@ -153,17 +152,17 @@ describe("runAutoExport", () => {
       expect(writes()).toEqual([]);
       return [];
     });
-    await page.auto.runAutoExport({ refresh: false });
+    await page.auto.runAutoExport({});
     expect(runAllAutoKpis).not.toHaveBeenCalled();
     host.calls.length = 0;
-    await page.auto.runAutoExport({ refresh: true });
+    await page.auto.runAutoExport({ refresh: runAllAutoKpis });
     expect(runAllAutoKpis).toHaveBeenCalledTimes(1);
   });
 
   it("exports all the same when the refresh fails, and says so on the console", async () => {
     const failure = new Error("runner broke");
     runAllAutoKpis.mockRejectedValue(failure);
-    const result = await page.auto.runAutoExport({ refresh: true });
+    const result = await page.auto.runAutoExport({ refresh: runAllAutoKpis });
     expect(result.files).toEqual([`${DEFAULT_FOLDER}/${CSV_NAME}`]);
     expect(errors).toEqual([["[auto-export] pre-export refresh failed", failure]]);
     expect(settings()).not.toHaveProperty("lastAutoExportError");
@@ -173,12 +172,12 @@ describe("runAutoExport", () => {
     configure({ autoExportFormat: "both" });
     host.fail("write_text_file", /zelvanor-entries-/, { times: 1, error: "No space left" });
 
-    await expect(page.auto.runAutoExport({ refresh: false })).rejects.toBe("No space left");
+    await expect(page.auto.runAutoExport({})).rejects.toBe("No space left");
     expect(settings().lastAutoExportError).toBe("No space left");
     expect(settings()).not.toHaveProperty("lastAutoExportDate");
     expect(host.list(DEFAULT_FOLDER)).toEqual([JSON_NAME]);
 
-    await page.auto.runAutoExport({ refresh: false });
+    await page.auto.runAutoExport({});
     expect(settings()).not.toHaveProperty("lastAutoExportError");
     expect(settings().lastAutoExportDate).toBe("2025-03-05");
   });
@@ -186,7 +185,7 @@ describe("runAutoExport", () => {
   it("fails, writing no export, when the data folder cannot be read", async () => {
     host.fail("read_dir", /entries$/, { error: "read_dir failed: entries: Input/output error" });
 
-    await expect(page.auto.runAutoExport({ refresh: false })).rejects.toMatch(/Input\/output/);
+    await expect(page.auto.runAutoExport({})).rejects.toMatch(/Input\/output/);
     expect(settings().lastAutoExportError).toMatch(/Input\/output/);
     expect(settings()).not.toHaveProperty("lastAutoExportAt");
     expect(writes().filter((path) => path.includes("zelvanor-e"))).toEqual([]);
@@ -194,7 +193,7 @@ describe("runAutoExport", () => {
 
   it("fails clearly for the root folder and writes nothing there", async () => {
     configure({ autoExportDirectory: "/" });
-    await expect(page.auto.runAutoExport({ refresh: false })).rejects.toThrow(
+    await expect(page.auto.runAutoExport({})).rejects.toThrow(
       "the file system's root is not an export folder",
     );
     expect(settings().lastAutoExportError).toBe(
@@ -207,7 +206,7 @@ describe("runAutoExport", () => {
     configure({ autoExportFormat: "both" });
     vi.setSystemTime(new Date(2025, 2, 5, 23, 59, 59));
     const gate = host.hold("write_text_file", /zelvanor-export-/);
-    const run = page.auto.runAutoExport({ refresh: false });
+    const run = page.auto.runAutoExport({});
     await gate.reached;
     vi.setSystemTime(new Date(2025, 2, 6, 0, 0, 5));
     gate.release();
@@ -221,9 +220,9 @@ describe("runAutoExport", () => {
 
   it("lets a second call share the running export, then starts afresh", async () => {
     const gate = host.hold("write_text_file", /zelvanor-entries-/);
-    const first = page.auto.runAutoExport({ refresh: true });
+    const first = page.auto.runAutoExport({ refresh: runAllAutoKpis });
     await gate.reached;
-    const second = page.auto.runAutoExport({ refresh: false });
+    const second = page.auto.runAutoExport({});
     gate.release();
 
     const [a, b] = await Promise.all([first, second]);
@@ -232,9 +231,11 @@ describe("runAutoExport", () => {
     expect(writes().filter((path) => path.includes(CSV_NAME))).toHaveLength(1);
 
     host.fail("write_text_file", /zelvanor-entries-/, { times: 1 });
-    await expect(page.auto.runAutoExport({ refresh: true })).rejects.toMatch(/Input\/output/);
+    await expect(page.auto.runAutoExport({ refresh: runAllAutoKpis })).rejects.toMatch(
+      /Input\/output/,
+    );
     // A failed run is forgotten too.
-    await page.auto.runAutoExport({ refresh: true });
+    await page.auto.runAutoExport({ refresh: runAllAutoKpis });
     expect(runAllAutoKpis).toHaveBeenCalledTimes(3);
   });
 });

@@ -1,4 +1,3 @@
-import { runAllAutoKpis } from "../automation/runner";
 import { resolveAutoExportFolder, writeExportFile } from "./auto-export-folder";
 import { loadConfig, updateConfig } from "./config-store";
 import {
@@ -20,8 +19,11 @@ export interface AutoExportResult {
 }
 
 export interface AutoExportOptions {
-  /** Run every automatic KPI first, so the export holds today's fetched values. */
-  refresh: boolean;
+  /**
+   * Runs first, so the export holds today's fetched values: the callers pass the run of every
+   * automatic KPI (the store knows nothing of the runner).
+   */
+  refresh?: () => Promise<unknown>;
 }
 
 let running: Promise<AutoExportResult> | null = null;
@@ -61,7 +63,7 @@ export async function executeAutoExport(options: AutoExportOptions): Promise<Aut
 
   if (options.refresh) {
     try {
-      await runAllAutoKpis();
+      await options.refresh();
     } catch (error) {
       console.error("[auto-export] pre-export refresh failed", error);
     }

@@ -1,5 +1,43 @@
 import { describe, expect, it } from "vitest";
-import { dayKeyOfNumber, dayNumberOf, dayNumberOfText, parseLocalDate } from "./calendar-days";
+import {
+  dayKeyOf,
+  dayKeyOfNumber,
+  dayNumberOf,
+  dayNumberOfText,
+  isDayKey,
+  parseLocalDate,
+} from "./calendar-days";
+
+const keyOrNull = (date: Date) => (Number.isNaN(date.getTime()) ? null : dayKeyOf(date));
+
+describe("day keys", () => {
+  it.each([
+    ["2025-03-31", true],
+    ["2024-02-29", true],
+    ["2000-02-29", true],
+    ["0050-06-15", true],
+    ["9999-12-31", true],
+    ["2025-02-29", false],
+    ["2025-02-30", false],
+    ["1900-02-29", false],
+    ["2025-04-31", false],
+    ["2025-13-01", false],
+    ["2025-99-01", false],
+    ["2025-00-10", false],
+    ["2025-01-00", false],
+    ["2025-01-32", false],
+  ])("%s names a real day: %s, and is never read as another day", (key, real) => {
+    expect(isDayKey(key)).toBe(real);
+    expect(keyOrNull(parseLocalDate(key))).toBe(real ? key : null);
+    expect(Number.isNaN(dayNumberOfText(key))).toBe(!real);
+  });
+
+  it("are only the YYYY-MM-DD form", () => {
+    for (const text of ["2025-3-01", "2025-03-01T00:00", " 2025-03-01", "", "soon"]) {
+      expect(isDayKey(text)).toBe(false);
+    }
+  });
+});
 
 describe("day numbers", () => {
   it.each([

@@ -3,6 +3,8 @@
 
 const DAY_KEY = /^(\d{4})-(\d{2})-(\d{2})$/;
 const MS_PER_DAY = 86_400_000;
+// Read in UTC, so no time zone is worked out per day.
+const scratch = new Date(0);
 
 function pad(value: number, width = 2): string {
   return String(value).padStart(width, "0");
@@ -12,50 +14,61 @@ export function dayKeyOf(date: Date): string {
   return `${pad(date.getFullYear(), 4)}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
 }
 
-/** Local midnight of a day key; any other text is read by the platform (timestamps). */
-export function parseLocalDate(value: Date | string): Date {
-  if (value instanceof Date) return value;
+/** Year, month (1-12) and day of a "YYYY-MM-DD" key; null for other text. */
+function keyParts(value: string): [number, number, number] | null {
   const match = DAY_KEY.exec(value);
-  if (!match) return new Date(value);
-  const [year, month, day] = match.slice(1).map(Number);
-  const date = new Date(year, month - 1, day);
-  date.setFullYear(year);
-  return date;
+  return match ? [Number(match[1]), Number(match[2]), Number(match[3])] : null;
 }
 
-function utcDay(date: Date): number {
-  return Date.UTC(date.getFullYear(), date.getMonth(), date.getDate());
+/**
+ * UTC midnight of the day; NaN for a day no calendar has ("2025-02-30", month 13), which the
+ * platform would otherwise roll into another date.
+ */
+function utcMidnight(year: number, month: number, day: number): number {
+  scratch.setTime(0);
+  scratch.setUTCFullYear(year, month - 1, day);
+  const real = scratch.getUTCMonth() === month - 1 && scratch.getUTCDate() === day;
+  return real ? scratch.getTime() : NaN;
+}
+
+/** Whether the text is a "YYYY-MM-DD" key of a real calendar day. */
+export function isDayKey(value: string): boolean {
+  const parts = keyParts(value);
+  return parts !== null && !Number.isNaN(utcMidnight(...parts));
+}
+
+/**
+ * Local midnight of a day key, an invalid date for a key of no real day; any other text is
+ * read by the platform (timestamps).
+ */
+export function parseLocalDate(value: Date | string): Date {
+  if (value instanceof Date) return value;
+  const parts = keyParts(value);
+  if (!parts) return new Date(value);
+  if (Number.isNaN(utcMidnight(...parts))) return new Date(NaN);
+  const [year, month, day] = parts;
+  const date = new Date(2000, 0, 1);
+  date.setFullYear(year, month - 1, day);
+  return date;
 }
 
 /** The day's number: calendar days since 1970-01-01, counted by the day's own date. */
 export function dayNumberOf(date: Date): number {
-  return Math.round(utcDay(date) / MS_PER_DAY);
+  // Not Date.UTC: it reads years 0-99 as 1900-1999.
+  return utcMidnight(date.getFullYear(), date.getMonth() + 1, date.getDate()) / MS_PER_DAY;
 }
 
-/**
- * `dayNumberOf(parseLocalDate(value))` without building a local date for a day key whose
- * day cannot roll into another year; other text goes the long way.
- */
+/** `dayNumberOf(parseLocalDate(value))` without building a local date for a day key. */
 export function dayNumberOfText(value: Date | string): number {
-  const match = typeof value === "string" ? DAY_KEY.exec(value) : null;
-  if (match) {
-    const year = Number(match[1]);
-    const month = Number(match[2]);
-    const day = Number(match[3]);
-    if (year >= 100 && month >= 1 && month <= 12 && day >= 1 && day <= 31) {
-      return Math.round(Date.UTC(year, month - 1, day) / MS_PER_DAY);
-    }
-  }
-  return dayNumberOf(parseLocalDate(value));
+  const parts = typeof value === "string" ? keyParts(value) : null;
+  if (!parts) return dayNumberOf(parseLocalDate(value));
+  return utcMidnight(...parts) / MS_PER_DAY;
 }
 
 /** Calendar days from a to b; negative when b lies before a. */
 export function daysBetween(a: Date, b: Date): number {
   return dayNumberOf(b) - dayNumberOf(a);
 }
-
-// Read in UTC, so no time zone is worked out per day.
-const scratch = new Date(0);
 
 /** The key of a day number (see `dayNumberOf`). */
 export function dayKeyOfNumber(day: number): string {

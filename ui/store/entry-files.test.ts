@@ -65,6 +65,9 @@ describe("entry queries", () => {
     seed("2025-02-27_k_7_7.json", entry("k", 9, at("08:00")));
     seed("2025-03-01_k_8_8.json.1.1.tmp", entry("k", 99, at("23:00")));
     seed("notes.json", "[]");
+    // Hand-made names whose day no calendar has: never read as 2026-01-01 or 2 March.
+    seed("2025-13-01_k_10_10.json", entry("k", 70, at("08:00")));
+    seed("2025-02-30.json", JSON.stringify([entry("k", 80, at("08:00"))]));
   });
 
   it("reads one day's entries oldest first, skipping unusable files", async () => {
@@ -146,8 +149,10 @@ describe("entry queries", () => {
     expect(batches).toEqual([1000, 1000, 500]);
   });
 
-  it("lists the distinct days with entry files, ascending", async () => {
+  it("lists the distinct days with entry files, ascending, leaving other names alone", async () => {
     expect(await store.listEntryDates()).toEqual(["2025-02-27", "2025-03-01"]);
+    expect([...(await store.readEntriesForDates()).keys()]).toEqual(["2025-02-27", "2025-03-01"]);
+    expect(host.list(ENTRIES)).toContain("2025-02-30.json");
   });
 
   it("lets a folder that cannot be reached fail the queries instead of answering empty", async () => {

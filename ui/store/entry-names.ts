@@ -1,8 +1,10 @@
 import { readDirNames } from "../bridge/fs";
+import { isDayKey } from "./calendar-days";
 import { ENTRIES_FOLDER, rootFile, type DataRoot } from "./data-root";
 
 // Names in the entries folder. A value's file is <day>_<sanitised KPI id>_<epoch ms>_<counter>.json;
-// a legacy day file is <day>.json holding an array of that day's entries.
+// a legacy day file is <day>.json holding an array of that day's entries. A name whose day
+// is no real calendar day (a hand-made "2025-13-01_x.json") belongs to no day and is skipped.
 
 const DAY_PREFIX = /^(\d{4}-\d{2}-\d{2})_/;
 const LEGACY_DAY_FILE = /^\d{4}-\d{2}-\d{2}\.json$/;
@@ -20,11 +22,12 @@ export function entryFileName(day: string, kpiId: string): string {
 
 /** The calendar day a value's file belongs to, or null for other names. */
 export function dayOfEntryFile(name: string): string | null {
-  return DAY_PREFIX.exec(name)?.[1] ?? null;
+  const day = DAY_PREFIX.exec(name)?.[1];
+  return day !== undefined && isDayKey(day) ? day : null;
 }
 
 export function isLegacyDayFile(name: string): boolean {
-  return LEGACY_DAY_FILE.test(name);
+  return LEGACY_DAY_FILE.test(name) && isDayKey(name.slice(0, 10));
 }
 
 export function compareText(a: string, b: string): number {

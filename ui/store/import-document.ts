@@ -1,3 +1,4 @@
+import { isDayKey } from "./calendar-days";
 import { CREDENTIAL_ACCOUNT_PREFIX } from "./connection-store";
 import { withoutByteOrderMark } from "./json-file";
 import type { Alert, Connection, Entry, KpiDefinition, Project } from "./types";
@@ -33,7 +34,6 @@ type Fields = Record<string, unknown>;
 
 const PROJECT_STATUSES = new Set(["active", "completed", "on-hold"]);
 const KPI_STATUSES = new Set(["on-track", "at-risk", "off-track", "broken"]);
-const CALENDAR_DAY = /^\d{4}-\d{2}-\d{2}$/;
 
 export function isPlainObject(value: unknown): value is Fields {
   return typeof value === "object" && value !== null && !Array.isArray(value);
@@ -196,7 +196,7 @@ function keepValid<T extends { id: string }>(
 function keepValidDays(groups: Fields, counter: { dropped: number }): Record<string, Entry[]> {
   const days: [string, Entry[]][] = [];
   for (const [day, list] of Object.entries(groups)) {
-    if (!CALENDAR_DAY.test(day) || !Array.isArray(list)) {
+    if (!isDayKey(day) || !Array.isArray(list)) {
       counter.dropped += 1;
       continue;
     }

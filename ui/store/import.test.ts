@@ -290,6 +290,7 @@ describe("previewImport", () => {
           "2025-04-02": "not a list",
           "2025-04-03": [{ kpiId: "k9", value: "5", createdAt: "x" }, entry("k9", 4, "d")],
           "2025-04-04": [entry("", 1, "e")],
+          "2025-02-30": [entry("k9", 5, "f")],
         },
         alerts: [
           { ...alert("a2", "t"), newStatus: "fine" },
@@ -297,8 +298,8 @@ describe("previewImport", () => {
         ],
         connections: [{ ...connection("c9"), parameters: null }, connection("c8")],
       },
-      // 1 project, 2 KPIs, 2 day groups, 2 entries, 2 alerts, 1 connection.
-      { newProjects: 1, newKPIs: 1, newEntries: 1, newConnections: 1, invalidItems: 10 },
+      // 1 project, 2 KPIs, 3 day groups, 2 entries, 2 alerts, 1 connection.
+      { newProjects: 1, newKPIs: 1, newEntries: 1, newConnections: 1, invalidItems: 11 },
     ],
     [
       "ids repeated inside the document",

@@ -3,6 +3,7 @@ import { useEffect, useState } from "react";
 import { useI18n } from "../../i18n/use-i18n";
 import { Button } from "../../kit/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../kit/dialog";
+import { DialogFooter } from "../../kit/dialog-footer";
 import { toast } from "../../shell/toast";
 import { deleteConnection } from "../../store/connection-store";
 import { deleteKpi } from "../../store/mutations";
@@ -74,14 +75,11 @@ export function DeleteConnectionDialog({
         ) : count === 0 ? (
           <>
             <p className="text-muted-foreground">{t("delete.noDependents")}</p>
-            <div className="flex justify-end gap-2">
-              <Button variant="ghost" disabled={deleting} onClick={onCancel}>
-                {t("common:cancel")}
-              </Button>
+            <DialogFooter cancel={{ disabled: deleting, onClick: onCancel }}>
               <Button variant="destructive" disabled={deleting} onClick={() => run("alone")}>
                 {t("delete.confirm")}
               </Button>
-            </div>
+            </DialogFooter>
           </>
         ) : (
           <>

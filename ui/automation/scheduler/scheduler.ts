@@ -12,7 +12,7 @@ import {
   readKpiDefinitions,
   readReminderSettings,
 } from "../../store/workspace-files";
-import { runAutoKpis } from "../runner";
+import { runAllAutoKpis, runAutoKpis } from "../runner";
 import { isDue, isScheduled, scheduleAnchor } from "./due";
 
 // The page's clock: once at start and then every minute it runs the automatic KPIs that
@@ -134,7 +134,7 @@ export async function checkDailyAutoExport(): Promise<void> {
     autoExportRunning = true;
     lastAutoExportAttemptDate = today;
     try {
-      const result = await runAutoExport({ refresh: true });
+      const result = await runAutoExport({ refresh: runAllAutoKpis });
       notifyDataChanged();
       console.log(
         `[Scheduler] Auto-export wrote ${result.files.length} file(s) to ${result.directory}`,

@@ -50,6 +50,10 @@ describe("buildPeriodPoints", () => {
       { period: "custom", periodStart: "2026-03-10", periodEnd: "2026-03-01" },
     ],
     ["unreadable custom dates", { period: "custom", periodStart: "soon", periodEnd: "later" }],
+    [
+      "a custom period ending on a day no calendar has",
+      { period: "custom", periodStart: "2026-02-01", periodEnd: "2026-02-30" },
+    ],
     ["a target beyond reckoning", { target: Infinity }],
   ])("draws nothing for %s", (_, fields) => {
     expect(buildPeriodPoints(chart(fields), label)).toEqual([]);

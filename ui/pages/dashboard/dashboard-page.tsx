@@ -18,7 +18,7 @@ import { useHint } from "../../settings/hints/use-hint";
 import { useActiveAlerts, useEnrichedKpis, useProjects } from "../../store/data-hooks";
 import { useFormat } from "../../store/use-format";
 import { KpiDialog } from "../kpi-editor/kpi-dialog";
-import { TemplatesDialog } from "../templates/templates-dialog";
+import { TemplatesDialog } from "../../templates/templates-dialog";
 import { AlertsPanel } from "./alerts-panel";
 import { countRatings } from "./dashboard-groups";
 import { HintBanner } from "./hint-banner";

@@ -2,6 +2,7 @@ import { useState } from "react";
 import { PenLineIcon } from "lucide-react";
 import { Button } from "../../kit/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../kit/dialog";
+import { DialogFooter } from "../../kit/dialog-footer";
 import { Input } from "../../kit/input";
 import { useI18n } from "../../i18n/use-i18n";
 import { toast } from "../../shell/toast";
@@ -101,14 +102,14 @@ export function EntryValueDialog({
           ) : (
             negative && <p className="text-xs text-amber">{t("negativeValueWarning")}</p>
           )}
-          <div className="flex justify-end gap-2 pt-2">
-            <Button type="button" variant="ghost" size="sm" onClick={() => onOpenChange(false)}>
-              {t("common:cancel")}
-            </Button>
+          <DialogFooter
+            className="pt-2"
+            cancel={{ size: "sm", onClick: () => onOpenChange(false) }}
+          >
             <Button type="submit" variant="cyan" size="sm" disabled={saving}>
               {t("common:save")}
             </Button>
-          </div>
+          </DialogFooter>
         </form>
       </DialogContent>
     </Dialog>

@@ -2,6 +2,7 @@ import { TriangleAlertIcon } from "lucide-react";
 import { scanCommand } from "../../automation/source-guard";
 import { Button } from "../../kit/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../kit/dialog";
+import { DialogFooter } from "../../kit/dialog-footer";
 import { useI18n } from "../../i18n/use-i18n";
 import type { KpiEditor } from "./use-kpi-editor";
 
@@ -43,10 +44,7 @@ export function ApprovalConfirmDialog({ editor }: { editor: KpiEditor }) {
           </div>
         )}
         <p className="text-xs text-muted-foreground">{t("trustOnly")}</p>
-        <div className="flex justify-end gap-2">
-          <Button variant="outline" onClick={() => setConfirmOpen(false)}>
-            {t("common:cancel")}
-          </Button>
+        <DialogFooter cancel={{ variant: "outline", onClick: () => setConfirmOpen(false) }}>
           <Button
             disabled={saving || testing}
             className="bg-amber text-white hover:bg-amber/90"
@@ -54,7 +52,7 @@ export function ApprovalConfirmDialog({ editor }: { editor: KpiEditor }) {
           >
             {t("approve")}
           </Button>
-        </div>
+        </DialogFooter>
       </DialogContent>
     </Dialog>
   );

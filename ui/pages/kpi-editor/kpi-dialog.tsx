@@ -2,6 +2,7 @@ import { TriangleAlertIcon } from "lucide-react";
 import { Button } from "../../kit/button";
 import { cn } from "../../kit/cn";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../kit/dialog";
+import { DialogFooter } from "../../kit/dialog-footer";
 import { useI18n } from "../../i18n/use-i18n";
 import type { KpiDefinition, Project } from "../../store/types";
 import { ApprovalConfirmDialog } from "./approval-confirm-dialog";
@@ -85,10 +86,7 @@ function SaveFooter({ editor, onCancel }: { editor: KpiEditor; onCancel: () => v
           {t("saveWarningNotApproved")}
         </p>
       )}
-      <div className="flex justify-end gap-2">
-        <Button variant="outline" onClick={onCancel}>
-          {t("common:cancel")}
-        </Button>
+      <DialogFooter cancel={{ variant: "outline", onClick: onCancel }}>
         <Button
           variant={unapproved ? "secondary" : "cyan"}
           disabled={editor.saving}
@@ -96,7 +94,7 @@ function SaveFooter({ editor, onCancel }: { editor: KpiEditor; onCancel: () => v
         >
           {t(editor.kpi ? "saveChanges" : "createKPI")}
         </Button>
-      </div>
+      </DialogFooter>
     </div>
   );
 }

@@ -81,6 +81,10 @@ describe("form", () => {
     [{ name: "   " }, { name: "nameRequired" }],
     [{ period: "custom" as const, periodStart: "2026-01-01" }, { period: "periodDatesRequired" }],
     [
+      { period: "custom" as const, periodStart: "2026-02-01", periodEnd: "2026-02-30" },
+      { period: "periodDatesRequired" },
+    ],
+    [
       { period: "custom" as const, periodStart: "2026-02-01", periodEnd: "2026-01-31" },
       { period: "periodEndBeforeStart" },
     ],

@@ -1,4 +1,5 @@
 import { isValidCron } from "../../automation/scheduler/cron-schedule-picker";
+import { isDayKey } from "../../store/calendar-days";
 import { parseLocaleNumber } from "../../store/parse-locale-number";
 import type {
   KpiDefinition,
@@ -107,8 +108,10 @@ export function formMessages(form: KpiForm, language: string): FormMessages {
     if (!Number.isFinite(target) || target <= 0) messages.target = "targetPositive";
   }
   if (form.period === "custom") {
-    if (form.periodStart === "" || form.periodEnd === "") messages.period = "periodDatesRequired";
-    else if (form.periodEnd < form.periodStart) messages.period = "periodEndBeforeStart";
+    // A stored day that no calendar has shows as an empty field, so it asks for a date too.
+    if (!isDayKey(form.periodStart) || !isDayKey(form.periodEnd)) {
+      messages.period = "periodDatesRequired";
+    } else if (form.periodEnd < form.periodStart) messages.period = "periodEndBeforeStart";
   }
   if (form.source === "bash" && form.command.trim() === "") messages.command = "commandRequired";
   if (form.source === "http") {

@@ -2,6 +2,7 @@ import { useState } from "react";
 import { Button } from "../../kit/button";
 import { cn } from "../../kit/cn";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../kit/dialog";
+import { DialogFooter } from "../../kit/dialog-footer";
 import { Input } from "../../kit/input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "../../kit/select";
 import { useI18n } from "../../i18n/use-i18n";
@@ -105,14 +106,11 @@ export function ProjectDialog({ project, open, onOpenChange }: ProjectDialogProp
               </SelectContent>
             </Select>
           </div>
-          <div className="flex justify-end gap-2">
-            <Button type="button" variant="ghost" onClick={() => onOpenChange(false)}>
-              {t("common:cancel")}
-            </Button>
+          <DialogFooter cancel={{ onClick: () => onOpenChange(false) }}>
             <Button type="submit" variant="cyan" disabled={saving}>
               {t(project ? "saveChanges" : "createProject")}
             </Button>
-          </div>
+          </DialogFooter>
         </form>
       </DialogContent>
     </Dialog>

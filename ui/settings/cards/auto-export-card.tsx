@@ -1,6 +1,7 @@
 import { Download, FolderOpen, HardDrive } from "lucide-react";
 import { useEffect, useState } from "react";
 import { formatRelativeTime } from "../../automation/connections/relative-time";
+import { runAllAutoKpis } from "../../automation/runner";
 import { useI18n } from "../../i18n/use-i18n";
 import { Button } from "../../kit/button";
 import { cn } from "../../kit/cn";
@@ -103,7 +104,7 @@ export function AutoExportCard() {
   const exportNow = async () => {
     setRunning(true);
     try {
-      const result = await runAutoExport({ refresh: true });
+      const result = await runAutoExport({ refresh: runAllAutoKpis });
       toast.success(t("autoExportNowDone"), { description: result.files.join("\n") });
     } catch (error) {
       toast.error(t("autoExportNowFailed"), {

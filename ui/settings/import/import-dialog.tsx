@@ -3,6 +3,7 @@ import { useMemo, useState } from "react";
 import { useI18n } from "../../i18n/use-i18n";
 import { Button } from "../../kit/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../kit/dialog";
+import { DialogFooter } from "../../kit/dialog-footer";
 import { toast } from "../../shell/toast";
 import {
   applyImport,
@@ -106,10 +107,7 @@ export function ImportDialog({
                 {t("importConflictsPending", { count: conflicts.length })}
               </p>
             )}
-            <div className="flex justify-end gap-2">
-              <Button variant="ghost" disabled={busy} onClick={onCancel}>
-                {t("common:cancel")}
-              </Button>
+            <DialogFooter cancel={{ disabled: busy, onClick: onCancel }}>
               {conflicts.length > 0 ? (
                 <Button variant="cyan" disabled={busy} onClick={() => setStep("conflicts")}>
                   {t("importReviewConflicts", { count: conflicts.length })}
@@ -120,7 +118,7 @@ export function ImportDialog({
                   {busy ? t("importApplying") : t("importApplyNow")}
                 </Button>
               )}
-            </div>
+            </DialogFooter>
           </>
         ) : (
           <>

@@ -2,10 +2,10 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testi
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
 vi.mock("../../store/config-store", () => ({ loadConfig: vi.fn(), updateConfig: vi.fn() }));
-vi.mock("../../pages/templates/apply-template-pack", () => ({ applyTemplatePack: vi.fn() }));
+vi.mock("../../templates/apply-template-pack", () => ({ applyTemplatePack: vi.fn() }));
 
 import { initI18n, setLanguage } from "../../i18n/i18n";
-import { applyTemplatePack } from "../../pages/templates/apply-template-pack";
+import { applyTemplatePack } from "../../templates/apply-template-pack";
 import { dismissToast, getToasts } from "../../shell/toast";
 import { updateConfig } from "../../store/config-store";
 import type { FirstKpiDraft } from "./first-kpi-draft";

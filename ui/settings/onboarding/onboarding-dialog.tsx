@@ -4,7 +4,7 @@ import { useI18n } from "../../i18n/use-i18n";
 import { Button } from "../../kit/button";
 import { cn } from "../../kit/cn";
 import { Dialog, DialogContent, DialogTitle } from "../../kit/dialog";
-import { TemplatesDialog } from "../../pages/templates/templates-dialog";
+import { TemplatesDialog } from "../../templates/templates-dialog";
 import type { LanguageSetting } from "../../store/types";
 import { defaultFirstKpi, isFirstKpiComplete, type FirstKpiDraft } from "./first-kpi-draft";
 import { FirstKpiStep } from "./first-kpi-step";

@@ -1,4 +1,4 @@
-import type { KpiDirection, KpiPeriod, MetricKind } from "../../store/types";
+import type { KpiDirection, KpiPeriod, MetricKind } from "../store/types";
 
 /** One KPI of a pack; `nameKey` is a key of the namespace `templates`. */
 export interface TemplateKpi {

@@ -1,10 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import type { FakeHost } from "../../testing/fake-host";
-import { freshPage } from "../../testing/fresh-page";
-import type { KpiDefinition } from "../../store/types";
+import type { FakeHost } from "../testing/fake-host";
+import { freshPage } from "../testing/fresh-page";
+import type { KpiDefinition } from "../store/types";
 
 const load = async () => {
-  const { initI18n, setLanguage } = await import("../../i18n/i18n");
+  const { initI18n, setLanguage } = await import("../i18n/i18n");
   await initI18n("en");
   return { setLanguage, ...(await import("./apply-template-pack")) };
 };

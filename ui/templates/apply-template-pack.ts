@@ -1,5 +1,5 @@
-import { i18n } from "../../i18n/i18n";
-import { createKpi } from "../../store/mutations";
+import { i18n } from "../i18n/i18n";
+import { createKpi } from "../store/mutations";
 import { findTemplatePack } from "./template-packs";
 
 /**

@@ -1,9 +1,9 @@
 import { useState } from "react";
 import { LayoutGridIcon, LoaderCircleIcon } from "lucide-react";
-import { useI18n } from "../../i18n/use-i18n";
-import { Button } from "../../kit/button";
-import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../kit/dialog";
-import { toast } from "../../shell/toast";
+import { useI18n } from "../i18n/use-i18n";
+import { Button } from "../kit/button";
+import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../kit/dialog";
+import { toast } from "../shell/toast";
 import { applyTemplatePack } from "./apply-template-pack";
 import { templatePacks } from "./template-packs";
 
