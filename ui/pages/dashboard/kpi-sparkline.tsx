@@ -1,12 +1,9 @@
 import { useId, useMemo, useState } from "react";
 import { i18n } from "../../i18n/i18n";
-import { cn } from "../../kit/cn";
 import { parseLocalDate } from "../../store/calendar-days";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { buildPeriodPoints } from "../charts/chart-points";
 import { nearestDay, sparklineGeometry } from "../charts/sparkline-geometry";
-import { usePrefersReducedMotion } from "../charts/use-prefers-reduced-motion";
-import { useThemePalette } from "../charts/use-theme-palette";
 import { formatShown } from "./format-shown";
 
 // Drawn by hand rather than with the chart library: a dashboard holds a hundred of these,
@@ -14,7 +11,7 @@ import { formatShown } from "./format-shown";
 
 export interface KpiSparklineProps {
   kpi: EnrichedKpi;
-  color?: string;
+  color: string;
   height?: number;
 }
 
@@ -70,19 +67,18 @@ interface Hover {
 /**
  * The current period day by day: recorded values as a filled curve, the ideal pace dashed.
  * It reads the language at render and follows it through its card, which re-renders on a
- * change: a hundred cards need not each watch the language twice.
+ * change: a hundred cards need not each watch the language twice. Its colour comes from the
+ * card, the hover dot's fill from the theme's token, and reduced motion is the style sheet's
+ * (it cuts every entrance short): no card subscribes to the theme or the media query twice.
  *
  * The curves are drawn once in a fixed-width box that the browser stretches to the card
  * (strokes and dots keep their pixel size): nothing is measured while the page lays out.
  * The monotone curve stretched sideways is the curve of the stretched points.
  */
 export function KpiSparkline({ kpi, color, height = 120 }: KpiSparklineProps) {
-  const palette = useThemePalette();
-  const reduced = usePrefersReducedMotion();
   const gradientId = `actual-${useId().replace(/[^a-zA-Z0-9_-]/g, "")}`;
   const [hover, setHover] = useState<Hover | null>(null);
   const locale = i18n.language || "en";
-  const stroke = color ?? palette.accents[0];
   const points = useMemo(() => buildPeriodPoints(kpi, dayKey), [kpi]);
   const geometry = useMemo(
     () => sparklineGeometry(points, { width: VIEW_WIDTH + 2 * MARGIN, height, margin: MARGIN }),
@@ -133,20 +129,20 @@ export function KpiSparkline({ kpi, color, height = 120 }: KpiSparklineProps) {
           strokeDasharray="6 4"
         />
       </svg>
-      <svg {...layer} className={cn("absolute inset-0", !reduced && "sparkline-reveal")}>
+      <svg {...layer} className="sparkline-reveal absolute inset-0">
         <defs>
           <linearGradient id={gradientId} x1="0" y1="0" x2="0" y2="1">
-            <stop offset="0%" stopColor={stroke} stopOpacity={0.3} />
-            <stop offset="50%" stopColor={stroke} stopOpacity={0.08} />
-            <stop offset="100%" stopColor={stroke} stopOpacity={0} />
+            <stop offset="0%" stopColor={color} stopOpacity={0.3} />
+            <stop offset="50%" stopColor={color} stopOpacity={0.08} />
+            <stop offset="100%" stopColor={color} stopOpacity={0} />
           </linearGradient>
         </defs>
         {geometry.areaPath && <path d={geometry.areaPath} fill={`url(#${gradientId})`} />}
-        <path {...UNSTRETCHED_STROKE} d={geometry.valuePath} stroke={stroke} strokeWidth={1.5} />
+        <path {...UNSTRETCHED_STROKE} d={geometry.valuePath} stroke={color} strokeWidth={1.5} />
         <path
           {...UNSTRETCHED_STROKE}
           d={dotsPath(geometry.valuePoints)}
-          stroke={stroke}
+          stroke={color}
           strokeWidth={2 * DOT_RADIUS}
           strokeLinecap="round"
         />
@@ -157,8 +153,8 @@ export function KpiSparkline({ kpi, color, height = 120 }: KpiSparklineProps) {
             cx={hoverX}
             cy={geometry.y(point.value)}
             r={3}
-            fill={palette.background}
-            stroke={stroke}
+            style={{ fill: "var(--background)" }}
+            stroke={color}
             strokeWidth={1.5}
           />
         </svg>
