@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type PointerEvent } from "react";
+import { memo, useEffect, useRef, useState, type PointerEvent } from "react";
 import { Link } from "react-router";
 import { OctagonAlertIcon, TargetIcon, TrendingDownIcon, TrendingUpIcon } from "lucide-react";
 import { useI18n } from "../../i18n/use-i18n";
@@ -69,8 +69,12 @@ function BrokenKpiCard({ kpi }: { kpi: EnrichedKpi }) {
   );
 }
 
-/** One KPI as a card: value, distance to today's ideal, week change and the period's curve. */
-export function KpiCard({ kpi, index = 0 }: KpiCardProps) {
+/**
+ * One KPI as a card: value, distance to today's ideal, week change and the period's curve.
+ * Kept while its KPI is the same object: the page's other loads (alerts, projects, hints)
+ * arriving after the KPIs do not render a hundred cards again.
+ */
+export const KpiCard = memo(function KpiCard({ kpi, index = 0 }: KpiCardProps) {
   const { t } = useI18n("dashboard");
   const palette = useThemePalette();
   const pulsing = useValuePulse(kpi.currentValue);
@@ -210,4 +214,4 @@ export function KpiCard({ kpi, index = 0 }: KpiCardProps) {
       </Card>
     </Link>
   );
-}
+});

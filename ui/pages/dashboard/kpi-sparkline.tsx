@@ -1,12 +1,9 @@
-import { useId, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useId, useMemo, useState } from "react";
 import { i18n } from "../../i18n/i18n";
-import { cn } from "../../kit/cn";
 import { parseLocalDate } from "../../store/calendar-days";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { buildPeriodPoints } from "../charts/chart-points";
 import { nearestDay, sparklineGeometry } from "../charts/sparkline-geometry";
-import { usePrefersReducedMotion } from "../charts/use-prefers-reduced-motion";
-import { useThemePalette } from "../charts/use-theme-palette";
 import { formatShown } from "./format-shown";
 
 // Drawn by hand rather than with the chart library: a dashboard holds a hundred of these,
@@ -14,13 +11,17 @@ import { formatShown } from "./format-shown";
 
 export interface KpiSparklineProps {
   kpi: EnrichedKpi;
-  color?: string;
+  color: string;
   height?: number;
 }
 
 const MARGIN = 4;
+// The drawing's own width; the browser stretches it to the card's.
+const VIEW_WIDTH = 400;
 const DOT_RADIUS = 1.5;
 const IDEAL_STROKE = "rgba(148,163,184, 0.25)";
+// Lines keep their pixel width however far the chart is stretched.
+const UNSTRETCHED_STROKE = { fill: "none", vectorEffect: "non-scaling-stroke" } as const;
 
 const TOOLTIP_STYLE = {
   background: "var(--popover)",
@@ -32,144 +33,145 @@ const TOOLTIP_STYLE = {
   boxShadow: "0 4px 16px rgba(0,0,0,0.25)",
 } as const;
 
-const labels = new Map<string, { format: Intl.DateTimeFormat; byDay: Map<string, string> }>();
+const dayFormats = new Map<string, Intl.DateTimeFormat>();
 
-/** Day labels per language, kept: the cards of a page share most of their days. */
+/** A day's label, made when the pointer is on it rather than for every day of every card. */
 function dayLabel(locale: string, day: string): string {
-  let cache = labels.get(locale);
-  if (!cache) {
-    cache = {
-      format: new Intl.DateTimeFormat(locale, { day: "2-digit", month: "short" }),
-      byDay: new Map(),
-    };
-    labels.set(locale, cache);
+  let format = dayFormats.get(locale);
+  if (!format) {
+    format = new Intl.DateTimeFormat(locale, { day: "2-digit", month: "short" });
+    dayFormats.set(locale, format);
   }
-  let label = cache.byDay.get(day);
-  if (label === undefined) {
-    label = cache.format.format(parseLocalDate(day));
-    cache.byDay.set(day, label);
-  }
-  return label;
+  return format.format(parseLocalDate(day));
 }
 
-/** Every dot in one path: a hundred cards of a year's values stay a few elements each. */
-function dotsPath(points: readonly { x: number; y: number }[], r: number): string {
-  return points
-    .map(({ x, y }) => `M${x - r},${y}a${r},${r} 0 1,0 ${2 * r},0a${r},${r} 0 1,0 ${-2 * r},0`)
-    .join("");
+// The points keep their day's key as label: the tooltip formats the one day it shows.
+const dayKey = (day: string) => day;
+
+const round = (n: number) => Math.round(n * 100) / 100;
+
+/**
+ * Every dot in one path, as zero-length round-capped strokes: they stay round while the
+ * chart stretches to its card, and a hundred cards of a year's values stay a few elements.
+ */
+function dotsPath(points: readonly { x: number; y: number }[]): string {
+  return points.map(({ x, y }) => `M${round(x)},${round(y)}h0`).join("");
 }
 
-function useWidth() {
-  const ref = useRef<HTMLDivElement>(null);
-  const [width, setWidth] = useState(0);
-  useLayoutEffect(() => {
-    const element = ref.current;
-    if (!element) return;
-    setWidth(element.getBoundingClientRect().width);
-    if (typeof ResizeObserver !== "function") return;
-    const observer = new ResizeObserver(([entry]) => setWidth(entry.contentRect.width));
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, []);
-  return [ref, width] as const;
+/** Which day the pointer is on, and the chart's width in pixels at that moment. */
+interface Hover {
+  index: number;
+  width: number;
 }
 
 /**
  * The current period day by day: recorded values as a filled curve, the ideal pace dashed.
  * It reads the language at render and follows it through its card, which re-renders on a
- * change: a hundred cards need not each watch the language twice.
+ * change: a hundred cards need not each watch the language twice. Its colour comes from the
+ * card, the hover dot's fill from the theme's token, and reduced motion is the style sheet's
+ * (it cuts every entrance short): no card subscribes to the theme or the media query twice.
+ *
+ * The curves are drawn once in a fixed-width box that the browser stretches to the card
+ * (strokes and dots keep their pixel size): nothing is measured while the page lays out.
+ * The monotone curve stretched sideways is the curve of the stretched points.
  */
 export function KpiSparkline({ kpi, color, height = 120 }: KpiSparklineProps) {
-  const palette = useThemePalette();
-  const reduced = usePrefersReducedMotion();
   const gradientId = `actual-${useId().replace(/[^a-zA-Z0-9_-]/g, "")}`;
-  const [ref, width] = useWidth();
-  const [hovered, setHovered] = useState<number | null>(null);
+  const [hover, setHover] = useState<Hover | null>(null);
   const locale = i18n.language || "en";
-  const stroke = color ?? palette.accents[0];
-  const points = useMemo(
-    () => buildPeriodPoints(kpi, (day) => dayLabel(locale, day)),
-    [kpi, locale],
-  );
+  const points = useMemo(() => buildPeriodPoints(kpi, dayKey), [kpi]);
   const geometry = useMemo(
-    () => (width > 0 ? sparklineGeometry(points, { width, height, margin: MARGIN }) : null),
-    [points, width, height],
+    () => sparklineGeometry(points, { width: VIEW_WIDTH + 2 * MARGIN, height, margin: MARGIN }),
+    [points, height],
   );
+
   if (points.length === 0) return null;
 
-  const point = hovered === null ? null : points[hovered];
+  const point = hover === null ? null : points[hover.index];
   const rows: [string, number][] = [];
   if (point) {
     const t = (key: string) => i18n.t(`dashboard:${key}`);
     rows.push([kpi.metricKind === "snapshot" ? t("target") : t("ideal"), point.ideal]);
     if (point.value !== null) rows.push([t("actual"), point.value]);
   }
-  const hoverX = geometry && hovered !== null ? geometry.xs[hovered] : 0;
+  // From the drawing's box to the chart's pixels, both `MARGIN` in from the sides.
+  const toPixels = (x: number, width: number) =>
+    MARGIN + ((x - MARGIN) * Math.max(0, width - 2 * MARGIN)) / VIEW_WIDTH;
+  const hoverX = hover ? toPixels(geometry.xs[hover.index], hover.width) : 0;
+  // Both layers: the fixed box stretched to the chart between `MARGIN` of padding, which
+  // the entrance's clip leaves visible (the end dots reach into it).
+  const layer = {
+    viewBox: `${MARGIN} 0 ${VIEW_WIDTH} ${height}`,
+    preserveAspectRatio: "none",
+    overflow: "visible",
+    style: { width: "100%", height, padding: `0 ${MARGIN}px` },
+    "aria-hidden": true,
+  } as const;
 
   return (
     <div
-      ref={ref}
       data-slot="sparkline"
       className="relative w-full"
       style={{ height }}
       onPointerMove={(event) => {
-        if (!geometry) return;
         const box = event.currentTarget.getBoundingClientRect();
-        setHovered(nearestDay(geometry.xs, event.clientX - box.left));
+        const pixelXs = geometry.xs.map((x) => toPixels(x, box.width));
+        setHover({ index: nearestDay(pixelXs, event.clientX - box.left), width: box.width });
       }}
-      onPointerLeave={() => setHovered(null)}
+      onPointerLeave={() => setHover(null)}
     >
-      {geometry && (
-        <>
-          <svg width={width} height={height} className="absolute inset-0" aria-hidden>
-            <path
-              d={geometry.idealPath}
-              fill="none"
-              stroke={IDEAL_STROKE}
-              strokeWidth={1.5}
-              strokeDasharray="6 4"
-            />
-          </svg>
-          <svg
-            width={width}
-            height={height}
-            className={cn("absolute inset-0", !reduced && "sparkline-reveal")}
-            aria-hidden
-          >
-            <defs>
-              <linearGradient id={gradientId} x1="0" y1="0" x2="0" y2="1">
-                <stop offset="0%" stopColor={stroke} stopOpacity={0.3} />
-                <stop offset="50%" stopColor={stroke} stopOpacity={0.08} />
-                <stop offset="100%" stopColor={stroke} stopOpacity={0} />
-              </linearGradient>
-            </defs>
-            {geometry.areaPath && <path d={geometry.areaPath} fill={`url(#${gradientId})`} />}
-            <path d={geometry.valuePath} fill="none" stroke={stroke} strokeWidth={1.5} />
-            <path d={dotsPath(geometry.valuePoints, DOT_RADIUS)} fill={stroke} />
-            {point?.value != null && (
-              <circle
-                cx={hoverX}
-                cy={geometry.y(point.value)}
-                r={3}
-                fill={palette.background}
-                stroke={stroke}
-                strokeWidth={1.5}
-              />
-            )}
-          </svg>
-        </>
+      <svg {...layer} className="absolute inset-0">
+        <path
+          {...UNSTRETCHED_STROKE}
+          d={geometry.idealPath}
+          stroke={IDEAL_STROKE}
+          strokeWidth={1.5}
+          strokeDasharray="6 4"
+        />
+      </svg>
+      <svg {...layer} className="sparkline-reveal absolute inset-0">
+        <defs>
+          <linearGradient id={gradientId} x1="0" y1="0" x2="0" y2="1">
+            <stop offset="0%" stopColor={color} stopOpacity={0.3} />
+            <stop offset="50%" stopColor={color} stopOpacity={0.08} />
+            <stop offset="100%" stopColor={color} stopOpacity={0} />
+          </linearGradient>
+        </defs>
+        {geometry.areaPath && <path d={geometry.areaPath} fill={`url(#${gradientId})`} />}
+        <path {...UNSTRETCHED_STROKE} d={geometry.valuePath} stroke={color} strokeWidth={1.5} />
+        <path
+          {...UNSTRETCHED_STROKE}
+          d={dotsPath(geometry.valuePoints)}
+          stroke={color}
+          strokeWidth={2 * DOT_RADIUS}
+          strokeLinecap="round"
+        />
+      </svg>
+      {hover && point?.value != null && (
+        <svg width={hover.width} height={height} className="absolute inset-0" aria-hidden>
+          <circle
+            cx={hoverX}
+            cy={geometry.y(point.value)}
+            r={3}
+            style={{ fill: "var(--background)" }}
+            stroke={color}
+            strokeWidth={1.5}
+          />
+        </svg>
       )}
-      {point && (
+      {hover && point && (
         <div
           role="tooltip"
           className="pointer-events-none absolute top-1 z-10 whitespace-nowrap"
           style={{
             ...TOOLTIP_STYLE,
-            ...(hoverX > width / 2 ? { right: width - hoverX + 8 } : { left: hoverX + 8 }),
+            ...(hoverX > hover.width / 2
+              ? { right: hover.width - hoverX + 8 }
+              : { left: hoverX + 8 }),
           }}
         >
           <div style={{ fontSize: "9px", color: "var(--muted-foreground)", marginBottom: "2px" }}>
-            {point.label}
+            {dayLabel(locale, point.date)}
           </div>
           {rows.map(([name, value]) => (
             <div key={name}>
