@@ -1,9 +1,9 @@
 #pragma once
 // The names of one folder with their types, sorted and packed in blocks of a few dozen names.
 // A folder of entries holds one name per value ever recorded, and neighbours in name order
-// share most of their text (the day, the start of the KPI id, the ".json"), so each name is
-// kept as what it adds to the one before it: three bytes and the differing middle, about a
-// third of the name itself.
+// share much of their text (the day, the start of the KPI id, the ".json"), so each name is
+// kept as what it adds to the one before it: three bytes and the differing middle, about half
+// of the name itself.
 
 #include <cstdint>
 #include <string>
