@@ -102,6 +102,49 @@ function appPid(profile) {
   throw new Error("application process not found");
 }
 
+/** The processes beneath `pid` (its web and network processes), as [pid, name]. */
+function descendants(pid) {
+  const parents = new Map();
+  for (const p of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = readFileSync(`/proc/${p}/stat`, "utf8");
+      const [, name, rest] = /^\d+ \((.*)\) (.*)$/s.exec(stat);
+      parents.set(Number(p), { ppid: Number(rest.split(" ")[1]), name });
+    } catch {
+      /* gone */
+    }
+  }
+  const out = [];
+  const walk = (parent) => {
+    for (const [p, { ppid, name }] of parents) {
+      if (ppid !== parent) continue;
+      out.push([p, name]);
+      walk(p);
+    }
+  };
+  walk(pid);
+  return out;
+}
+
+/** USS of the application and of its web process(es), in MiB. */
+function memory(pid) {
+  const web = descendants(pid)
+    .filter(([, name]) => name.startsWith("WebKitWebProces"))
+    .reduce((sum, [p]) => sum + ussMiB(p), 0);
+  return { app: ussMiB(pid), web };
+}
+
+const fmtMemory = (m) =>
+  `application ${m.app.toFixed(1)} MiB, web process ${m.web.toFixed(1)} MiB, ` +
+  `together ${(m.app + m.web).toFixed(1)} MiB`;
+
+/** Runs in the page: whether the dashboard shows `expected` cards, each with its value. */
+const DASHBOARD_SHOWN = `
+  const [expected] = arguments;
+  const cards = document.querySelectorAll('[data-slot="kpi-card"]');
+  return location.pathname === "/" && cards.length === expected &&
+    [...cards].every((card) => card.querySelector('[data-slot="kpi-value"]')?.textContent);`;
+
 /** Unique set size in MiB: the pages only this process holds. */
 function ussMiB(pid) {
   const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
@@ -130,7 +173,12 @@ async function main(days, reader) {
     await driver.manage().setTimeouts({ script: 120_000 });
     await driver.wait(() => driver.executeScript("return !!window.__zelvanorBench"), 20_000);
     const pid = appPid(profile);
-    const idle = ussMiB(pid);
+    const idle = memory(pid);
+    console.log(`USS as the page is up: ${fmtMemory(idle)}`);
+    const shown = () => driver.executeScript(DASHBOARD_SHOWN, size.kpis);
+    await driver.wait(shown, 60_000, "the dashboard did not show every KPI");
+    const dashboard = memory(pid);
+    console.log(`USS with the dashboard shown: ${fmtMemory(dashboard)}`);
 
     const measure = async (which) => {
       const result = await driver.executeAsyncScript(MEASURE, which);
@@ -150,14 +198,22 @@ async function main(days, reader) {
     console.log(
       `bridge calls of one load of both: ${JSON.stringify(counted.calls)}, ${counted.files} files read`,
     );
-    // Memory: the application's process after many loads against its value before them.
+    // Memory after many loads: the application against its value as the page was up, the web
+    // process against its value with the dashboard shown.
     for (let i = 0; i < MEMORY_LOADS; i++) await measure("both");
     await new Promise((resolve) => setTimeout(resolve, 1000));
-    const after = ussMiB(pid);
+    if (!(await shown())) throw new Error("the dashboard is no longer shown");
+    const after = memory(pid);
+    console.log(`USS after ${MEMORY_LOADS} loads: ${fmtMemory(after)}`);
+    // WebKit keeps the script context that carries the bridge's replies (and the reply texts
+    // in it, until its collector runs) until 10 s after its last use.
+    await new Promise((resolve) => setTimeout(resolve, 12_000));
+    const settled = memory(pid);
+    console.log(`USS 12 s later: ${fmtMemory(settled)}`);
     console.log(
-      `USS of the application process: ${idle.toFixed(1)} MiB idle before the first load, ` +
-        `${after.toFixed(1)} MiB after ${MEMORY_LOADS} loads ` +
-        `(+${(after - idle).toFixed(1)})`,
+      `application: +${(after.app - idle.app).toFixed(1)} MiB since the page was up ` +
+        `(+${(settled.app - idle.app).toFixed(1)} MiB 12 s later); web process: ` +
+        `${(after.web - dashboard.web).toFixed(1)} MiB since the dashboard showed`,
     );
     // The read part of a load beside a native read of the same files on as many threads.
     const paths = counted.reads.flatMap((message) =>
@@ -204,7 +260,20 @@ async function main(days, reader) {
       console.log(`${label[which].padEnd(21)} ${fmt(stats(times))}, ${runs} runs`);
       if (which === "both") bothMedian = stats(times).median;
     }
-    return { days, files: size.files, both: bothMedian, read: read.median, floor: native.median };
+    return {
+      days,
+      files: size.files,
+      both: bothMedian,
+      read: read.median,
+      floor: native.median,
+      memory: [
+        idle.app,
+        dashboard.app + dashboard.web,
+        after.app,
+        settled.app,
+        after.app + after.web,
+      ],
+    };
   } finally {
     await app?.quit();
     profile.remove();
@@ -217,11 +286,14 @@ for (const days of dayCounts) {
   console.log(`\n== ${days} days of history`);
   results.push(await main(days, reader));
 }
-console.log("\ndays  entry files  both loaders  read part  native floor");
+console.log(
+  "\ndays  entry files  both loaders  read part  native floor" +
+    "   USS MiB: app idle, app+web shown, app after loads, app 12 s later, app+web after loads",
+);
 for (const r of results) {
   console.log(
     `${String(r.days).padStart(4)}  ${String(r.files).padStart(11)}  ` +
       `${r.both.toFixed(1).padStart(9)} ms  ${r.read.toFixed(1).padStart(6)} ms  ` +
-      `${r.floor.toFixed(1).padStart(9)} ms`,
+      `${r.floor.toFixed(1).padStart(9)} ms   ${r.memory.map((m) => m.toFixed(1)).join(", ")}`,
   );
 }
