@@ -117,7 +117,8 @@ async function readTexts(root: DataRoot, paths: string[]): Promise<(string | nul
 
 /** Reads the named files in batched calls; each result is null unless it is an entry. */
 async function readEntryFiles(root: DataRoot, names: string[]): Promise<(Entry | null)[]> {
-  const paths = names.map((name) => rootFile(root, ENTRIES_FOLDER, name));
+  const folder = rootFile(root, ENTRIES_FOLDER);
+  const paths = names.map((name) => `${folder}/${name}`);
   const texts = await readTexts(root, paths);
   return texts.map((text, i) => {
     if (text === null) return null;
@@ -208,38 +209,62 @@ async function readNewestEntryDaysNow(count: number): Promise<NewestEntryDays> {
     // Most workspaces have a value nearly every day: list a window of twice the days asked
     // for first, and the whole folder only when that window holds too few days.
     let { root, names } = await openQuery(dayKeyBefore(2 * count));
-    let all = daysOf(names);
-    if (all.length < count) {
+    let grouped = namesByDay(names);
+    if (grouped.size < count) {
       ({ root, names } = await openQuery());
-      all = daysOf(names);
+      grouped = namesByDay(names);
     }
-    const days = all.slice(Math.max(0, all.length - count));
-    const wanted = new Set(days);
-    return { days, byDay: await readDays(root, names, (day) => wanted.has(day)) };
+    const days = [...grouped.keys()].sort(compareText);
+    const newest = days.slice(Math.max(0, days.length - count));
+    const selected = new Map(newest.map((day) => [day, grouped.get(day) as string[]]));
+    return { days: newest, byDay: await readGroupedDays(root, selected) };
   } catch {
     // The loaders test the folder itself first; a listing that fails reads as no values.
     return { days: [], byDay: new Map() };
   }
 }
 
-async function readDays(
+/** The names that carry a day, grouped by day in the order given. */
+function namesByDay(
+  names: readonly string[],
+  wanted: (day: string) => boolean = () => true,
+): Map<string, string[]> {
+  const grouped = new Map<string, string[]>();
+  let day: string | null = null;
+  let list: string[] | null = null;
+  for (const name of names) {
+    // Listings come sorted: most names share the day of the name before them.
+    if (day === null || name.charCodeAt(day.length) !== 95 || !name.startsWith(day)) {
+      day = dayOf(name);
+      if (day === null || !wanted(day)) {
+        day = null;
+        continue;
+      }
+      list = grouped.get(day) ?? null;
+      if (!list) grouped.set(day, (list = []));
+    }
+    (list as string[]).push(name);
+  }
+  return grouped;
+}
+
+function readDays(
   root: DataRoot,
   names: string[],
   wanted: (day: string) => boolean,
 ): Promise<Map<string, Entry[]>> {
-  const namesByDay = new Map<string, string[]>();
-  for (const name of names) {
-    const day = dayOf(name);
-    if (day === null || !wanted(day)) continue;
-    const list = namesByDay.get(day);
-    if (list) list.push(name);
-    else namesByDay.set(day, [name]);
-  }
-  const selected = [...namesByDay.values()].flat();
+  return readGroupedDays(root, namesByDay(names, wanted));
+}
+
+async function readGroupedDays(
+  root: DataRoot,
+  grouped: Map<string, string[]>,
+): Promise<Map<string, Entry[]>> {
+  const selected = [...grouped.values()].flat();
   const entries = await readEntryFiles(root, selected);
   const byDay = new Map<string, Entry[]>();
   let at = 0;
-  for (const [day, dayNames] of namesByDay) {
+  for (const [day, dayNames] of grouped) {
     const read = inWrittenOrder(dayNames, entries.slice(at, at + dayNames.length));
     at += dayNames.length;
     if (read.length > 0) byDay.set(day, read);
@@ -255,12 +280,7 @@ function dayKeyBefore(days: number): string {
 }
 
 function daysOf(names: string[]): string[] {
-  const days = new Set<string>();
-  for (const name of names) {
-    const day = dayOf(name);
-    if (day !== null) days.add(day);
-  }
-  return [...days].sort(compareText);
+  return [...namesByDay(names).keys()].sort(compareText);
 }
 
 export async function readEntriesForDate(day: string): Promise<Entry[]> {
