@@ -3,12 +3,12 @@
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a \
 //     node bench/load.mjs [runs] [--days=730[,180,1460]]
 import { execFileSync } from "node:child_process";
-import { readdirSync, readFileSync, readlinkSync, realpathSync, writeFileSync } from "node:fs";
+import { readdirSync, readFileSync, readlinkSync, realpathSync } from "node:fs";
 import { availableParallelism } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch } from "../tests/e2e/harness.mjs";
-import { makeBenchProfile } from "./bench-common.mjs";
+import { fmt, makeBenchProfile, stats } from "./bench-common.mjs";
 
 const args = process.argv.slice(2);
 const runs = Number(args.find((a) => !a.startsWith("--")) ?? 21);
@@ -117,21 +117,20 @@ function nativeReader() {
   return out;
 }
 
-function stats(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return {
-    median: at(0.5),
-    min: sorted[0],
-    max: sorted[sorted.length - 1],
-    p10: at(0.1),
-    p90: at(0.9),
-  };
+/** Node reading and parsing the same files one after the other: the floor of a whole load. */
+function nodeReadAndParse(paths) {
+  const started = performance.now();
+  let parsed = 0;
+  for (const path of paths) {
+    try {
+      if (JSON.parse(readFileSync(path, "utf8")) !== null) parsed += 1;
+    } catch {
+      /* counts as no value, as in the page */
+    }
+  }
+  if (parsed === 0) throw new Error("node read no files");
+  return performance.now() - started;
 }
-
-const fmt = (s) =>
-  `median ${s.median.toFixed(1)} ms (min ${s.min.toFixed(1)}, p10 ${s.p10.toFixed(1)}, ` +
-  `p90 ${s.p90.toFixed(1)}, max ${s.max.toFixed(1)})`;
 
 async function main(days, reader) {
   const { profile, size } = makeBenchProfile({ days });
@@ -179,21 +178,26 @@ async function main(days, reader) {
     const paths = counted.reads.flatMap((message) =>
       JSON.parse(message).args.paths.map((p) => (p.startsWith("/") ? p : join(profile.dataDir, p))),
     );
-    const list = join(profile.home, "read-paths.txt");
-    writeFileSync(list, paths.join("\n"));
-    const floor = execFileSync(reader, [String(READ_THREADS), String(WARM_UP + runs)], {
-      input: readFileSync(list),
-    })
-      .toString()
-      .trim()
-      .split("\n")
-      .map(Number)
-      .slice(WARM_UP);
+    // Each timing sits beside its floor taken just before it, so a change in the machine's
+    // load shifts both; the ratios are the medians of those pairs.
+    const input = paths.join("\n");
+    const nativeRead = () =>
+      Number(
+        execFileSync(reader, [String(READ_THREADS), "1"], { input })
+          .toString()
+          .trim(),
+      );
+    const floor = [];
     const readPart = [];
+    const readRatios = [];
     for (let i = 0; i < WARM_UP + runs; i++) {
+      const native = nativeRead();
       const result = await driver.executeAsyncScript(READ_PART, counted.reads);
       if (result.error) throw new Error(`read failed: ${result.error}`);
-      if (i >= WARM_UP) readPart.push(result.ms);
+      if (i < WARM_UP) continue;
+      floor.push(native);
+      readPart.push(result.ms);
+      readRatios.push(result.ms / native);
     }
     const listing = [];
     for (let i = 0; i < WARM_UP + runs; i++) {
@@ -206,21 +210,44 @@ async function main(days, reader) {
     const native = stats(floor);
     console.log(`${"read part of a load".padEnd(21)} ${fmt(read)}, ${runs} runs`);
     console.log(`${"native read (floor)".padEnd(21)} ${fmt(native)}, ${READ_THREADS} threads`);
-    console.log(`read part / floor: ${(read.median / native.median).toFixed(2)}`);
+    const readRatio = stats(readRatios).median;
+    console.log(`read part / native floor: ${readRatio.toFixed(2)} (median of pairs)`);
+    const label = {
+      both: "both together",
+      kpis: "loadEnrichedKpis",
+      summaries: "loadProjectSummaries",
+    };
+    const nodeFloor = [];
+    const loadRatios = [];
     let bothMedian = 0;
     for (const which of ["both", "kpis", "summaries"]) {
       for (let i = 0; i < WARM_UP; i++) await measure(which);
       const times = [];
-      for (let i = 0; i < runs; i++) times.push((await measure(which)).ms);
-      const label = {
-        both: "both together",
-        kpis: "loadEnrichedKpis",
-        summaries: "loadProjectSummaries",
-      };
+      for (let i = 0; i < runs; i++) {
+        const node = which === "both" ? nodeReadAndParse(paths) : 0;
+        const { ms } = await measure(which);
+        times.push(ms);
+        if (which !== "both") continue;
+        nodeFloor.push(node);
+        loadRatios.push(ms / node);
+      }
       console.log(`${label[which].padEnd(21)} ${fmt(stats(times))}, ${runs} runs`);
       if (which === "both") bothMedian = stats(times).median;
     }
-    return { days, files: size.files, both: bothMedian, read: read.median, floor: native.median };
+    const node = stats(nodeFloor);
+    const loadRatio = stats(loadRatios).median;
+    console.log(`${"node read and parse".padEnd(21)} ${fmt(node)}, the same files`);
+    console.log(`both together / node floor: ${loadRatio.toFixed(2)} (median of pairs)`);
+    return {
+      days,
+      files: size.files,
+      both: bothMedian,
+      node: node.median,
+      loadRatio,
+      read: read.median,
+      floor: native.median,
+      readRatio,
+    };
   } finally {
     await app?.quit();
     profile.remove();
@@ -233,11 +260,12 @@ for (const days of dayCounts) {
   console.log(`\n== ${days} days of history`);
   results.push(await main(days, reader));
 }
-console.log("\ndays  entry files  both loaders  read part  native floor");
+console.log("\ndays  entry files  both loaders  node floor  ratio  read part  native floor  ratio");
 for (const r of results) {
   console.log(
     `${String(r.days).padStart(4)}  ${String(r.files).padStart(11)}  ` +
-      `${r.both.toFixed(1).padStart(9)} ms  ${r.read.toFixed(1).padStart(6)} ms  ` +
-      `${r.floor.toFixed(1).padStart(9)} ms`,
+      `${r.both.toFixed(1).padStart(9)} ms  ${r.node.toFixed(1).padStart(7)} ms  ` +
+      `${r.loadRatio.toFixed(2).padStart(5)}  ${r.read.toFixed(1).padStart(6)} ms  ` +
+      `${r.floor.toFixed(1).padStart(9)} ms  ${r.readRatio.toFixed(2).padStart(5)}`,
   );
 }
