@@ -109,28 +109,33 @@ function isEntry(value: unknown): value is Entry {
 // Large reads go out as a few batches at once, which the host serves on parallel workers.
 const READ_BATCH = 1000;
 
-async function readTexts(root: DataRoot, paths: string[]): Promise<(string | null)[]> {
-  const batches: string[][] = [];
-  for (let i = 0; i < paths.length; i += READ_BATCH) batches.push(paths.slice(i, i + READ_BATCH));
-  return (await Promise.all(batches.map((batch) => readTextFiles(batch, root.fs)))).flat();
-}
-
-/** Reads the named files in batched calls; each result is null unless it is an entry. */
+/**
+ * Reads the named files in batched calls; each result is null unless it is an entry. Each
+ * batch is parsed as soon as it is back, while the others are still being read.
+ */
 async function readEntryFiles(root: DataRoot, names: string[]): Promise<(Entry | null)[]> {
   const folder = rootFile(root, ENTRIES_FOLDER);
   const paths = names.map((name) => `${folder}/${name}`);
-  const texts = await readTexts(root, paths);
-  return texts.map((text, i) => {
-    if (text === null) return null;
-    const value = parseJson(text);
-    if (value === undefined) {
-      console.error(
-        `[store] Corrupt JSON at ${paths[i]}; using fallback (file preserved for recovery)`,
-      );
-      return null;
-    }
-    return isEntry(value) ? value : null;
-  });
+  const batches: Promise<(Entry | null)[]>[] = [];
+  for (let i = 0; i < paths.length; i += READ_BATCH) {
+    const batch = paths.slice(i, i + READ_BATCH);
+    batches.push(
+      readTextFiles(batch, root.fs).then((texts) =>
+        texts.map((text, j) => toEntry(text, batch[j])),
+      ),
+    );
+  }
+  return (await Promise.all(batches)).flat();
+}
+
+function toEntry(text: string | null, path: string): Entry | null {
+  if (text === null) return null;
+  const value = parseJson(text);
+  if (value === undefined) {
+    console.error(`[store] Corrupt JSON at ${path}; using fallback (file preserved for recovery)`);
+    return null;
+  }
+  return isEntry(value) ? value : null;
 }
 
 function byCreatedAt(a: Entry, b: Entry): number {
@@ -142,12 +147,12 @@ function byCreatedAt(a: Entry, b: Entry): number {
  * written (only those ties pay for comparing names by their numbers).
  */
 function inWrittenOrder(names: readonly string[], entries: readonly (Entry | null)[]): Entry[] {
-  const read: { name: string; entry: Entry }[] = [];
+  const read: { name: string; at: string; entry: Entry }[] = [];
   names.forEach((name, i) => {
     const entry = entries[i];
-    if (entry) read.push({ name, entry });
+    if (entry) read.push({ name, at: String(entry.createdAt), entry });
   });
-  read.sort((a, b) => byCreatedAt(a.entry, b.entry) || compareWrittenOrder(a.name, b.name));
+  read.sort((a, b) => compareText(a.at, b.at) || compareWrittenOrder(a.name, b.name));
   return read.map(({ entry }) => entry);
 }
 
