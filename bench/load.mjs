@@ -238,12 +238,31 @@ async function main(days, reader) {
     const loadRatio = stats(loadRatios).median;
     console.log(`${"node read and parse".padEnd(21)} ${fmt(node)}, the same files`);
     console.log(`both together / node floor: ${loadRatio.toFixed(2)} (median of pairs)`);
+    // The dashboard's status dots pulse without end, and their painting shares the web
+    // process's main thread with the replies: the same loads with nothing painted.
+    await driver.executeScript("document.body.style.display = 'none'");
+    const unpainted = [];
+    const unpaintedRatios = [];
+    for (let i = 0; i < WARM_UP + runs; i++) {
+      const floorMs = nodeReadAndParse(paths);
+      const { ms } = await measure("both");
+      if (i < WARM_UP) continue;
+      unpainted.push(ms);
+      unpaintedRatios.push(ms / floorMs);
+    }
+    await driver.executeScript("document.body.style.display = ''");
+    const hidden = stats(unpainted);
+    const hiddenRatio = stats(unpaintedRatios).median;
+    console.log(`${"both, nothing painted".padEnd(21)} ${fmt(hidden)}, ${runs} runs`);
+    console.log(`both, nothing painted / node floor: ${hiddenRatio.toFixed(2)} (median of pairs)`);
     return {
       days,
       files: size.files,
       both: bothMedian,
       node: node.median,
       loadRatio,
+      hidden: hidden.median,
+      hiddenRatio,
       read: read.median,
       floor: native.median,
       readRatio,
@@ -260,12 +279,17 @@ for (const days of dayCounts) {
   console.log(`\n== ${days} days of history`);
   results.push(await main(days, reader));
 }
-console.log("\ndays  entry files  both loaders  node floor  ratio  read part  native floor  ratio");
+console.log(
+  "\ndays  entry files  both loaders  ratio  nothing painted  ratio  node floor" +
+    "  read part  native floor  ratio",
+);
+const cell = (value, width) => value.toFixed(1).padStart(width);
 for (const r of results) {
   console.log(
     `${String(r.days).padStart(4)}  ${String(r.files).padStart(11)}  ` +
-      `${r.both.toFixed(1).padStart(9)} ms  ${r.node.toFixed(1).padStart(7)} ms  ` +
-      `${r.loadRatio.toFixed(2).padStart(5)}  ${r.read.toFixed(1).padStart(6)} ms  ` +
-      `${r.floor.toFixed(1).padStart(9)} ms  ${r.readRatio.toFixed(2).padStart(5)}`,
+      `${cell(r.both, 9)} ms  ${r.loadRatio.toFixed(2).padStart(5)}  ` +
+      `${cell(r.hidden, 12)} ms  ${r.hiddenRatio.toFixed(2).padStart(5)}  ` +
+      `${cell(r.node, 7)} ms  ${cell(r.read, 6)} ms  ${cell(r.floor, 9)} ms  ` +
+      `${r.readRatio.toFixed(2).padStart(5)}`,
   );
 }
