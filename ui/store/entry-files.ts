@@ -202,7 +202,7 @@ export function readNewestEntryDays(count: number): Promise<NewestEntryDays> {
   return flight.read;
 }
 
-interface NewestEntryDays {
+export interface NewestEntryDays {
   days: string[];
   byDay: Map<string, Entry[]>;
 }
