@@ -3,7 +3,7 @@
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a \
 //     node bench/load.mjs [runs] [--days=730[,180,1460]]
 import { execFileSync } from "node:child_process";
-import { readdirSync, readFileSync, readlinkSync, realpathSync, writeFileSync } from "node:fs";
+import { readdirSync, readFileSync, readlinkSync, realpathSync } from "node:fs";
 import { availableParallelism } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -160,6 +160,21 @@ function nativeReader() {
   return out;
 }
 
+/** Node reading and parsing the same files one after the other: the floor of a whole load. */
+function nodeReadAndParse(paths) {
+  const started = performance.now();
+  let parsed = 0;
+  for (const path of paths) {
+    try {
+      if (JSON.parse(readFileSync(path, "utf8")) !== null) parsed += 1;
+    } catch {
+      /* counts as no value, as in the page */
+    }
+  }
+  if (parsed === 0) throw new Error("node read no files");
+  return performance.now() - started;
+}
+
 async function main(days, reader) {
   const { profile, size } = makeBenchProfile({ days });
   let app;
@@ -219,21 +234,26 @@ async function main(days, reader) {
     const paths = counted.reads.flatMap((message) =>
       JSON.parse(message).args.paths.map((p) => (p.startsWith("/") ? p : join(profile.dataDir, p))),
     );
-    const list = join(profile.home, "read-paths.txt");
-    writeFileSync(list, paths.join("\n"));
-    const floor = execFileSync(reader, [String(READ_THREADS), String(WARM_UP + runs)], {
-      input: readFileSync(list),
-    })
-      .toString()
-      .trim()
-      .split("\n")
-      .map(Number)
-      .slice(WARM_UP);
+    // Each timing sits beside its floor taken just before it, so a change in the machine's
+    // load shifts both; the ratios are the medians of those pairs.
+    const input = paths.join("\n");
+    const nativeRead = () =>
+      Number(
+        execFileSync(reader, [String(READ_THREADS), "1"], { input })
+          .toString()
+          .trim(),
+      );
+    const floor = [];
     const readPart = [];
+    const readRatios = [];
     for (let i = 0; i < WARM_UP + runs; i++) {
+      const native = nativeRead();
       const result = await driver.executeAsyncScript(READ_PART, counted.reads);
       if (result.error) throw new Error(`read failed: ${result.error}`);
-      if (i >= WARM_UP) readPart.push(result.ms);
+      if (i < WARM_UP) continue;
+      floor.push(native);
+      readPart.push(result.ms);
+      readRatios.push(result.ms / native);
     }
     const listing = [];
     for (let i = 0; i < WARM_UP + runs; i++) {
@@ -246,26 +266,62 @@ async function main(days, reader) {
     const native = stats(floor);
     console.log(`${"read part of a load".padEnd(21)} ${fmt(read)}, ${runs} runs`);
     console.log(`${"native read (floor)".padEnd(21)} ${fmt(native)}, ${READ_THREADS} threads`);
-    console.log(`read part / floor: ${(read.median / native.median).toFixed(2)}`);
+    const readRatio = stats(readRatios).median;
+    console.log(`read part / native floor: ${readRatio.toFixed(2)} (median of pairs)`);
+    const label = {
+      both: "both together",
+      kpis: "loadEnrichedKpis",
+      summaries: "loadProjectSummaries",
+    };
+    const nodeFloor = [];
+    const loadRatios = [];
     let bothMedian = 0;
     for (const which of ["both", "kpis", "summaries"]) {
       for (let i = 0; i < WARM_UP; i++) await measure(which);
       const times = [];
-      for (let i = 0; i < runs; i++) times.push((await measure(which)).ms);
-      const label = {
-        both: "both together",
-        kpis: "loadEnrichedKpis",
-        summaries: "loadProjectSummaries",
-      };
+      for (let i = 0; i < runs; i++) {
+        const node = which === "both" ? nodeReadAndParse(paths) : 0;
+        const { ms } = await measure(which);
+        times.push(ms);
+        if (which !== "both") continue;
+        nodeFloor.push(node);
+        loadRatios.push(ms / node);
+      }
       console.log(`${label[which].padEnd(21)} ${fmt(stats(times))}, ${runs} runs`);
       if (which === "both") bothMedian = stats(times).median;
     }
+    const node = stats(nodeFloor);
+    const loadRatio = stats(loadRatios).median;
+    console.log(`${"node read and parse".padEnd(21)} ${fmt(node)}, the same files`);
+    console.log(`both together / node floor: ${loadRatio.toFixed(2)} (median of pairs)`);
+    // The dashboard's status dots pulse without end, and their painting shares the web
+    // process's main thread with the replies: the same loads with nothing painted.
+    await driver.executeScript("document.body.style.display = 'none'");
+    const unpainted = [];
+    const unpaintedRatios = [];
+    for (let i = 0; i < WARM_UP + runs; i++) {
+      const floorMs = nodeReadAndParse(paths);
+      const { ms } = await measure("both");
+      if (i < WARM_UP) continue;
+      unpainted.push(ms);
+      unpaintedRatios.push(ms / floorMs);
+    }
+    await driver.executeScript("document.body.style.display = ''");
+    const hidden = stats(unpainted);
+    const hiddenRatio = stats(unpaintedRatios).median;
+    console.log(`${"both, nothing painted".padEnd(21)} ${fmt(hidden)}, ${runs} runs`);
+    console.log(`both, nothing painted / node floor: ${hiddenRatio.toFixed(2)} (median of pairs)`);
     return {
       days,
       files: size.files,
       both: bothMedian,
+      node: node.median,
+      loadRatio,
+      hidden: hidden.median,
+      hiddenRatio,
       read: read.median,
       floor: native.median,
+      readRatio,
       memory: [
         idle.app,
         dashboard.app + dashboard.web,
@@ -287,13 +343,22 @@ for (const days of dayCounts) {
   results.push(await main(days, reader));
 }
 console.log(
-  "\ndays  entry files  both loaders  read part  native floor" +
-    "   USS MiB: app idle, app+web shown, app after loads, app 12 s later, app+web after loads",
+  "\ndays  entry files  both loaders  ratio  nothing painted  ratio  node floor" +
+    "  read part  native floor  ratio",
 );
+const cell = (value, width) => value.toFixed(1).padStart(width);
 for (const r of results) {
   console.log(
     `${String(r.days).padStart(4)}  ${String(r.files).padStart(11)}  ` +
-      `${r.both.toFixed(1).padStart(9)} ms  ${r.read.toFixed(1).padStart(6)} ms  ` +
-      `${r.floor.toFixed(1).padStart(9)} ms   ${r.memory.map((m) => m.toFixed(1)).join(", ")}`,
+      `${cell(r.both, 9)} ms  ${r.loadRatio.toFixed(2).padStart(5)}  ` +
+      `${cell(r.hidden, 12)} ms  ${r.hiddenRatio.toFixed(2).padStart(5)}  ` +
+      `${cell(r.node, 7)} ms  ${cell(r.read, 6)} ms  ${cell(r.floor, 9)} ms  ` +
+      `${r.readRatio.toFixed(2).padStart(5)}`,
   );
+}
+console.log(
+  "\ndays  USS MiB: app idle, app+web shown, app after loads, app 12 s later, app+web after loads",
+);
+for (const r of results) {
+  console.log(`${String(r.days).padStart(4)}  ${r.memory.map((m) => m.toFixed(1)).join(", ")}`);
 }

@@ -42,27 +42,32 @@ Service* Dispatcher::service(std::string_view name) const {
   return it == services_.end() ? nullptr : it->second.get();
 }
 
-void Dispatcher::dispatch_message(std::string_view message, ResponderPtr responder) {
+std::optional<Call> Dispatcher::parse_message(std::string_view message, ResponderPtr responder) {
   if (message.size() > kMaxMessageBytes) {
     responder->reject("invalid bridge message: larger than " +
                       std::to_string(kMaxMessageBytes >> 20) + " MiB");
-    return;
+    return std::nullopt;
   }
   std::optional<Json> bounded = parse_bounded(message);
   if (!bounded) {
     responder->reject("invalid bridge message: nested deeper than " +
                       std::to_string(kMaxMessageDepth) + " levels");
-    return;
+    return std::nullopt;
   }
   Json& parsed = *bounded;
   if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("cmd") ||
       !parsed["cmd"].is_string()) {
     responder->reject("invalid bridge message: expected {\"cmd\": text, \"args\": object}");
-    return;
+    return std::nullopt;
   }
   Call call{parsed["cmd"].get<std::string>(), Json::object(), std::move(responder)};
-  if (auto it = parsed.find("args"); it != parsed.end() && !it->is_null()) call.args = *it;
-  dispatch(std::move(call));
+  if (auto it = parsed.find("args"); it != parsed.end() && !it->is_null())
+    call.args = std::move(*it);
+  return call;
+}
+
+void Dispatcher::dispatch_message(std::string_view message, ResponderPtr responder) {
+  if (auto call = parse_message(message, std::move(responder))) dispatch(std::move(*call));
 }
 
 void Dispatcher::dispatch(Call call) {

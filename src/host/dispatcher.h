@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ class Dispatcher {
   // `message` is the page's JSON text {"cmd": name, "args": {...}}.
   void dispatch_message(std::string_view message, ResponderPtr responder);
   void dispatch(Call call);
+  // The parsing half of dispatch_message, safe on any thread: the call, or nothing once the
+  // responder has been answered with the error.
+  static std::optional<Call> parse_message(std::string_view message, ResponderPtr responder);
+  Executor& executor() const { return executor_; }
 
  private:
   CommandHandler commands_;

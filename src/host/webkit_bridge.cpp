@@ -1,10 +1,17 @@
 #include "host/webkit_bridge.h"
 
+#include <cstring>
+#include <memory>
+
 #include "host/scheme_handler.h"
 
 namespace zelvanor::host {
 
 namespace {
+
+// Larger messages (batches of paths or of files) are parsed on a worker: parsing them on the
+// main thread held up every other call and reply behind them.
+constexpr size_t kParseOnWorkerBytes = size_t{16} << 10;
 
 // Holds the reply until the answer is back on the main thread; WebKit and JSC objects are
 // only touched there.
@@ -79,10 +86,28 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
                                                      "invalid bridge message: expected JSON text");
     return TRUE;
   }
-  char* text = jsc_value_to_string(value);
+  std::shared_ptr<char> text(jsc_value_to_string(value), g_free);
   auto responder = std::make_shared<WebKitResponder>(reply, jsc_value_get_context(value));
-  state->dispatcher->dispatch_message(text, std::move(responder));
-  g_free(text);
+  std::string_view message = text.get();
+  if (message.size() < kParseOnWorkerBytes) {
+    state->dispatcher->dispatch_message(message, std::move(responder));
+    return TRUE;
+  }
+  Dispatcher* dispatcher = state->dispatcher;
+  dispatcher->executor().spawn([dispatcher, text, message, responder = std::move(responder)] {
+    auto call = Dispatcher::parse_message(message, responder);
+    if (!call) return;
+    // Services are called on the main thread.
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer p) -> gboolean {
+          auto* routed = static_cast<std::pair<Dispatcher*, Call>*>(p);
+          routed->first->dispatch(std::move(routed->second));
+          return G_SOURCE_REMOVE;
+        },
+        new std::pair<Dispatcher*, Call>(dispatcher, std::move(*call)),
+        [](gpointer p) { delete static_cast<std::pair<Dispatcher*, Call>*>(p); });
+  });
   return TRUE;
 }
 

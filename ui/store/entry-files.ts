@@ -109,27 +109,33 @@ function isEntry(value: unknown): value is Entry {
 // Large reads go out as a few batches at once, which the host serves on parallel workers.
 const READ_BATCH = 1000;
 
-async function readTexts(root: DataRoot, paths: string[]): Promise<(string | null)[]> {
-  const batches: string[][] = [];
-  for (let i = 0; i < paths.length; i += READ_BATCH) batches.push(paths.slice(i, i + READ_BATCH));
-  return (await Promise.all(batches.map((batch) => readTextFiles(batch, root.fs)))).flat();
+/**
+ * Reads the named files in batched calls; each result is null unless it is an entry. Each
+ * batch is parsed as soon as it is back, while the others are still being read.
+ */
+async function readEntryFiles(root: DataRoot, names: string[]): Promise<(Entry | null)[]> {
+  const folder = rootFile(root, ENTRIES_FOLDER);
+  const paths = names.map((name) => `${folder}/${name}`);
+  const batches: Promise<(Entry | null)[]>[] = [];
+  for (let i = 0; i < paths.length; i += READ_BATCH) {
+    const batch = paths.slice(i, i + READ_BATCH);
+    batches.push(
+      readTextFiles(batch, root.fs).then((texts) =>
+        texts.map((text, j) => toEntry(text, batch[j])),
+      ),
+    );
+  }
+  return (await Promise.all(batches)).flat();
 }
 
-/** Reads the named files in batched calls; each result is null unless it is an entry. */
-async function readEntryFiles(root: DataRoot, names: string[]): Promise<(Entry | null)[]> {
-  const paths = names.map((name) => rootFile(root, ENTRIES_FOLDER, name));
-  const texts = await readTexts(root, paths);
-  return texts.map((text, i) => {
-    if (text === null) return null;
-    const value = parseJson(text);
-    if (value === undefined) {
-      console.error(
-        `[store] Corrupt JSON at ${paths[i]}; using fallback (file preserved for recovery)`,
-      );
-      return null;
-    }
-    return isEntry(value) ? value : null;
-  });
+function toEntry(text: string | null, path: string): Entry | null {
+  if (text === null) return null;
+  const value = parseJson(text);
+  if (value === undefined) {
+    console.error(`[store] Corrupt JSON at ${path}; using fallback (file preserved for recovery)`);
+    return null;
+  }
+  return isEntry(value) ? value : null;
 }
 
 function byCreatedAt(a: Entry, b: Entry): number {
@@ -141,12 +147,12 @@ function byCreatedAt(a: Entry, b: Entry): number {
  * written (only those ties pay for comparing names by their numbers).
  */
 function inWrittenOrder(names: readonly string[], entries: readonly (Entry | null)[]): Entry[] {
-  const read: { name: string; entry: Entry }[] = [];
+  const read: { name: string; at: string; entry: Entry }[] = [];
   names.forEach((name, i) => {
     const entry = entries[i];
-    if (entry) read.push({ name, entry });
+    if (entry) read.push({ name, at: String(entry.createdAt), entry });
   });
-  read.sort((a, b) => byCreatedAt(a.entry, b.entry) || compareWrittenOrder(a.name, b.name));
+  read.sort((a, b) => compareText(a.at, b.at) || compareWrittenOrder(a.name, b.name));
   return read.map(({ entry }) => entry);
 }
 
@@ -196,7 +202,7 @@ export function readNewestEntryDays(count: number): Promise<NewestEntryDays> {
   return flight.read;
 }
 
-interface NewestEntryDays {
+export interface NewestEntryDays {
   days: string[];
   byDay: Map<string, Entry[]>;
 }
@@ -208,38 +214,62 @@ async function readNewestEntryDaysNow(count: number): Promise<NewestEntryDays> {
     // Most workspaces have a value nearly every day: list a window of twice the days asked
     // for first, and the whole folder only when that window holds too few days.
     let { root, names } = await openQuery(dayKeyBefore(2 * count));
-    let all = daysOf(names);
-    if (all.length < count) {
+    let grouped = namesByDay(names);
+    if (grouped.size < count) {
       ({ root, names } = await openQuery());
-      all = daysOf(names);
+      grouped = namesByDay(names);
     }
-    const days = all.slice(Math.max(0, all.length - count));
-    const wanted = new Set(days);
-    return { days, byDay: await readDays(root, names, (day) => wanted.has(day)) };
+    const days = [...grouped.keys()].sort(compareText);
+    const newest = days.slice(Math.max(0, days.length - count));
+    const selected = new Map(newest.map((day) => [day, grouped.get(day) as string[]]));
+    return { days: newest, byDay: await readGroupedDays(root, selected) };
   } catch {
     // The loaders test the folder itself first; a listing that fails reads as no values.
     return { days: [], byDay: new Map() };
   }
 }
 
-async function readDays(
+/** The names that carry a day, grouped by day in the order given. */
+function namesByDay(
+  names: readonly string[],
+  wanted: (day: string) => boolean = () => true,
+): Map<string, string[]> {
+  const grouped = new Map<string, string[]>();
+  let day: string | null = null;
+  let list: string[] | null = null;
+  for (const name of names) {
+    // Listings come sorted: most names share the day of the name before them.
+    if (day === null || name.charCodeAt(day.length) !== 95 || !name.startsWith(day)) {
+      day = dayOf(name);
+      if (day === null || !wanted(day)) {
+        day = null;
+        continue;
+      }
+      list = grouped.get(day) ?? null;
+      if (!list) grouped.set(day, (list = []));
+    }
+    (list as string[]).push(name);
+  }
+  return grouped;
+}
+
+function readDays(
   root: DataRoot,
   names: string[],
   wanted: (day: string) => boolean,
 ): Promise<Map<string, Entry[]>> {
-  const namesByDay = new Map<string, string[]>();
-  for (const name of names) {
-    const day = dayOf(name);
-    if (day === null || !wanted(day)) continue;
-    const list = namesByDay.get(day);
-    if (list) list.push(name);
-    else namesByDay.set(day, [name]);
-  }
-  const selected = [...namesByDay.values()].flat();
+  return readGroupedDays(root, namesByDay(names, wanted));
+}
+
+async function readGroupedDays(
+  root: DataRoot,
+  grouped: Map<string, string[]>,
+): Promise<Map<string, Entry[]>> {
+  const selected = [...grouped.values()].flat();
   const entries = await readEntryFiles(root, selected);
   const byDay = new Map<string, Entry[]>();
   let at = 0;
-  for (const [day, dayNames] of namesByDay) {
+  for (const [day, dayNames] of grouped) {
     const read = inWrittenOrder(dayNames, entries.slice(at, at + dayNames.length));
     at += dayNames.length;
     if (read.length > 0) byDay.set(day, read);
@@ -255,12 +285,7 @@ function dayKeyBefore(days: number): string {
 }
 
 function daysOf(names: string[]): string[] {
-  const days = new Set<string>();
-  for (const name of names) {
-    const day = dayOf(name);
-    if (day !== null) days.add(day);
-  }
-  return [...days].sort(compareText);
+  return [...namesByDay(names).keys()].sort(compareText);
 }
 
 export async function readEntriesForDate(day: string): Promise<Entry[]> {

@@ -59,5 +59,13 @@ export async function listEntryFileNames(root: DataRoot, fromDay?: string): Prom
     ...root.fs,
     ...(fromDay ? { from: fromDay } : {}),
   });
-  return names.filter((name) => name.endsWith(".json")).sort(compareText);
+  const kept = names.filter((name) => name.endsWith(".json"));
+  // The host answers them sorted already; sorting thousands of names again cost more than
+  // checking.
+  return isSorted(kept) ? kept : kept.sort(compareText);
+}
+
+function isSorted(names: readonly string[]): boolean {
+  for (let i = 1; i < names.length; i++) if (compareText(names[i - 1], names[i]) > 0) return false;
+  return true;
 }

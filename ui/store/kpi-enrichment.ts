@@ -1,5 +1,10 @@
 import { currentDataRoot, ensureDataFoldersOnce } from "./data-root";
-import { pickLatestPerKpi, readEntriesForDate, readNewestEntryDays } from "./entry-files";
+import {
+  pickLatestPerKpi,
+  readEntriesForDate,
+  readNewestEntryDays,
+  type NewestEntryDays,
+} from "./entry-files";
 import { computeTrend, rateKpi, type Rating } from "./kpi-status";
 import type { Entry, HistoryPoint, KpiDefinition, KpiStatus, Project } from "./types";
 import { readKpiDefinitions, readProjects } from "./workspace-files";
@@ -42,11 +47,24 @@ export interface KpiWithTimeline {
 type Histories = Map<string, HistoryPoint[]>;
 type HistorySource = () => Promise<Histories>;
 
+// Loaders that share one read of the newest days share the histories made from it too; they
+// go with that read.
+const historiesOfRead = new WeakMap<NewestEntryDays, Histories>();
+
 async function readHistories(n: number): Promise<Histories> {
   // A data folder that cannot be tested or created fails the load, so its KPIs show as
   // broken; an unreadable listing or file only reads as no values.
   await ensureDataFoldersOnce(await currentDataRoot());
-  const { days, byDay } = await readNewestEntryDays(n);
+  const read = await readNewestEntryDays(n);
+  let histories = historiesOfRead.get(read);
+  if (!histories) {
+    histories = historiesOf(read);
+    historiesOfRead.set(read, histories);
+  }
+  return histories;
+}
+
+function historiesOf({ days, byDay }: NewestEntryDays): Histories {
   const histories: Histories = new Map();
   for (const date of days) {
     for (const entry of pickLatestPerKpi(byDay.get(date) ?? [])) {

@@ -13,6 +13,7 @@
 
 #include "host/beneath.h"
 #include "host/dir_index.h"
+#include "host/json_text.h"
 #include "host/os_error.h"
 #include "host/parallel_for.h"
 #include "host/services/temp_names.h"
@@ -216,7 +217,7 @@ std::string FileOps::read_text(const char* op, const std::string& path) {
   return out;
 }
 
-Json FileOps::read_texts(const std::vector<std::string>& paths) {
+std::string FileOps::read_texts(const std::vector<std::string>& paths) {
   std::vector<std::optional<std::string>> texts(paths.size());
   parallel_for(paths.size(), reader_threads(), [&](size_t i) {
     try {
@@ -225,8 +226,21 @@ Json FileOps::read_texts(const std::vector<std::string>& paths) {
       // Null in its place.
     }
   });
-  Json out = Json::array();
-  for (auto& text : texts) out.push_back(text ? Json(std::move(*text)) : Json(nullptr));
+  size_t size = 2;
+  for (const auto& text : texts) size += text ? text->size() + text->size() / 8 + 3 : 5;
+  std::string out;
+  out.reserve(size);
+  out += '[';
+  for (auto& text : texts) {
+    if (out.size() > 1) out += ',';
+    if (!text) {
+      out += "null";
+      continue;
+    }
+    append_json_string(out, *text);
+    std::string().swap(*text);
+  }
+  out += ']';
   return out;
 }
 
@@ -377,7 +391,7 @@ void FileOps::remove(const std::string& path, bool recursive) {
   if (error) fail_errno("remove", t.shown, error);
 }
 
-Json FileOps::read_dir(const std::string& path, const std::string& from, bool names_only) {
+std::string FileOps::read_dir(const std::string& path, const std::string& from, bool names_only) {
   Target t = locate("read_dir", path, Access::read);
   int root = root_fd("read_dir", t, false);
   Fd fd(open_beneath(root, t.anchor.rel, O_RDONLY | O_DIRECTORY));
@@ -388,16 +402,24 @@ Json FileOps::read_dir(const std::string& path, const std::string& from, bool na
   } else {
     entries = list_folder(fd.get(), from);
   }
-  Json out = Json::array();
-  if (names_only) {
-    for (auto& e : entries) out.push_back(std::move(e.name));
-    return out;
+  std::string out = "[";
+  for (const auto& e : entries) {
+    if (out.size() > 1) out += ',';
+    if (names_only) {
+      append_json_string(out, e.name);
+      continue;
+    }
+    out += "{\"name\":";
+    append_json_string(out, e.name);
+    out += ",\"isFile\":";
+    out += e.type == DT_REG ? "true" : "false";
+    out += ",\"isDirectory\":";
+    out += e.type == DT_DIR ? "true" : "false";
+    out += ",\"isSymlink\":";
+    out += e.type == DT_LNK ? "true" : "false";
+    out += '}';
   }
-  for (auto& e : entries)
-    out.push_back({{"name", std::move(e.name)},
-                   {"isFile", e.type == DT_REG},
-                   {"isDirectory", e.type == DT_DIR},
-                   {"isSymlink", e.type == DT_LNK}});
+  out += ']';
   return out;
 }
 

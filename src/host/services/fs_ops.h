@@ -37,16 +37,18 @@ class FileOps {
   bool exists(const std::string& path);
   void mkdir(const std::string& path, bool recursive);
   std::string read_text(const char* op, const std::string& path);
-  // Null in place of each file that cannot be read (or is not allowed).
-  Json read_texts(const std::vector<std::string>& paths);
+  // JSON text of the texts in order, null in place of each file that cannot be read (or is
+  // not allowed).
+  std::string read_texts(const std::vector<std::string>& paths);
   // With `atomic` the text goes to a temporary file beside the target, which then replaces it.
   void write_text(const std::string& path, const std::string& contents, bool atomic);
   // Each file replaced atomically; null for each written, else its error text.
   Json write_texts(const std::vector<TextFile>& files);
   void rename(const std::string& from, const std::string& to);
   void remove(const std::string& path, bool recursive);
-  // Sorted by name; `from` keeps names at or after it; `names_only` answers plain names.
-  Json read_dir(const std::string& path, const std::string& from, bool names_only);
+  // JSON text of the entries sorted by name; `from` keeps names at or after it; `names_only`
+  // answers plain names.
+  std::string read_dir(const std::string& path, const std::string& from, bool names_only);
   // Leftover temporary files older than an hour in that one folder; how many went.
   size_t remove_stale_temps(const std::string& path);
 

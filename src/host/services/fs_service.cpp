@@ -26,6 +26,11 @@ std::vector<TextFile> text_files(const Call& call) {
   return out;
 }
 
+// Small answers go through Json; the large ones are written as JSON text directly.
+std::string text_of(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace
 
 const std::string* base_folder(const ShellFolders& folders, std::string_view name) {
@@ -45,17 +50,17 @@ void FileService::handle(std::string_view op_view, Call& call) {
       fail(call, "baseDir",
            "unknown variant `" + *dir + "`, expected one of `AppData`, `Home`, `Resource`");
   }
-  std::function<Json(FileOps&)> work;
+  std::function<std::string(FileOps&)> work;
   if (op == "exists") {
-    work = [path = text(call, "path")](FileOps& fs) { return Json(fs.exists(path)); };
+    work = [path = text(call, "path")](FileOps& fs) { return text_of(fs.exists(path)); };
   } else if (op == "mkdir") {
     work = [path = text(call, "path"), recursive = flag(call, "recursive")](FileOps& fs) {
       fs.mkdir(path, recursive);
-      return Json(nullptr);
+      return text_of(nullptr);
     };
   } else if (op == "read_text_file") {
     work = [path = text(call, "path")](FileOps& fs) {
-      return Json(fs.read_text("read_text_file", path));
+      return text_of(fs.read_text("read_text_file", path));
     };
   } else if (op == "read_text_files") {
     // One call for many small files; a file that cannot be read gives null in its place.
@@ -64,20 +69,20 @@ void FileService::handle(std::string_view op_view, Call& call) {
     work = [path = text(call, "path"), contents = text(call, "contents"),
             atomic = flag(call, "atomic")](FileOps& fs) {
       fs.write_text(path, contents, atomic);
-      return Json(nullptr);
+      return text_of(nullptr);
     };
   } else if (op == "write_text_files") {
     // Many files in one call, each replaced atomically; null or the error text for each.
-    work = [files = text_files(call)](FileOps& fs) { return fs.write_texts(files); };
+    work = [files = text_files(call)](FileOps& fs) { return text_of(fs.write_texts(files)); };
   } else if (op == "rename") {
     work = [from = text(call, "oldPath"), to = text(call, "newPath")](FileOps& fs) {
       fs.rename(from, to);
-      return Json(nullptr);
+      return text_of(nullptr);
     };
   } else if (op == "remove") {
     work = [path = text(call, "path"), recursive = flag(call, "recursive")](FileOps& fs) {
       fs.remove(path, recursive);
-      return Json(nullptr);
+      return text_of(nullptr);
     };
   } else if (op == "read_dir") {
     work = [path = text(call, "path"), from = optional_text(call, "from").value_or(""),
@@ -85,7 +90,9 @@ void FileService::handle(std::string_view op_view, Call& call) {
       return fs.read_dir(path, from, names_only);
     };
   } else if (op == "remove_stale_temps") {
-    work = [path = text(call, "path")](FileOps& fs) { return Json(fs.remove_stale_temps(path)); };
+    work = [path = text(call, "path")](FileOps& fs) {
+      return text_of(fs.remove_stale_temps(path));
+    };
   } else {
     call.responder->reject(call.name + " failed: unknown operation");
     return;
@@ -98,7 +105,7 @@ void FileService::handle(std::string_view op_view, Call& call) {
                    work = std::move(work), responder = call.responder] {
     try {
       FileOps ops(*scope, base, index.get());
-      responder->resolve(work(ops));
+      responder->resolve_json_text(work(ops));
     } catch (const std::exception& e) {
       responder->reject(e.what());
     }
