@@ -1,4 +1,4 @@
-import { lazy, memo, Suspense, useEffect, useMemo, useState } from "react";
+import { lazy, memo, Suspense, useMemo } from "react";
 import { TargetIcon, TrendingDownIcon, TrendingUpIcon } from "lucide-react";
 import { Card } from "../../kit/card";
 import { cn } from "../../kit/cn";
@@ -15,7 +15,8 @@ import { trendWindow } from "./trend-window";
 import { useThemePalette } from "./use-theme-palette";
 
 // The chart library is the page's heaviest part: its chunk starts loading with this module,
-// beside the page's data, and the plot mounts just after the rest of the page has shown.
+// beside the page's data. Should the data come first, the page shows without the plot, which
+// follows when its chunk arrives.
 const plotModule = import("./trend-plot");
 const TrendPlot = lazy(async () => ({ default: (await plotModule).TrendPlot }));
 
@@ -33,8 +34,6 @@ export const KpiTrendChart = memo(function KpiTrendChart({ kpi, days }: KpiTrend
   const { t } = useI18n(["dashboard", "kpi"]);
   const { formatDate } = useFormat();
   const palette = useThemePalette();
-  const [plotShown, setPlotShown] = useState(false);
-  useEffect(() => setPlotShown(true), []);
   const color = palette.accents[0];
   const snapshot = kpi.metricKind === "snapshot";
 
@@ -102,25 +101,23 @@ export const KpiTrendChart = memo(function KpiTrendChart({ kpi, days }: KpiTrend
       <div className="px-2 pb-4">
         {/* The plot's height is fixed: the card keeps its size while the plot loads. */}
         <div style={{ height: PLOT_HEIGHT }}>
-          {plotShown && (
-            <Suspense fallback={null}>
-              <TrendPlot
-                id={kpi.id}
-                points={points}
-                color={color}
-                background={palette.background}
-                height={PLOT_HEIGHT}
-                tooltip={(point) => (
-                  <TrendTooltip
-                    point={point}
-                    idealLabel={idealLabel}
-                    actualLabel={t("actual")}
-                    unit={unit}
-                  />
-                )}
-              />
-            </Suspense>
-          )}
+          <Suspense fallback={null}>
+            <TrendPlot
+              id={kpi.id}
+              points={points}
+              color={color}
+              background={palette.background}
+              height={PLOT_HEIGHT}
+              tooltip={(point) => (
+                <TrendTooltip
+                  point={point}
+                  idealLabel={idealLabel}
+                  actualLabel={t("actual")}
+                  unit={unit}
+                />
+              )}
+            />
+          </Suspense>
         </div>
       </div>
     </Card>
