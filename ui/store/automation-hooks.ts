@@ -9,6 +9,7 @@ import { applyImport } from "./import";
 import {
   loadEnrichedKpi,
   loadEnrichedKpis,
+  loadLatestKpis,
   loadProjectSummaries,
   readKpiEntriesForDate,
 } from "./kpi-enrichment";
@@ -31,12 +32,7 @@ const benchHooks = {
   loadKpiPageData: (kpiId: string, day: string) =>
     Promise.all([loadEnrichedKpi(kpiId), readProjects(), readKpiEntriesForDate(kpiId, day)]),
   loadEntryPageData: (day: string) =>
-    Promise.all([
-      readProjects(),
-      loadEnrichedKpis(),
-      readLatestEntriesForDate(day),
-      readFetchLog(),
-    ]),
+    Promise.all([readProjects(), loadLatestKpis(), readLatestEntriesForDate(day), readFetchLog()]),
 };
 
 const testHooks = {

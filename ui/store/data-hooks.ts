@@ -4,6 +4,7 @@ import {
   loadEnrichedKpi,
   loadEnrichedKpis,
   loadKpiDefinitions,
+  loadLatestKpis,
   loadProjectKpis,
   loadProjectSummaries,
   readKpiEntriesForDate,
@@ -17,6 +18,9 @@ import { readAlerts, readFetchLog, readProjects, readReminderSettings } from "./
 // for the page's life; a new route mounts the page afresh.
 
 export const useEnrichedKpis = () => useAsyncData(loadEnrichedKpis);
+
+/** Each KPI's history holds only the points its current value and trend need. */
+export const useLatestKpis = () => useAsyncData(loadLatestKpis);
 
 export const useProjectKpis = (projectId: string) => useAsyncData(() => loadProjectKpis(projectId));
 

@@ -209,20 +209,27 @@ export interface NewestEntryDays {
 
 const newestInFlight = new Map<number, { generation: number; read: Promise<NewestEntryDays> }>();
 
+/** The newest `count` days that have entry files, ascending, with their names. */
+async function listNewestEntryDays(
+  count: number,
+): Promise<{ root: DataRoot; days: string[]; byDay: Map<string, string[]> }> {
+  // Most workspaces have a value nearly every day: list a window of twice the days asked
+  // for first, and the whole folder only when that window holds too few days.
+  let { root, names } = await openQuery(dayKeyBefore(2 * count));
+  let grouped = namesByDay(names);
+  if (grouped.size < count) {
+    ({ root, names } = await openQuery());
+    grouped = namesByDay(names);
+  }
+  const all = [...grouped.keys()].sort(compareText);
+  const days = all.slice(Math.max(0, all.length - count));
+  return { root, days, byDay: new Map(days.map((day) => [day, grouped.get(day) as string[]])) };
+}
+
 async function readNewestEntryDaysNow(count: number): Promise<NewestEntryDays> {
   try {
-    // Most workspaces have a value nearly every day: list a window of twice the days asked
-    // for first, and the whole folder only when that window holds too few days.
-    let { root, names } = await openQuery(dayKeyBefore(2 * count));
-    let grouped = namesByDay(names);
-    if (grouped.size < count) {
-      ({ root, names } = await openQuery());
-      grouped = namesByDay(names);
-    }
-    const days = [...grouped.keys()].sort(compareText);
-    const newest = days.slice(Math.max(0, days.length - count));
-    const selected = new Map(newest.map((day) => [day, grouped.get(day) as string[]]));
-    return { days: newest, byDay: await readGroupedDays(root, selected) };
+    const { root, days, byDay } = await listNewestEntryDays(count);
+    return { days, byDay: await readGroupedDays(root, byDay) };
   } catch {
     // The loaders test the folder itself first; a listing that fails reads as no values.
     return { days: [], byDay: new Map() };
@@ -251,6 +258,95 @@ function namesByDay(
     (list as string[]).push(name);
   }
   return grouped;
+}
+
+/**
+ * Per KPI its values on the workspace's newest `count` entry days (the same days as
+ * readNewestEntryDays: days on which any KPI has a value), oldest first, one point per day
+ * (the day's latest value); of each KPI only its newest `limit` points. Only files whose name
+ * carries one of the KPIs' name parts are read, newest days first, until each KPI has its
+ * points. Empty when the listing or a read fails.
+ */
+export async function readNewestKpiPoints(
+  kpiIds: readonly string[],
+  count: number,
+  limit = count,
+): Promise<Map<string, HistoryPoint[]>> {
+  const points = new Map<string, HistoryPoint[]>();
+  if (limit <= 0) return points;
+  try {
+    const { root, byDay } = await listNewestEntryDays(count);
+    const candidates = kpiDayFiles(kpiIds, byDay);
+    // Newest first while collecting; a day may yield no point (an unreadable file, another
+    // id with the same name part), so a KPI short of points reads its next days.
+    const next = new Map<string, number>();
+    for (;;) {
+      const round: { kpiId: string; day: string; names: string[] }[] = [];
+      for (const [kpiId, byDay] of candidates) {
+        const at = next.get(kpiId) ?? 0;
+        const take = limit - (points.get(kpiId)?.length ?? 0);
+        const daysTaken = byDay.slice(at, at + Math.max(0, take));
+        next.set(kpiId, at + daysTaken.length);
+        for (const [day, dayNames] of daysTaken) round.push({ kpiId, day, names: dayNames });
+      }
+      if (round.length === 0) break;
+      const unique = [...new Set(round.flatMap((item) => item.names))];
+      const read = await readEntryFiles(root, unique);
+      const entryOf = new Map(unique.map((name, i) => [name, read[i]]));
+      for (const { kpiId, day, names: dayNames } of round) {
+        const own = dayNames.map((name) => {
+          const entry = entryOf.get(name);
+          return entry?.kpiId === kpiId ? entry : null;
+        });
+        const [latest] = pickLatestPerKpi(inWrittenOrder(dayNames, own));
+        if (!latest) continue;
+        const list = points.get(kpiId);
+        if (list) list.push({ date: day, value: latest.value });
+        else points.set(kpiId, [{ date: day, value: latest.value }]);
+      }
+    }
+  } catch {
+    return new Map();
+  }
+  for (const list of points.values()) list.reverse();
+  return points;
+}
+
+/**
+ * Per KPI the files of each wanted day whose name carries its name part, newest day first.
+ * A sanitised id may hold "_", so every "_" after the day could end the name part.
+ */
+function kpiDayFiles(
+  kpiIds: readonly string[],
+  namesOfDay: ReadonlyMap<string, readonly string[]>,
+): Map<string, [string, string[]][]> {
+  const idsByPart = new Map<string, string[]>();
+  for (const kpiId of new Set(kpiIds)) {
+    const part = sanitizeKpiId(kpiId);
+    idsByPart.set(part, [...(idsByPart.get(part) ?? []), kpiId]);
+  }
+  const byKpi = new Map<string, Map<string, string[]>>();
+  for (const [day, names] of namesOfDay) {
+    for (const name of names) {
+      for (let end = name.indexOf("_", day.length + 1); end > 0; end = name.indexOf("_", end + 1)) {
+        for (const kpiId of idsByPart.get(name.slice(day.length + 1, end)) ?? []) {
+          let days = byKpi.get(kpiId);
+          if (!days) byKpi.set(kpiId, (days = new Map()));
+          const list = days.get(day);
+          if (list) list.push(name);
+          else days.set(day, [name]);
+        }
+      }
+    }
+  }
+  const newestFirst = new Map<string, [string, string[]][]>();
+  for (const [kpiId, days] of byKpi) {
+    newestFirst.set(
+      kpiId,
+      [...days].sort(([a], [b]) => compareText(b, a)),
+    );
+  }
+  return newestFirst;
 }
 
 function readDays(
@@ -292,6 +388,20 @@ export async function readEntriesForDate(day: string): Promise<Entry[]> {
   return (await readEntriesForDates([day])).get(day) ?? [];
 }
 
+/** Where the names of a KPI's files of the day begin (other ids may share it). */
+function kpiDayPrefix(day: string, kpiId: string): string {
+  return `${day}_${sanitizeKpiId(kpiId)}_`;
+}
+
+/** Every value of one KPI on the day, superseded ones included, oldest first. */
+export async function readKpiEntriesOfDay(kpiId: string, day: string): Promise<Entry[]> {
+  const { root, names } = await openQuery(day);
+  const prefix = kpiDayPrefix(day, kpiId);
+  const own = names.filter((name) => name.startsWith(prefix));
+  const entries = (await readDays(root, own, (d) => d === day)).get(day) ?? [];
+  return entries.filter((entry) => entry.kpiId === kpiId);
+}
+
 export async function readLatestEntriesForDate(day: string): Promise<Entry[]> {
   return pickLatestPerKpi(await readEntriesForDate(day));
 }
@@ -307,11 +417,10 @@ export async function listEntryDates(): Promise<string[]> {
  */
 export async function findPreviousValue(kpiId: string, day: string): Promise<HistoryPoint | null> {
   const { root, names } = await openQuery();
-  const prefixOf = (d: string) => `${d}_${sanitizeKpiId(kpiId)}_`;
   const candidates = new Map<string, string[]>();
   for (const name of names) {
     const d = dayOf(name);
-    if (d === null || d >= day || !name.startsWith(prefixOf(d))) continue;
+    if (d === null || d >= day || !name.startsWith(kpiDayPrefix(d, kpiId))) continue;
     const list = candidates.get(d);
     if (list) list.push(name);
     else candidates.set(d, [name]);
@@ -345,7 +454,7 @@ async function deleteSelected(kpiId: string, select: (name: string) => boolean):
 }
 
 export function deleteEntriesForKpiOnDate(kpiId: string, day: string): Promise<void> {
-  const prefix = `${day}_${sanitizeKpiId(kpiId)}_`;
+  const prefix = kpiDayPrefix(day, kpiId);
   return deleteSelected(kpiId, (name) => name.startsWith(prefix));
 }
 

@@ -69,6 +69,28 @@ describe("history", () => {
     expect(read).toHaveLength(91);
     expect(new Set(read).size).toBe(read.length);
   });
+
+  it("reads only the asked KPIs' files for the same points as the full load", async () => {
+    host.writeJson("zelvanor/kpi-definitions.json", [kpi("a"), kpi("b"), kpi("c"), kpi("b_x")]);
+    // Another id whose files' names start like b's, and an unreadable newest file of b.
+    value(day(91), "b_x", 5);
+    value(day(90), "b_x", 6);
+    host.fail("read_text_file", new RegExp(`${day(91)}_b_1_`));
+    const full = await store.loadEnrichedKpis();
+    expect(full[1].history).toHaveLength(89);
+
+    host.calls.length = 0;
+    expect(await store.loadEnrichedKpi("b")).toEqual(full[1]);
+    expect(filesRead().filter((path) => !path.includes("_b_"))).toEqual([]);
+
+    host.calls.length = 0;
+    const latest = await store.loadLatestKpis();
+    expect(latest).toEqual(full.map((k) => ({ ...k, history: k.history.slice(-14) })));
+    // b's newest 15 days (one unreadable, so one day further back), b_x's 2 days, c's 1.
+    const read = filesRead();
+    expect(read).toHaveLength(18);
+    expect(new Set(read).size).toBe(read.length);
+  });
 });
 
 describe("enrichment", () => {
@@ -80,8 +102,10 @@ describe("enrichment", () => {
     value("2026-05-10", "other", 9, "11:00");
     const [k] = await store.loadEnrichedKpis();
     expect(points(k)).toEqual([["2026-05-10", 5]]);
+    host.calls.length = 0;
     const entries = await store.readKpiEntriesForDate("k", "2026-05-10");
     expect(entries.map((e) => e.value)).toEqual([1, 3, 5]);
+    expect(filesRead().filter((path) => path.includes("_other_"))).toEqual([]);
   });
 
   it("rates an old current value against today's ideal", async () => {

@@ -1,11 +1,12 @@
 import { currentDataRoot, ensureDataFoldersOnce } from "./data-root";
 import {
   pickLatestPerKpi,
-  readEntriesForDate,
+  readKpiEntriesOfDay,
   readNewestEntryDays,
+  readNewestKpiPoints,
   type NewestEntryDays,
 } from "./entry-files";
-import { computeTrend, rateKpi, type Rating } from "./kpi-status";
+import { computeTrend, rateKpi, TREND_POINTS, type Rating } from "./kpi-status";
 import type { Entry, HistoryPoint, KpiDefinition, KpiStatus, Project } from "./types";
 import { readKpiDefinitions, readProjects } from "./workspace-files";
 
@@ -47,14 +48,20 @@ export interface KpiWithTimeline {
 type Histories = Map<string, HistoryPoint[]>;
 type HistorySource = () => Promise<Histories>;
 
+/**
+ * A data folder that cannot be tested or created fails the load, so its KPIs show as broken;
+ * an unreadable listing or file only reads as no values.
+ */
+async function ensureFolders(): Promise<void> {
+  await ensureDataFoldersOnce(await currentDataRoot());
+}
+
 // Loaders that share one read of the newest days share the histories made from it too; they
 // go with that read.
 const historiesOfRead = new WeakMap<NewestEntryDays, Histories>();
 
 async function readHistories(n: number): Promise<Histories> {
-  // A data folder that cannot be tested or created fails the load, so its KPIs show as
-  // broken; an unreadable listing or file only reads as no values.
-  await ensureDataFoldersOnce(await currentDataRoot());
+  await ensureFolders();
   const read = await readNewestEntryDays(n);
   let histories = historiesOfRead.get(read);
   if (!histories) {
@@ -81,6 +88,16 @@ function historiesOf({ days, byDay }: NewestEntryDays): Histories {
 function sharedHistories(n: number): HistorySource {
   let read: Promise<Histories> | null = null;
   return () => (read ??= readHistories(n));
+}
+
+/**
+ * The histories of the given KPIs alone, each cut to its newest `limit` points: a page that
+ * shows a few KPIs, or only their latest values, reads only their files.
+ */
+function ownHistories(kpiIds: readonly string[], limit = HISTORY_DAYS): HistorySource {
+  let read: Promise<Histories> | null = null;
+  return () =>
+    (read ??= ensureFolders().then(() => readNewestKpiPoints(kpiIds, HISTORY_DAYS, limit)));
 }
 
 export async function loadKpiHistory(kpiId: string, n = HISTORY_DAYS): Promise<HistoryPoint[]> {
@@ -116,6 +133,7 @@ export function markKpiBroken(kpi: KpiDefinition, failure: unknown): EnrichedKpi
   };
 }
 
+/** Never fails: a KPI that cannot be enriched comes back "broken". */
 async function enrichSafelyFrom(kpi: KpiDefinition, source: HistorySource): Promise<EnrichedKpi> {
   try {
     return enrichWith(kpi, await source());
@@ -123,11 +141,6 @@ async function enrichSafelyFrom(kpi: KpiDefinition, source: HistorySource): Prom
     console.error("[zelvanor] enrichKPI failed", kpi.id, failure);
     return markKpiBroken(kpi, failure);
   }
-}
-
-/** Never fails: a KPI that cannot be enriched comes back "broken". */
-export function enrichKpiSafely(kpi: KpiDefinition): Promise<EnrichedKpi> {
-  return enrichSafelyFrom(kpi, () => readHistories(HISTORY_DAYS));
 }
 
 function enrichAll(kpis: KpiDefinition[], source: HistorySource): Promise<EnrichedKpi[]> {
@@ -143,9 +156,24 @@ export async function loadProjectKpis(projectId: string): Promise<EnrichedKpi[]>
   return enrichAll(kpis, sharedHistories(HISTORY_DAYS));
 }
 
+/**
+ * Every KPI with only the newest points of its history that its current value, rating and
+ * trend need (as on the entry page); all else as loadEnrichedKpis gives it.
+ */
+export async function loadLatestKpis(): Promise<EnrichedKpi[]> {
+  const kpis = await readKpiDefinitions();
+  return enrichAll(
+    kpis,
+    ownHistories(
+      kpis.map((kpi) => kpi.id),
+      TREND_POINTS,
+    ),
+  );
+}
+
 export async function loadEnrichedKpi(kpiId: string): Promise<EnrichedKpi | null> {
   const kpi = (await readKpiDefinitions()).find((candidate) => candidate.id === kpiId);
-  return kpi ? enrichKpiSafely(kpi) : null;
+  return kpi ? enrichSafelyFrom(kpi, ownHistories([kpi.id])) : null;
 }
 
 /** KPIs without a value and broken ones count in `kpiCount` only. */
@@ -180,8 +208,8 @@ export function loadKpiDefinitions(): Promise<KpiDefinition[]> {
 }
 
 /** Every value of the day, superseded ones included, oldest first. */
-export async function readKpiEntriesForDate(kpiId: string, date: string): Promise<Entry[]> {
-  return (await readEntriesForDate(date)).filter((entry) => entry.kpiId === kpiId);
+export function readKpiEntriesForDate(kpiId: string, date: string): Promise<Entry[]> {
+  return readKpiEntriesOfDay(kpiId, date);
 }
 
 /** The first point and every point whose rating differs from the one before it. */

@@ -60,8 +60,11 @@ function meanOf(values: readonly number[]): number {
 }
 
 /** Per cent change of the last 7 values' mean against the 7 before; counts points, not days. */
+/** The newest values a trend looks at. */
+export const TREND_POINTS = 14;
+
 export function computeTrend(values: readonly number[]): number {
-  if (values.length < 14) return 0;
+  if (values.length < TREND_POINTS) return 0;
   const recent = meanOf(values.slice(-7));
   const previous = meanOf(values.slice(-14, -7));
   if (previous === 0) return 0;

@@ -1,5 +1,4 @@
-import { memo, useMemo } from "react";
-import { Area, AreaChart, CartesianGrid, Tooltip, XAxis, YAxis } from "recharts";
+import { lazy, memo, Suspense, useMemo } from "react";
 import { TargetIcon, TrendingDownIcon, TrendingUpIcon } from "lucide-react";
 import { Card } from "../../kit/card";
 import { cn } from "../../kit/cn";
@@ -12,12 +11,16 @@ import { idealToday, periodRange } from "../../store/kpi-period";
 import { useFormat } from "../../store/use-format";
 import { buildSparklinePoints, type SparklinePoint } from "./chart-points";
 import { idealGap } from "./ideal-gap";
-import { labelInterval, trendWindow } from "./trend-window";
-import { usePrefersReducedMotion } from "./use-prefers-reduced-motion";
+import { trendWindow } from "./trend-window";
 import { useThemePalette } from "./use-theme-palette";
 
-const TICK = { fontSize: 10, fill: "rgba(148,163,184,0.25)" };
-const IDEAL_STROKE = "rgba(148,163,184, 0.30)";
+// The chart library is the page's heaviest part: its chunk starts loading with this module,
+// beside the page's data. Should the data come first, the page shows without the plot, which
+// follows when its chunk arrives.
+const plotModule = import("./trend-plot");
+const TrendPlot = lazy(async () => ({ default: (await plotModule).TrendPlot }));
+
+const PLOT_HEIGHT = 300;
 const LEGEND_DASH =
   "repeating-linear-gradient(90deg, transparent, transparent 2px, rgba(148,163,184,0.35) 2px, rgba(148,163,184,0.35) 4px)";
 
@@ -31,7 +34,6 @@ export const KpiTrendChart = memo(function KpiTrendChart({ kpi, days }: KpiTrend
   const { t } = useI18n(["dashboard", "kpi"]);
   const { formatDate } = useFormat();
   const palette = useThemePalette();
-  const reducedMotion = usePrefersReducedMotion();
   const color = palette.accents[0];
   const snapshot = kpi.metricKind === "snapshot";
 
@@ -97,96 +99,26 @@ export const KpiTrendChart = memo(function KpiTrendChart({ kpi, days }: KpiTrend
         </span>
       </div>
       <div className="px-2 pb-4">
-        <AreaChart
-          responsive
-          data={points}
-          style={{ width: "100%", height: 300 }}
-          margin={{ top: 10, right: 10, bottom: 0, left: 0 }}
-        >
-          <defs>
-            <linearGradient id={`trend-${kpi.id}`} x1="0" y1="0" x2="0" y2="1">
-              <stop offset="0%" stopColor={color} stopOpacity={0.25} />
-              <stop offset="40%" stopColor={color} stopOpacity={0.08} />
-              <stop offset="100%" stopColor={color} stopOpacity={0} />
-            </linearGradient>
-            <linearGradient id={`ideal-${kpi.id}`} x1="0" y1="0" x2="0" y2="1">
-              <stop offset="0%" stopColor="rgba(148,163,184,0.08)" />
-              <stop offset="100%" stopColor="rgba(148,163,184,0)" />
-            </linearGradient>
-          </defs>
-          <CartesianGrid vertical={false} stroke="rgba(148,163,184,0.03)" strokeDasharray="4 6" />
-          <XAxis
-            dataKey="label"
-            tick={TICK}
-            axisLine={false}
-            tickLine={false}
-            interval={labelInterval(points.length)}
-            dy={8}
-            padding={{ left: 8, right: 16 }}
-          />
-          <YAxis
-            width={55}
-            dx={-4}
-            tick={TICK}
-            axisLine={false}
-            tickLine={false}
-            domain={[(lowest: number) => Math.min(0, lowest), "dataMax"]}
-          />
-          <Tooltip
-            cursor={{ stroke: "rgba(148,163,184,0.08)", strokeWidth: 1 }}
-            content={({ active, payload }) => {
-              const point = payload?.[0]?.payload as SparklinePoint | undefined;
-              if (!active || !point) return null;
-              return (
+        {/* The plot's height is fixed: the card keeps its size while the plot loads. */}
+        <div style={{ height: PLOT_HEIGHT }}>
+          <Suspense fallback={null}>
+            <TrendPlot
+              id={kpi.id}
+              points={points}
+              color={color}
+              background={palette.background}
+              height={PLOT_HEIGHT}
+              tooltip={(point) => (
                 <TrendTooltip
                   point={point}
                   idealLabel={idealLabel}
                   actualLabel={t("actual")}
                   unit={unit}
                 />
-              );
-            }}
-          />
-          <Area
-            type="linear"
-            dataKey="ideal"
-            stroke="none"
-            fill={`url(#ideal-${kpi.id})`}
-            dot={false}
-            activeDot={false}
-            isAnimationActive={false}
-          />
-          <Area
-            type="linear"
-            dataKey="ideal"
-            stroke={IDEAL_STROKE}
-            strokeWidth={1.5}
-            strokeDasharray="6 4"
-            fill="none"
-            dot={false}
-            activeDot={false}
-            isAnimationActive={false}
-          />
-          <Area
-            type="monotone"
-            dataKey="value"
-            stroke={color}
-            strokeWidth={2}
-            fill={`url(#trend-${kpi.id})`}
-            connectNulls
-            dot={{ r: 2, fill: color, stroke: "none" }}
-            activeDot={{
-              r: 5,
-              stroke: color,
-              strokeWidth: 2,
-              fill: palette.background,
-              style: { filter: `drop-shadow(0 0 4px ${color})` },
-            }}
-            isAnimationActive={!reducedMotion}
-            animationDuration={800}
-            animationEasing="ease-out"
-          />
-        </AreaChart>
+              )}
+            />
+          </Suspense>
+        </div>
       </div>
     </Card>
   );

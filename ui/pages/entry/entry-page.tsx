@@ -3,9 +3,9 @@ import { PageSkeleton } from "../../kit/page-skeleton";
 import { useI18n } from "../../i18n/use-i18n";
 import { todayKey } from "../../store/calendar-days";
 import {
-  useEnrichedKpis,
   useFetchLog,
   useLatestEntriesForDate,
+  useLatestKpis,
   useProjects,
 } from "../../store/data-hooks";
 import { EntryForm } from "./entry-form";
@@ -15,7 +15,7 @@ export function EntryPage() {
   const { t } = useI18n("entry");
   const [today] = useState(todayKey);
   const projects = useProjects().data;
-  const kpis = useEnrichedKpis().data;
+  const kpis = useLatestKpis().data;
   const todayEntries = useLatestEntriesForDate(today).data;
   const fetchLog = useFetchLog().data;
 
