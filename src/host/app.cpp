@@ -83,7 +83,9 @@ WebKitWebContext* create_web_context(const App::Impl& impl) {
   WebKitWebContext* ctx = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_set_sandbox_enabled(ctx, TRUE);
-  webkit_web_context_set_cache_model(ctx, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The document-viewer model has no memory cache at all: every chunk the document preloads
+  // was fetched and decoded a second time when imported. This one keeps them.
+  webkit_web_context_set_cache_model(ctx, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   return ctx;
 }
 
@@ -179,7 +181,6 @@ int App::run() {
   hints.min_width = m.window.min_width;
   hints.min_height = m.window.min_height;
   gtk_window_set_geometry_hints(d.window, nullptr, &hints, GDK_HINT_MIN_SIZE);
-  set_window_icon(d.window);
   d.layout = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
   gtk_box_pack_end(d.layout, GTK_WIDGET(d.view), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(d.window), GTK_WIDGET(d.layout));
@@ -188,6 +189,10 @@ int App::run() {
   g_signal_connect_swapped(d.view, "close", G_CALLBACK(gtk_widget_destroy), d.window);
   install_crash_recovery(d.view, d.window);
 
+  // The first load starts the web process, the longest step of the start: the icon, the
+  // menu and the setup hook's session-bus registration are done while it comes up.
+  webkit_web_view_load_uri(d.view, m.window.url.c_str());
+  set_window_icon(d.window);
   if (d.setup) {
     std::string error = d.setup(*this);
     if (!error.empty())
@@ -196,7 +201,6 @@ int App::run() {
   }
 
   gtk_widget_show_all(GTK_WIDGET(d.window));
-  webkit_web_view_load_uri(d.view, m.window.url.c_str());
   gtk_main();
   return 0;
 }
