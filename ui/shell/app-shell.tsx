@@ -1,6 +1,5 @@
 import { lazy, Suspense, useEffect, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
-import { startScheduler } from "../automation/scheduler/scheduler";
 import { useI18n } from "../i18n/use-i18n";
 import { OPEN_ONBOARDING_EVENT, useOnboardingFlow } from "../settings/onboarding/onboarding-flow";
 import { GuidedTour } from "../settings/tour/guided-tour";
@@ -15,6 +14,14 @@ import { Sidebar } from "./sidebar";
 import { Toaster } from "./toaster";
 
 export const UPDATE_CHECK_DELAY_MS = 5000;
+
+// The scheduler and what it runs (runner, connectors, cron parsing) stay out of the first
+// screen's code; it starts once that code has loaded.
+let scheduler: Promise<typeof import("../automation/scheduler/scheduler")> | null = null;
+function startScheduler(): void {
+  scheduler ??= import("../automation/scheduler/scheduler");
+  void scheduler.then((module) => module.startScheduler());
+}
 
 // Most starts never show the first-run dialog: its code loads when it first opens.
 const OnboardingDialog = lazy(async () => ({
