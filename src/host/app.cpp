@@ -84,7 +84,8 @@ WebKitWebContext* create_web_context(const App::Impl& impl) {
   g_object_unref(data);
   webkit_web_context_set_sandbox_enabled(ctx, TRUE);
   // The document-viewer model has no memory cache at all: every chunk the document preloads
-  // was fetched and decoded a second time when imported. This one keeps them.
+  // was fetched and decoded a second time when imported. This one keeps them (the page cache
+  // that comes with it is switched off in the view's settings).
   webkit_web_context_set_cache_model(ctx, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   return ctx;
 }
@@ -152,6 +153,9 @@ int App::run() {
       settings, d.options.automation || g_getenv("ZELVANOR_CONSOLE") != nullptr ||
                     g_getenv("ZELVANOR_BENCH_STARTUP") != nullptr);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  // A page left by a whole-page load (a new data folder) must never come back from memory
+  // with its old state.
+  webkit_settings_set_enable_page_cache(settings, FALSE);
   // The page is a light dashboard: software rendering starts faster and uses less memory
   // than a GL compositor (measured with bench/startup.sh).
   webkit_settings_set_hardware_acceleration_policy(settings,
