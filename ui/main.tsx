@@ -19,13 +19,4 @@ const hooks =
     ? Promise.all([import("./store/automation-hooks"), import("./automation/automation-hooks")])
     : null;
 
-// On "/" the dashboard's history read is the longest wait of the start: it goes out now, and
-// the dashboard's loaders join it while it is in flight (the host lists and reads the files
-// on its workers meanwhile).
-if (window.location.pathname === "/") {
-  void Promise.all([import("./store/entry-files"), import("./store/kpi-enrichment")])
-    .then(([files, kpis]) => files.readNewestEntryDays(kpis.HISTORY_DAYS))
-    .catch(() => undefined);
-}
-
 void Promise.all([import("./shell/bootstrap"), hooks]).then(([{ bootstrap }]) => bootstrap(config));

@@ -42,6 +42,16 @@ export function AppShell() {
 
   useEffect(() => showFileNoticeToasts(), []);
 
+  // On "/" the dashboard's history read is the longest wait of the start: it goes out once the
+  // frame is up (not before, it would hold up the first paint), and the dashboard's loaders
+  // join it while it is in flight.
+  useEffect(() => {
+    if (window.location.pathname !== "/") return;
+    void Promise.all([import("../store/entry-files"), import("../store/kpi-enrichment")])
+      .then(([files, kpis]) => files.readNewestEntryDays(kpis.HISTORY_DAYS))
+      .catch(() => undefined);
+  }, []);
+
   // The start-up block: again after every change of path or language, never for a change
   // of the query alone (the router's navigate function only changes with the path).
   useEffect(() => {
