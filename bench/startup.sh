@@ -3,28 +3,63 @@
 # (bench/bare_host), run interleaved: time from process start to the first rendered frame,
 # memory (USS: pages no other process shares, summed over the app and its web processes),
 # and the executable's size.
-#   bench/startup.sh [runs]   (build first: scripts/build.sh; the bare host is built here)
+#   bench/startup.sh [runs] [--workspace]   (build first: scripts/build.sh; the bare host is built here)
+# ZELVANOR_BIN names another build of the application (to compare two builds in one session).
+# Without --workspace the application starts on an empty profile (a first run). With it, on
+# the generated large workspace (bench/generate-workspace.mjs, onboarding done), and the
+# figures add the frame in which every dashboard card shows its value and sparkline.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-7}
-bin=$PWD/build/release/src/zelvanor
+runs=7
+workspace=0
+for arg in "$@"; do
+  case $arg in
+    --workspace) workspace=1 ;;
+    *) runs=$arg ;;
+  esac
+done
+bin=${ZELVANOR_BIN:-$PWD/build/release/src/zelvanor}
 cmake --build build/release --target bench_bare_host >/dev/null
 bare=$PWD/build/release/bench/bare_host/bench_bare_host
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+work=$(mktemp -d)
+home=$work/home
+template=""
+trap 'rm -rf "$work" ${template:+"$template"}' EXIT
 
-# One start of "$1": prints "<first render ms> <uss KiB> <navigation start ms>".
+cards=0
+if [ "$workspace" = 1 ]; then
+  # Written once; each start gets hard links to it. The application replaces files by
+  # renaming new ones over them, so the template is never changed.
+  read -r template cards < <(node --input-type=module -e '
+    import { makeBenchProfile } from "./bench/bench-common.mjs";
+    const { profile, size } = makeBenchProfile();
+    console.log(profile.home, size.kpis);')
+fi
+
+# One start of "$1" ("$2": copy the workspace in, "$3": cards to wait for, 0 for none):
+# prints "<first render ms> <uss KiB> <navigation start ms> <all cards drawn ms or 0>".
 measure() {
-  rm -rf "$home"/*
-  HOME=$home XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config \
-    XDG_STATE_HOME=$home/state ZELVANOR_BENCH_STARTUP=1 NO_AT_BRIDGE=1 xvfb-run -a sh -c '
+  rm -rf "$home"
+  mkdir -p "$home"
+  if [ -n "$2" ]; then cp -al "$2/." "$home/"; fi
+  HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache \
+    XDG_CONFIG_HOME=$home/.config XDG_STATE_HOME=$home/.local/state \
+    ZELVANOR_BENCH_STARTUP=1 NO_AT_BRIDGE=1 xvfb-run -a sh -c '
     start=$(date +%s%3N)
     "$0" >"$1/out.log" 2>&1 &
     pid=$!
+    # The first frame, then (with cards to wait for) the frame that shows all of them.
     for i in $(seq 1 400); do
       grep -q "first-render" "$1/out.log" 2>/dev/null && break
       sleep 0.025
     done
+    if [ "$2" -gt 0 ]; then
+      for i in $(seq 1 800); do
+        awk -v n="$2" "/\\[bench\\] cards / && \$NF >= n { found = 1 } END { exit !found }" \
+          "$1/out.log" 2>/dev/null && break
+        sleep 0.025
+      done
+    fi
     sleep 1
     uss=0
     tree=$pid; frontier=$pid
@@ -39,15 +74,16 @@ measure() {
     kill $pid 2>/dev/null; wait $pid 2>/dev/null
     t=$(sed -n "s/.*first-render \([0-9]*\).*/\1/p" "$1/out.log" | head -1)
     nav=$(sed -n "s/.*navigation-start \([0-9]*\).*/\1/p" "$1/out.log" | head -1)
-    echo "$((t - start)) $uss $((nav - start))"
-  ' "$1" "$home"
+    drawn=$(awk -v n="$2" "/\\[bench\\] cards / && \$NF >= n { print \$(NF - 1); exit }" "$1/out.log")
+    echo "$((t - start)) $uss $((nav - start)) $([ -n "$drawn" ] && echo $((drawn - start)) || echo 0)"
+  ' "$1" "$home" "$3"
 }
 
 app_results=()
 bare_results=()
 for i in $(seq 1 "$runs"); do
-  bare_results+=("$(measure "$bare")")
-  app_results+=("$(measure "$bin")")
+  bare_results+=("$(measure "$bare" "" 0)")
+  app_results+=("$(measure "$bin" "$template" "$cards")")
 done
 
 # column $1 of the rows on stdin: "median min max"
@@ -61,17 +97,44 @@ report() {
   read -r ms lo hi < <(printf '%s\n' "$@" | stats 1)
   read -r uss _ _ < <(printf '%s\n' "$@" | stats 2)
   read -r nav _ _ < <(printf '%s\n' "$@" | stats 3)
+  read -r page _ _ < <(printf '%s\n' "$@" | awk '{ print $1 - $3 }' | stats 1)
   printf '%-10s first render: median %4d ms (min %d, max %d), navigation starts at %d ms, USS %d MiB\n' \
     "$name" "$ms" "$lo" "$hi" "$nav" "$((uss / 1024))"
+  printf '%-10s from navigation start to first render: median %d ms\n' "" "$page"
 }
 
 report "bare host" "${bare_results[@]}"
 report "zelvanor" "${app_results[@]}"
-# Each start paired with the bare start just before it, so load on the machine cancels out.
-deltas=()
-for i in $(seq 0 $((runs - 1))); do
-  deltas+=("$(($(echo "${app_results[$i]}" | cut -d' ' -f1) - $(echo "${bare_results[$i]}" | cut -d' ' -f1)))")
-done
-read -r d lo hi < <(printf '%s\n' "${deltas[@]}" | stats 1)
+# Each start paired with the bare start just before it, so load on the machine cancels out:
+# column $1 of the app's row minus the bare host's first render.
+behind() {
+  local deltas=()
+  for i in $(seq 0 $((runs - 1))); do
+    deltas+=("$(($(echo "${app_results[$i]}" | cut -d' ' -f"$1") - $(echo "${bare_results[$i]}" | cut -d' ' -f1)))")
+  done
+  printf '%s\n' "${deltas[@]}" | stats 1
+}
+read -r d lo hi < <(behind 1)
 printf 'zelvanor behind the bare host: median %d ms (min %d, max %d, %d pairs)\n' "$d" "$lo" "$hi" "$runs"
+# The same without the start of the processes (the web process's launch varies most): from
+# each one's navigation start to its first render.
+pages=()
+for i in $(seq 0 $((runs - 1))); do
+  read -r a _ an _ <<<"${app_results[$i]}"
+  read -r b _ bn _ <<<"${bare_results[$i]}"
+  pages+=("$(((a - an) - (b - bn)))")
+done
+read -r d lo hi < <(printf '%s\n' "${pages[@]}" | stats 1)
+printf '  of that in the page (navigation start to first render): median %d ms (min %d, max %d)\n' "$d" "$lo" "$hi"
+if [ "$workspace" = 1 ]; then
+  missed=$(printf '%s\n' "${app_results[@]}" | awk '$4 == 0' | wc -l)
+  if [ "$missed" -gt 0 ]; then
+    printf 'all %d cards drawn: not seen in %d of %d starts\n' "$cards" "$missed" "$runs"
+  else
+    read -r ms lo hi < <(printf '%s\n' "${app_results[@]}" | stats 4)
+    read -r d dlo dhi < <(behind 4)
+    printf 'all %d cards drawn: median %d ms (min %d, max %d); behind the bare host'"'"'s first render: median %d ms (min %d, max %d)\n' \
+      "$cards" "$ms" "$lo" "$hi" "$d" "$dlo" "$dhi"
+  fi
+fi
 printf 'executable: %s bytes\n' "$(stat -c %s "$bin")"

@@ -47,10 +47,52 @@ function fonts(): Plugin {
   };
 }
 
+// The entry only starts the settings read, then imports the frame. These modules' chunks
+// (and the chunks they import) are announced in the document, so they are fetched beside
+// the entry instead of after it has run.
+const PRELOADED_AT_START = ["/shell/bootstrap.tsx"];
+
+function preloadFirstScreen(): Plugin {
+  return {
+    name: "zelvanor-preload-first-screen",
+    apply: "build",
+    transformIndexHtml: {
+      order: "post",
+      handler(_html, { bundle }) {
+        if (!bundle) return [];
+        const chunks = Object.values(bundle).filter((file) => file.type === "chunk");
+        const entry = chunks.find((chunk) => chunk.isEntry);
+        const wanted = new Set<string>();
+        const add = (fileName: string) => {
+          const chunk = bundle[fileName];
+          if (!chunk || chunk.type !== "chunk" || wanted.has(fileName)) return;
+          wanted.add(fileName);
+          chunk.imports.forEach(add);
+        };
+        for (const module of PRELOADED_AT_START) {
+          const chunk = chunks.find((c) => c.facadeModuleId?.endsWith(module));
+          if (!chunk) throw new Error(`no chunk starts at ${module}`);
+          add(chunk.fileName);
+        }
+        // The entry and what it imports are in the document already.
+        if (entry) {
+          wanted.delete(entry.fileName);
+          entry.imports.forEach((fileName) => wanted.delete(fileName));
+        }
+        return [...wanted].map((fileName) => ({
+          tag: "link",
+          attrs: { rel: "modulepreload", crossorigin: true, href: `/${fileName}` },
+          injectTo: "head" as const,
+        }));
+      },
+    },
+  };
+}
+
 // The page is served from the executable's asset table, never from a dev server in the
 // running program. ZELVANOR_UI_OUT lets the native build put the output in its build tree.
 export default defineConfig({
-  plugins: [react(), tailwindcss(), fonts()],
+  plugins: [react(), tailwindcss(), fonts(), preloadFirstScreen()],
   build: {
     outDir: process.env.ZELVANOR_UI_OUT || "dist",
     emptyOutDir: true,

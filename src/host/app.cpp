@@ -83,7 +83,10 @@ WebKitWebContext* create_web_context(const App::Impl& impl) {
   WebKitWebContext* ctx = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_set_sandbox_enabled(ctx, TRUE);
-  webkit_web_context_set_cache_model(ctx, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The document-viewer model has no memory cache at all: every chunk the document preloads
+  // was fetched and decoded a second time when imported. This one keeps them (the page cache
+  // that comes with it is switched off in the view's settings).
+  webkit_web_context_set_cache_model(ctx, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   return ctx;
 }
 
@@ -150,6 +153,9 @@ int App::run() {
       settings, d.options.automation || g_getenv("ZELVANOR_CONSOLE") != nullptr ||
                     g_getenv("ZELVANOR_BENCH_STARTUP") != nullptr);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  // A page left by a whole-page load (a new data folder) must never come back from memory
+  // with its old state.
+  webkit_settings_set_enable_page_cache(settings, FALSE);
   // The page is a light dashboard: software rendering starts faster and uses less memory
   // than a GL compositor (measured with bench/startup.sh).
   webkit_settings_set_hardware_acceleration_policy(settings,
@@ -179,7 +185,6 @@ int App::run() {
   hints.min_width = m.window.min_width;
   hints.min_height = m.window.min_height;
   gtk_window_set_geometry_hints(d.window, nullptr, &hints, GDK_HINT_MIN_SIZE);
-  set_window_icon(d.window);
   d.layout = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
   gtk_box_pack_end(d.layout, GTK_WIDGET(d.view), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(d.window), GTK_WIDGET(d.layout));
@@ -188,6 +193,10 @@ int App::run() {
   g_signal_connect_swapped(d.view, "close", G_CALLBACK(gtk_widget_destroy), d.window);
   install_crash_recovery(d.view, d.window);
 
+  // The first load starts the web process, the longest step of the start: the icon, the
+  // menu and the setup hook's session-bus registration are done while it comes up.
+  webkit_web_view_load_uri(d.view, m.window.url.c_str());
+  set_window_icon(d.window);
   if (d.setup) {
     std::string error = d.setup(*this);
     if (!error.empty())
@@ -196,7 +205,6 @@ int App::run() {
   }
 
   gtk_widget_show_all(GTK_WIDGET(d.window));
-  webkit_web_view_load_uri(d.view, m.window.url.c_str());
   gtk_main();
   return 0;
 }

@@ -18,4 +18,9 @@ std::optional<std::string> decompress_asset(const EmbeddedAsset& asset);
 
 std::string_view mime_type_for(std::string_view path);
 
+// The build names the files under /assets/ by their content, so the web view may keep them:
+// a chunk that the document preloads is then not fetched a second time when it is imported.
+// The rest (the document, fonts, the theme script) is fetched anew each time it is needed.
+std::string_view cache_control_for(std::string_view path);
+
 }  // namespace zelvanor::host

@@ -15,7 +15,7 @@ struct SchemeState {
 };
 
 void finish(WebKitURISchemeRequest* request, int status, const char* mime, GBytes* body,
-            const std::string& csp) {
+            const std::string& csp, std::string_view cache_control) {
   GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
@@ -26,7 +26,7 @@ void finish(WebKitURISchemeRequest* request, int status, const char* mime, GByte
   soup_message_headers_append(headers, "Content-Type", mime);
   soup_message_headers_append(headers, "Content-Security-Policy", csp.c_str());
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
-  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  soup_message_headers_append(headers, "Cache-Control", std::string(cache_control).c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
@@ -43,7 +43,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
   if (asset) bytes = decompress_asset(*asset);
   if (!bytes) {
     GBytes* empty = g_bytes_new_static("", 0);
-    finish(request, 404, "text/plain", empty, state->csp);
+    finish(request, 404, "text/plain", empty, state->csp, "no-store");
     g_bytes_unref(empty);
     return;
   }
@@ -51,7 +51,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
   GBytes* body = g_bytes_new_with_free_func(
       owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
   std::string mime(mime_type_for(asset->path));
-  finish(request, 200, mime.c_str(), body, state->csp);
+  finish(request, 200, mime.c_str(), body, state->csp, cache_control_for(asset->path));
   g_bytes_unref(body);
 }
 

@@ -9,6 +9,10 @@ declare global {
 
 /** The system locale as a BCP 47 tag ("de-DE"), or null when it cannot be read. */
 export async function locale(): Promise<string | null> {
+  // The host hands the page the same answer at document start: no call on the way to the
+  // first paint.
+  const os = typeof window === "undefined" ? undefined : window.__zelvanorOs;
+  if (os && (typeof os.locale === "string" || os.locale === null)) return os.locale;
   return invoke<string | null>("plugin:os|locale");
 }
 

@@ -1,6 +1,5 @@
 import { lazy, Suspense, useEffect, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
-import { startScheduler } from "../automation/scheduler/scheduler";
 import { useI18n } from "../i18n/use-i18n";
 import { OPEN_ONBOARDING_EVENT, useOnboardingFlow } from "../settings/onboarding/onboarding-flow";
 import { GuidedTour } from "../settings/tour/guided-tour";
@@ -15,6 +14,14 @@ import { Sidebar } from "./sidebar";
 import { Toaster } from "./toaster";
 
 export const UPDATE_CHECK_DELAY_MS = 5000;
+
+// The scheduler and what it runs (runner, connectors, cron parsing) stay out of the first
+// screen's code; it starts once that code has loaded.
+let scheduler: Promise<typeof import("../automation/scheduler/scheduler")> | null = null;
+function startScheduler(): void {
+  scheduler ??= import("../automation/scheduler/scheduler");
+  void scheduler.then((module) => module.startScheduler());
+}
 
 // Most starts never show the first-run dialog: its code loads when it first opens.
 const OnboardingDialog = lazy(async () => ({
@@ -34,6 +41,16 @@ export function AppShell() {
   if (onboarding.open && !onboardingUsed) setOnboardingUsed(true);
 
   useEffect(() => showFileNoticeToasts(), []);
+
+  // On "/" the dashboard's history read is the longest wait of the start: it goes out once the
+  // frame is up (not before, it would hold up the first paint), and the dashboard's loaders
+  // join it while it is in flight.
+  useEffect(() => {
+    if (window.location.pathname !== "/") return;
+    void Promise.all([import("../store/entry-files"), import("../store/kpi-enrichment")])
+      .then(([files, kpis]) => files.readNewestEntryDays(kpis.HISTORY_DAYS))
+      .catch(() => undefined);
+  }, []);
 
   // The start-up block: again after every change of path or language, never for a change
   // of the query alone (the router's navigate function only changes with the path).

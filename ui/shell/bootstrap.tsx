@@ -5,16 +5,20 @@ import { initI18n } from "../i18n/i18n";
 import { setThemePreference } from "../kit/lib/theme";
 import { loadConfig } from "../store/config-store";
 import { removeStaleTempFiles } from "../store/stale-temps";
+import type { AppConfig } from "../store/types";
 import { AppShell } from "./app-shell";
 import { initCrashReporting } from "./crash-reporting";
 
 /** Housekeeping that must not compete with the first paint. */
 export const STALE_TEMP_CLEANUP_DELAY_MS = 3000;
 
-/** Starts the page: settings, theme, crash reporting and language, then the frame. */
-export async function bootstrap(): Promise<void> {
+/**
+ * Starts the page: settings, theme, crash reporting and language, then the frame. The entry
+ * hands in the settings read it started before this module had loaded.
+ */
+export async function bootstrap(settings: Promise<AppConfig> = loadConfig()): Promise<void> {
   try {
-    const config = await loadConfig();
+    const config = await settings;
     setThemePreference(config.theme ?? "system");
     // The kit loads in the background; the first paint does not wait for it.
     void initCrashReporting(config.crashReportingConsent);

@@ -35,6 +35,20 @@ describe("loadConfig", () => {
     );
   });
 
+  it("gives the start its settings before a first start's file is written; loads wait for it", async () => {
+    const write = host.hold("write_text_file");
+    const early = await store.loadConfigForStart();
+    expect(early.firstLaunchAt).toBeDefined();
+    let loaded = false;
+    const late = store.loadConfig().then((config) => ((loaded = true), config));
+    await write.reached;
+    expect([loaded, host.has(PATH)]).toEqual([false, false]);
+
+    write.release();
+    expect(await late).toEqual(early);
+    expect(storedConfig()).toEqual(early);
+  });
+
   it("loads an older file with the current version and keeps its stamp without writing", async () => {
     host.writeJson(PATH, {
       version: "0.9.0",

@@ -13,6 +13,7 @@ const ICLOUD_DATA_FOLDER = "Library/Mobile Documents/iCloud~com~zelvanor~app/Doc
 const FILE_OPTIONS = { fs: APP_DATA, shape: isPlainObject, quiet: true };
 
 let cache: AppConfig = {};
+let reading: Promise<boolean> | null = null;
 let loading: Promise<void> | null = null;
 const chain = new SerialQueue();
 
@@ -54,11 +55,18 @@ function withoutWrongTypes(stored: Record<string, unknown>): AppConfig {
   return Object.fromEntries(kept) as AppConfig;
 }
 
-async function load(): Promise<void> {
+/** Reads the file into memory; true on a first start, whose stamp is not in the file yet. */
+async function read(): Promise<boolean> {
   const stored = await readJsonFile<Record<string, unknown>>(CONFIG_PATH, {}, FILE_OPTIONS);
   cache = { ...withoutWrongTypes(stored), version: APP_VERSION };
-  if (cache.firstLaunchAt) return;
+  if (cache.firstLaunchAt) return false;
   cache = { ...cache, firstLaunchAt: new Date().toISOString() };
+  return true;
+}
+
+async function load(): Promise<void> {
+  reading ??= read();
+  if (!(await reading)) return;
   // Written here rather than through the chain: the chain's steps wait for this load.
   // Every later write carries the stamp from memory, so a failure here costs nothing.
   await writeConfigFile(cache).catch(() => undefined);
@@ -72,6 +80,17 @@ function ensureLoaded(): Promise<void> {
 
 export async function loadConfig(): Promise<AppConfig> {
   await ensureLoaded();
+  return cache;
+}
+
+/**
+ * The settings for the first paint, as soon as they are read: on a first start this does not
+ * wait until the new file has been written, as `loadConfig` and every write do.
+ */
+export async function loadConfigForStart(): Promise<AppConfig> {
+  // Its failure reaches the callers of `loadConfig`; this caller only needs the read.
+  ensureLoaded().catch(() => undefined);
+  await reading;
   return cache;
 }
 

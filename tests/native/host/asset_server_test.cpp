@@ -81,6 +81,20 @@ TEST(AssetServer, EveryScriptHashMatchesTheServedBytes) {
   for (const auto& h : hashes) EXPECT_NE(m[1].str().find(h), std::string::npos) << h;
 }
 
+// The web view may keep what it fetched only when a new build cannot reuse the name: the
+// build names those files by their content. The document is never kept.
+TEST(AssetServer, OnlyFilesNamedByTheirContentAreKept) {
+  const std::regex content_named(R"(^/assets/.+-[A-Za-z0-9_-]{8}\.(js|css)$)");
+  int kept = 0;
+  for (const auto& asset : table().assets) {
+    if (cache_control_for(asset.path) == "no-cache") continue;
+    ++kept;
+    EXPECT_TRUE(std::regex_match(std::string(asset.path), content_named)) << asset.path;
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_EQ(cache_control_for(resolve_asset(table(), "/projects")->path), "no-cache");
+}
+
 TEST(AssetServer, MimeTypes) {
   EXPECT_EQ(mime_type_for("/assets/index-x.js"), "text/javascript; charset=utf-8");
   EXPECT_EQ(mime_type_for("/index.html"), "text/html; charset=utf-8");
