@@ -106,7 +106,8 @@ describe("welcome layout", () => {
   it("opens the editor for a company-wide KPI", async () => {
     await show();
     fireEvent.click(screen.getByRole("button", { name: "Create KPI" }));
-    expect(editor.opens).toEqual([undefined]);
+    // The editor's code loads on first use.
+    await waitFor(() => expect(editor.opens).toEqual([undefined]));
   });
 });
 

@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { lazy, Suspense, useEffect, useState } from "react";
 import { Link, useSearchParams } from "react-router";
 import {
   ActivityIcon,
@@ -17,13 +17,20 @@ import { PageSkeleton } from "../../kit/page-skeleton";
 import { useHint } from "../../settings/hints/use-hint";
 import { useActiveAlerts, useEnrichedKpis, useProjects } from "../../store/data-hooks";
 import { useFormat } from "../../store/use-format";
-import { KpiDialog } from "../kpi-editor/kpi-dialog";
-import { TemplatesDialog } from "../../templates/templates-dialog";
 import { AlertsPanel } from "./alerts-panel";
 import { countRatings } from "./dashboard-groups";
 import { HintBanner } from "./hint-banner";
 import { KpiGroupList, loadCollapsedGroups } from "./kpi-group-list";
 import { RefreshAutoKpisButton } from "./refresh-auto-kpis-button";
+
+// The dialogs' code (the editor with its source tests, the template packs) loads when one
+// first opens, not before the dashboard's first paint.
+const KpiDialog = lazy(async () => ({
+  default: (await import("../kpi-editor/kpi-dialog")).KpiDialog,
+}));
+const TemplatesDialog = lazy(async () => ({
+  default: (await import("../../templates/templates-dialog")).TemplatesDialog,
+}));
 
 function StatPill({
   icon: Icon,
@@ -87,7 +94,7 @@ export function DashboardPage() {
   // Both dialogs sit outside the two layouts: the first KPI a pack creates switches the
   // layout, and the dialog must stay mounted until the whole pack is applied.
   const dialogs = (
-    <>
+    <Suspense fallback={null}>
       {editorOpen && (
         <KpiDialog
           projects={projectList}
@@ -98,7 +105,7 @@ export function DashboardPage() {
       {templatesOpen && (
         <TemplatesDialog open onOpenChange={(open) => !open && setTemplatesOpen(false)} />
       )}
-    </>
+    </Suspense>
   );
 
   let body: React.ReactNode;

@@ -1,6 +1,5 @@
 import { useState } from "react";
 import { LoaderCircleIcon, RefreshCwIcon } from "lucide-react";
-import { runAllAutoKpis } from "../../automation/runner";
 import { useI18n } from "../../i18n/use-i18n";
 import { cn } from "../../kit/cn";
 import { navigateTo } from "../../shell/navigation";
@@ -19,7 +18,8 @@ export function RefreshAutoKpisButton() {
   const refresh = async () => {
     setRunning(true);
     try {
-      const results = await runAllAutoKpis();
+      // The runner (cron, connectors, sources) loads on the first press, not with the cards.
+      const results = await (await import("../../automation/runner")).runAllAutoKpis();
       notifyDataChanged();
       const outcome = refreshToast(results, navigateTo);
       pushToast(outcome.variant, outcome.title, outcome.options);

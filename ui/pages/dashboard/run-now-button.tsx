@@ -1,6 +1,5 @@
 import { useState, type MouseEvent } from "react";
 import { LoaderCircleIcon, PlayIcon } from "lucide-react";
-import { runKpiNow } from "../../automation/runner";
 import { useI18n } from "../../i18n/use-i18n";
 import { cn } from "../../kit/cn";
 import { navigateTo } from "../../shell/navigation";
@@ -34,7 +33,8 @@ export function RunNowButton({ kpi, variant = "icon", className }: RunNowButtonP
     event.stopPropagation();
     setRunning(true);
     try {
-      const item = await runKpiNow(kpi);
+      // The runner (cron, connectors, sources) loads on the first press, not with the cards.
+      const item = await (await import("../../automation/runner")).runKpiNow(kpi);
       notifyDataChanged();
       if (item?.success) {
         toast.success(t("updated"), { description: `${kpi.name}: ${String(item.value)}` });
