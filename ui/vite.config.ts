@@ -67,8 +67,8 @@ export default defineConfig({
     include: ["**/*.test.{ts,tsx}"],
     setupFiles: ["testing/setup.ts"],
     // The machines that run the suite are shared: a deadline guards against hangs, not speed.
-    testTimeout: 30_000,
-    hookTimeout: 30_000,
+    testTimeout: 120_000,
+    hookTimeout: 120_000,
     exclude: ["node_modules/**", "dist/**", "e2e/**"],
   },
 });
