@@ -70,7 +70,9 @@ export function makeHome({ firstRun = false } = {}) {
       XDG_CACHE_HOME: join(home, ".cache"),
       XDG_STATE_HOME: join(home, ".local/state"),
     },
-    remove: () => rmSync(home, { recursive: true, force: true }),
+    // WebKit's helper processes may still write their storage there for a moment after the
+    // application has ended: retry while a folder fills up again under the removal.
+    remove: () => rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }),
   };
 }
 
