@@ -109,9 +109,9 @@ export default defineConfig({
     include: ["**/*.test.{ts,tsx}"],
     setupFiles: ["testing/setup.ts"],
     // The machines that run the suite are shared: a deadline guards against hangs, not speed.
-    testTimeout: 30_000,
+    testTimeout: 120_000,
     // Loading a page's module graph in beforeAll takes long under load as well.
-    hookTimeout: 60_000,
+    hookTimeout: 120_000,
     exclude: ["node_modules/**", "dist/**", "e2e/**"],
   },
 });

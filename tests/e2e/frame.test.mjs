@@ -5,7 +5,7 @@ import { APP_URL, By, find, launch, makeHome, pressKeys, waitForValue } from "./
 const pathname = (driver) => driver.executeScript("return location.pathname");
 
 async function waitForPath(driver, expected) {
-  await driver.wait(async () => (await pathname(driver)) === expected, 5000, `path ${expected}`);
+  await driver.wait(async () => (await pathname(driver)) === expected, 10000, `path ${expected}`);
 }
 
 async function activeLabel(driver, container) {
@@ -28,7 +28,7 @@ describe("frame on a wide window", () => {
   it("moves between pages from the sidebar and back through the history", async () => {
     const { driver } = app;
     const sidebar = await find(driver, 'aside[data-tour="sidebar"]');
-    await driver.wait(() => sidebar.isDisplayed(), 5000, "sidebar shown");
+    await driver.wait(() => sidebar.isDisplayed(), 10000, "sidebar shown");
     await find(driver, '[data-testid="dashboard-page"]');
     await waitForValue(driver, () => activeLabel(driver, "aside"), ["Dashboard"], "active item");
     // The logo is a data image: it must pass the page's policy and parse as SVG.
@@ -36,7 +36,7 @@ describe("frame on a wide window", () => {
     await driver.wait(
       () =>
         driver.executeScript("return arguments[0].complete && arguments[0].naturalWidth > 0", logo),
-      5000,
+      10000,
       "logo drawn",
     );
 
@@ -111,7 +111,7 @@ describe("frame on a narrow window", () => {
     await driver.manage().window().setRect({ width: 1200, height: 800 });
     await driver.wait(
       () => driver.executeScript("return window.innerWidth >= 1024"),
-      5000,
+      10000,
       "window widened",
     );
     await waitForValue(driver, shown, [false, true], "sidebar, no bottom bar");

@@ -70,8 +70,22 @@ export function makeHome({ firstRun = false } = {}) {
       XDG_CACHE_HOME: join(home, ".cache"),
       XDG_STATE_HOME: join(home, ".local/state"),
     },
-    remove: () => rmSync(home, { recursive: true, force: true }),
+    // WebKit's helper processes may still write their storage there for a moment after the
+    // application has ended: retry while a folder fills up again under the removal.
+    remove: () => rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }),
   };
+}
+
+// Starting or ending a session takes seconds on a loaded machine; this only stops a hang.
+const SESSION_DEADLINE_MS = 90_000;
+
+/** `promise`, or a failure with the text `explain()` gives once `ms` have passed. */
+function withDeadline(promise, ms, explain) {
+  let timer;
+  const expired = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Error(explain())), ms);
+  });
+  return Promise.race([promise, expired]).finally(() => clearTimeout(timer));
 }
 
 /** Starts the application for `profile` and opens the page. */
@@ -87,13 +101,22 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
   child.stderr.on("data", (d) => (log += d));
   const url = `http://127.0.0.1:${port}`;
   await waitForDriver(url, child);
-  const driver = await new Builder()
-    .usingServer(url)
-    .withCapabilities({
-      browserName: "Zelvanor",
-      "webkitgtk:browserOptions": { binary, args: ["--automation"] },
-    })
-    .build();
+  // WebKitWebDriver waits for ever on an application that ended before it connected: a
+  // deadline turns that into a failure that shows what the application said.
+  const driver = await withDeadline(
+    new Builder()
+      .usingServer(url)
+      .withCapabilities({
+        browserName: "Zelvanor",
+        "webkitgtk:browserOptions": { binary, args: ["--automation"] },
+      })
+      .build(),
+    SESSION_DEADLINE_MS,
+    () => {
+      child.kill();
+      return `no WebDriver session within ${SESSION_DEADLINE_MS} ms:\n${log}`;
+    },
+  );
   // WebKitWebDriver answers a search with "stale element" when a match leaves the page while
   // the search runs (a toast that times out, a list that re-renders); searching again is the
   // answer a user would get a moment later.
@@ -126,7 +149,11 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
       ),
     async quit() {
       try {
-        await driver.quit();
+        await withDeadline(
+          driver.quit(),
+          SESSION_DEADLINE_MS,
+          () => `the session did not end within ${SESSION_DEADLINE_MS} ms:\n${log}`,
+        );
       } finally {
         child.kill();
       }
@@ -245,7 +272,8 @@ const run = promisify(execFile);
 export async function startDisplay() {
   const child = spawn(
     "Xvfb",
-    ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    // -noreset: see scripts/test.sh.
+    ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
     {
       stdio: ["ignore", "ignore", "ignore", "pipe"],
     },
@@ -261,21 +289,31 @@ export async function startDisplay() {
   return { display: `:${number}`, stop: () => child.kill() };
 }
 
-/** Waits for a window with this title to be shown, then presses keys in it. Asynchronous, so
- * the pending bridge call that opens the window still gets sent. */
-export async function keysTo(display, title, keys) {
+/** Waits for a window with this title to be shown, then presses keys in it until it has
+ * closed. Asynchronous, so the pending bridge call that opens the window still gets sent. */
+export async function keysTo(display, title, keys, timeout = 20000) {
   const env = { ...process.env, DISPLAY: display };
-  const { stdout } = await run(
-    "xdotool",
-    ["search", "--sync", "--onlyvisible", "--name", `^${title}$`],
-    {
+  const search = (...flags) =>
+    run("xdotool", ["search", ...flags, "--onlyvisible", "--name", `^${title}$`], {
       env,
       timeout: 10000,
-    },
-  );
-  const window = stdout.trim().split("\n").pop();
-  await new Promise((r) => setTimeout(r, 300));
-  await run("xdotool", ["windowfocus", "--sync", window, "key", keys], { env });
+    }).then(
+      ({ stdout }) => stdout.trim().split("\n").pop(),
+      () => null,
+    );
+  const deadline = Date.now() + timeout;
+  let window = await search("--sync");
+  if (!window) throw new Error(`no window "${title}" shown`);
+  // A key sent while the window is still being mapped can be lost on a loaded machine: press
+  // again while it stays open, after giving the last press a moment to take effect.
+  while (window) {
+    if (Date.now() > deadline) throw new Error(`"${title}" still open after ${keys}`);
+    await run("xdotool", ["windowfocus", "--sync", window, "key", keys], { env }).catch(() => {});
+    const settled = Date.now() + 1000;
+    while ((window = await search()) && Date.now() < settled) {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
 }
 
 /** Calls `window.__zelvanorTest[name](...args)` in the page; resolves {ok, value|error}. */

@@ -6,12 +6,22 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { APP_URL, By, find, hookValue, until, useApp } from "./harness.mjs";
+import {
+  APP_URL,
+  By,
+  find,
+  hookValue,
+  readJsonOrNull,
+  until,
+  useApp,
+  waitForValue,
+} from "./harness.mjs";
 import { startLoopbackServer } from "./loopback.mjs";
 
 const WAIT = 20000;
 
-const readJson = (path) => (existsSync(path) ? JSON.parse(readFileSync(path, "utf8")) : null);
+// Null while missing or half written: the files are read while the application writes them.
+const readJson = readJsonOrNull;
 
 /** The values on disk of one KPI. */
 function storedValues(root, kpiId) {
@@ -108,7 +118,8 @@ describe("KPI editor", () => {
     await driver.get(APP_URL);
     await click(driver, By.css("[data-slot=refresh-auto-kpis]"));
     await driver.wait(() => storedValues(root, created.id).includes(42), WAIT);
-    assert.equal(log()[0].success, true);
+    // The value and the run's log line are separate writes: wait for the second too.
+    await waitForValue(driver, () => log()[0]?.success, true, "the run logged as done", WAIT);
 
     // An edited URL drops the approval; the next run is refused without a request.
     await driver.get(`${APP_URL}kpi/${created.id}`);

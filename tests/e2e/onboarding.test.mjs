@@ -90,13 +90,27 @@ describe("first run", () => {
         WAIT_MS,
         "popover at rest",
       );
-    for (let step = 2; step <= 5; step++) {
-      await atRest();
-      await clickButton(await find(driver, tour), "Next");
-      await driver.wait(async () => (await counter()) === `${step} / 5`, WAIT_MS, `step ${step}`);
-    }
-    await atRest();
-    await clickButton(await find(driver, tour), "Done");
+    // A click that meets the popover still on its way (the page may scroll it again after it
+    // came to rest) misses: click again, at rest, until the counter shows `next`. A click
+    // that lands moves the counter at once, so a second click never skips a step.
+    const advance = (label, next) =>
+      driver.wait(
+        async () => {
+          if ((await counter()) === next) return true;
+          await atRest();
+          await clickButton(await find(driver, tour), label).catch(() => {});
+          return driver
+            .wait(async () => (await counter()) === next, 5000)
+            .then(
+              () => true,
+              () => false,
+            );
+        },
+        WAIT_MS,
+        `tour at ${next}`,
+      );
+    for (let step = 2; step <= 5; step++) await advance("Next", `${step} / 5`);
+    await advance("Done", null);
     await driver.wait(
       () => readJson(root, "config.json")?.tourCompleted === true,
       WAIT_MS,

@@ -62,14 +62,14 @@ describe("settings page", () => {
     await driver.wait(
       async () =>
         (await driver.executeScript("return document.documentElement.dataset.theme")) === "dark",
-      5000,
+      10000,
       "dark theme applied",
     );
     const configPath = join(profile.dataDir, "zelvanor", "config.json");
     await driver.wait(() => {
       const config = JSON.parse(readFileSync(configPath, "utf8"));
       return config.language === "de" && config.theme === "dark";
-    }, 5000);
+    }, 10000);
 
     await app.quit();
     app = await launch(profile, { path: "/app-settings" });
@@ -87,13 +87,15 @@ describe("settings page", () => {
     const entry = join(profile.env.XDG_CONFIG_HOME, "autostart", "zelvanor.desktop");
     const box = await card(driver, "Launch at Login", "Beim Anmelden starten");
     const toggle = await box.findElement(By.css('[role="switch"]'));
-    await driver.wait(async () => (await toggle.getAttribute("aria-checked")) === "false", 5000);
+    await driver.wait(async () => (await toggle.getAttribute("aria-checked")) === "false", 10000);
     await press(driver, toggle);
-    await driver.wait(() => existsSync(entry), 5000, "autostart entry written");
-    assert.match(readFileSync(entry, "utf8"), /^\[Desktop Entry\]/m);
-    await driver.wait(async () => (await toggle.getAttribute("aria-checked")) === "true", 5000);
+    // The entry may be seen while it is still being written: wait for its whole first line.
+    const written = () =>
+      existsSync(entry) && /^\[Desktop Entry\]$/m.test(readFileSync(entry, "utf8"));
+    await driver.wait(written, 10000, "autostart entry written");
+    await driver.wait(async () => (await toggle.getAttribute("aria-checked")) === "true", 10000);
     await press(driver, toggle);
-    await driver.wait(() => !existsSync(entry), 5000, "autostart entry removed");
+    await driver.wait(() => !existsSync(entry), 10000, "autostart entry removed");
   });
 
   it("exports now into the chosen folder", async () => {

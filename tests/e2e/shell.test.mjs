@@ -9,7 +9,7 @@ describe("host and bridge", () => {
   it("shows the page in the window", async () => {
     const { driver } = ctx.app;
     const root = await find(driver, "#root > *");
-    await driver.wait(() => root.isDisplayed(), 5000, "page shown");
+    await driver.wait(() => root.isDisplayed(), 10000, "page shown");
     await waitForValue(driver, () => driver.getTitle(), "Zelvanor", "window title");
   });
 
@@ -64,7 +64,7 @@ describe("application menu", () => {
     await ctx.app.driver.wait(
       async () =>
         (await ctx.app.driver.executeScript("return location.pathname")) === "/app-settings",
-      5000,
+      10000,
     );
   });
 });

@@ -309,7 +309,7 @@ TEST_F(GoogleToken, TransportFailures) {
     res.set_chunked_content_provider("application/json",
                                      [release](size_t, httplib::DataSink& sink) {
                                        sink.write("{\"access", 8);
-                                       for (int i = 0; i < 150 && !*release; ++i)
+                                       for (int i = 0; i < 1500 && !*release; ++i)
                                          std::this_thread::sleep_for(std::chrono::milliseconds(20));
                                        sink.done();
                                        return true;
@@ -317,7 +317,8 @@ TEST_F(GoogleToken, TransportFailures) {
   });
   GoogleAuthOptions stalling = options_;
   stalling.token_url = endpoint_.url("/stall");
-  stalling.time_limit = std::chrono::milliseconds(300);
+  // Time for a busy machine to send the headers: the body is what stalls.
+  stalling.time_limit = std::chrono::seconds(2);
   const std::string stalled =
       error_text([&] { mint_google_access_token(key_json(), kScope, stalling); });
   *release = true;

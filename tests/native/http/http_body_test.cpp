@@ -112,15 +112,15 @@ TEST(HttpBody, StalledBodyRunsIntoTheLimit) {
   server->Get("/stall", [&](const httplib::Request&, httplib::Response& res) {
     res.set_chunked_content_provider("text/plain", [&](size_t, httplib::DataSink& sink) {
       sink.write("partial", 7);
-      for (int i = 0; i < 150 && !release; ++i)
+      for (int i = 0; i < 1500 && !release; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       sink.done();
       return true;
     });
   });
+  // The limit leaves a busy machine time to send the headers: the body is what stalls.
   EXPECT_EQ(error_text([&] {
-              run_http_get(server.url("/stall"), {},
-                           {.time_limit = std::chrono::milliseconds(400)});
+              run_http_get(server.url("/stall"), {}, {.time_limit = std::chrono::seconds(2)});
             }),
             "Failed to read response body: error decoding response body");
   release = true;

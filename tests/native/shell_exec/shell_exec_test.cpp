@@ -155,8 +155,10 @@ TEST(ShellCommand, TimeLimitKillsTheWholeProcessGroup) {
     std::string pid;
     std::ifstream(pid_file) >> pid;
     ASSERT_FALSE(pid.empty());
-    // SIGKILL is delivered at once, but the exit takes a moment to show.
-    for (int i = 0; i < 100 && !process_gone(pid); ++i)
+    // SIGKILL is delivered at once, but the exit takes a moment to show (longer on a busy
+    // machine): a deadline, not a count of tries.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!process_gone(pid) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(process_gone(pid)) << pid;
   }

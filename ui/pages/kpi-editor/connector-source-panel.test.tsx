@@ -1,12 +1,9 @@
-import { cleanup, configure, render, screen, waitFor } from "@testing-library/react";
+import { cleanup, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import type { FakeHost } from "../../testing/fake-host";
 import { freshPage } from "../../testing/fresh-page";
 import { DIALOG_TEST_TIMEOUT } from "../../testing/timeouts";
 import type { Connection } from "../../store/types";
-
-// Deadlines long enough for a machine busy with the whole suite.
-configure({ asyncUtilTimeout: 10_000 });
 
 const load = async () => ({
   panel: await import("./connector-source-panel"),

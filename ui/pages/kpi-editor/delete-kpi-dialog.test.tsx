@@ -1,4 +1,4 @@
-import { cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import type { FakeHost } from "../../testing/fake-host";
 import { freshPage } from "../../testing/fresh-page";
@@ -8,9 +8,6 @@ import type { KpiDefinition } from "../../store/types";
 
 const KPIS = "zelvanor/kpi-definitions.json";
 const ENTRIES = "zelvanor/entries";
-
-// Deadlines long enough for a machine busy with the whole suite.
-configure({ asyncUtilTimeout: 10_000 });
 
 const load = async () => ({
   dialog: await import("./delete-kpi-dialog"),

@@ -1,12 +1,4 @@
-import {
-  cleanup,
-  configure,
-  fireEvent,
-  render,
-  screen,
-  waitFor,
-  within,
-} from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FakeHost } from "../../testing/fake-host";
 import { freshPage } from "../../testing/fresh-page";
@@ -18,9 +10,6 @@ const KPIS = "zelvanor/kpi-definitions.json";
 
 const testHttpSource = vi.hoisted(() => vi.fn());
 vi.mock("../../automation/source-tests", () => ({ testHttpSource, testShellSource: vi.fn() }));
-
-// Deadlines long enough for a machine busy with the whole suite.
-configure({ asyncUtilTimeout: 10_000 });
 
 const load = async () => ({
   dialog: await import("./kpi-dialog"),

@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { todayKey } from "../../store/calendar-days";
 import { FakeHost } from "../../testing/fake-host";
 import { freshPage } from "../../testing/fresh-page";
 import { kpi, project, writeValue } from "../../testing/workspace-fixtures";
@@ -113,7 +114,7 @@ describe("projects pages", () => {
         kpi("none", { projectId: "p1", target: 10 }),
       ],
     );
-    const day = new Date().toISOString().slice(0, 10);
+    const day = todayKey();
     writeValue(host, day, "on", 10);
     writeValue(host, day, "risk", 9.5);
     writeValue(host, day, "off", 1);
