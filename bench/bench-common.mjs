@@ -1,5 +1,6 @@
 // What the benchmarks share: a fresh profile holding the generated large workspace, and
 // the summary of a series of timings.
+import { readdirSync, readFileSync, readlinkSync, realpathSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome } from "../tests/e2e/harness.mjs";
 import { generateWorkspace } from "./generate-workspace.mjs";
@@ -30,3 +31,71 @@ export function fmt(s, digits = 1) {
     `p90 ${ms(s.p90)}, max ${ms(s.max)})`
   );
 }
+
+/** The application's own process (not the web or network process) of `profile`. */
+export function appPid(profile) {
+  const binary = realpathSync(process.env.ZELVANOR_BIN);
+  for (const pid of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (readlinkSync(`/proc/${pid}/exe`).replace(/ \(deleted\)$/, "") !== binary) continue;
+      const env = readFileSync(`/proc/${pid}/environ`, "latin1").split("\0");
+      if (env.includes(`HOME=${profile.home}`)) return Number(pid);
+    } catch {
+      /* gone, or not ours */
+    }
+  }
+  throw new Error("application process not found");
+}
+
+/** The processes beneath `pid` (its web and network processes), as [pid, name]. */
+export function descendants(pid) {
+  const parents = new Map();
+  for (const p of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = readFileSync(`/proc/${p}/stat`, "utf8");
+      const [, name, rest] = /^\d+ \((.*)\) (.*)$/s.exec(stat);
+      parents.set(Number(p), { ppid: Number(rest.split(" ")[1]), name });
+    } catch {
+      /* gone */
+    }
+  }
+  const out = [];
+  const walk = (parent) => {
+    for (const [p, { ppid, name }] of parents) {
+      if (ppid !== parent) continue;
+      out.push([p, name]);
+      walk(p);
+    }
+  };
+  walk(pid);
+  return out;
+}
+
+/** Runs in the page: whether the dashboard shows `expected` cards, each with its value. */
+export const DASHBOARD_SHOWN = `
+  const [expected] = arguments;
+  const cards = document.querySelectorAll('[data-slot="kpi-card"]');
+  return location.pathname === "/" && cards.length === expected &&
+    [...cards].every((card) => card.querySelector('[data-slot="kpi-value"]')?.textContent);`;
+
+/**
+ * Runs in the page: times `count` reads of one small file through the bridge, one after the
+ * other, waiting `gap` ms before each when `gap` is given.
+ */
+export const SMALL_READS = `
+  const [count, gap, done] = arguments;
+  const bridge = window.webkit.messageHandlers.bridge;
+  const message = JSON.stringify({
+    cmd: "plugin:fs|read_text_file",
+    args: { path: "zelvanor/config.json", baseDir: "AppData" },
+  });
+  (async () => {
+    const times = [];
+    for (let i = 0; i < count; i++) {
+      if (gap) await new Promise((ok) => setTimeout(ok, gap));
+      const started = performance.now();
+      await bridge.postMessage(message);
+      times.push(performance.now() - started);
+    }
+    return times;
+  })().then((times) => done({ times }), (error) => done({ error: String(error) }));`;

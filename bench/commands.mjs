@@ -4,29 +4,11 @@
 import { createServer } from "node:http";
 import { join } from "node:path";
 import { launch, makeHome } from "../tests/e2e/harness.mjs";
-import { fmt, stats } from "./bench-common.mjs";
+import { fmt, SMALL_READS, stats } from "./bench-common.mjs";
 
 const runs = Number(process.argv[2] ?? 21);
 const IN_FLIGHT = 100;
 const COMMAND_SECONDS = 9;
-
-/** Runs in the page: times `count` reads of one file, one after the other. */
-const READS = `
-  const [count, done] = arguments;
-  const bridge = window.webkit.messageHandlers.bridge;
-  const message = JSON.stringify({
-    cmd: "plugin:fs|read_text_file",
-    args: { path: "zelvanor/config.json", baseDir: "AppData" },
-  });
-  (async () => {
-    const times = [];
-    for (let i = 0; i < count; i++) {
-      const started = performance.now();
-      await bridge.postMessage(message);
-      times.push(performance.now() - started);
-    }
-    return times;
-  })().then((times) => done({ times }), (error) => done({ error: String(error) }));`;
 
 /** Runs in the page: starts the slow commands and keeps their promise for later. */
 const START_SLOW = `
@@ -77,7 +59,7 @@ async function main() {
     );
 
     const reads = async (count) => {
-      const result = await driver.executeAsyncScript(READS, count);
+      const result = await driver.executeAsyncScript(SMALL_READS, count, 0);
       if (result.error) throw new Error(`read failed: ${result.error}`);
       return result.times;
     };

@@ -3,12 +3,19 @@
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a \
 //     node bench/load.mjs [runs] [--days=730[,180,1460]]
 import { execFileSync } from "node:child_process";
-import { readdirSync, readFileSync, readlinkSync, realpathSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { availableParallelism } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch } from "../tests/e2e/harness.mjs";
-import { fmt, makeBenchProfile, stats } from "./bench-common.mjs";
+import {
+  appPid,
+  DASHBOARD_SHOWN,
+  descendants,
+  fmt,
+  makeBenchProfile,
+  stats,
+} from "./bench-common.mjs";
 
 const args = process.argv.slice(2);
 const runs = Number(args.find((a) => !a.startsWith("--")) ?? 21);
@@ -87,45 +94,6 @@ const READ_PART = `
     (error) => done({ error: String(error) }),
   );`;
 
-/** The application's own process (not the web or network process) of `profile`. */
-function appPid(profile) {
-  const binary = realpathSync(process.env.ZELVANOR_BIN);
-  for (const pid of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
-    try {
-      if (readlinkSync(`/proc/${pid}/exe`).replace(/ \(deleted\)$/, "") !== binary) continue;
-      const env = readFileSync(`/proc/${pid}/environ`, "latin1").split("\0");
-      if (env.includes(`HOME=${profile.home}`)) return Number(pid);
-    } catch {
-      /* gone, or not ours */
-    }
-  }
-  throw new Error("application process not found");
-}
-
-/** The processes beneath `pid` (its web and network processes), as [pid, name]. */
-function descendants(pid) {
-  const parents = new Map();
-  for (const p of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
-    try {
-      const stat = readFileSync(`/proc/${p}/stat`, "utf8");
-      const [, name, rest] = /^\d+ \((.*)\) (.*)$/s.exec(stat);
-      parents.set(Number(p), { ppid: Number(rest.split(" ")[1]), name });
-    } catch {
-      /* gone */
-    }
-  }
-  const out = [];
-  const walk = (parent) => {
-    for (const [p, { ppid, name }] of parents) {
-      if (ppid !== parent) continue;
-      out.push([p, name]);
-      walk(p);
-    }
-  };
-  walk(pid);
-  return out;
-}
-
 /** USS of the application and of its web process(es), in MiB. */
 function memory(pid) {
   const web = descendants(pid)
@@ -137,13 +105,6 @@ function memory(pid) {
 const fmtMemory = (m) =>
   `application ${m.app.toFixed(1)} MiB, web process ${m.web.toFixed(1)} MiB, ` +
   `together ${(m.app + m.web).toFixed(1)} MiB`;
-
-/** Runs in the page: whether the dashboard shows `expected` cards, each with its value. */
-const DASHBOARD_SHOWN = `
-  const [expected] = arguments;
-  const cards = document.querySelectorAll('[data-slot="kpi-card"]');
-  return location.pathname === "/" && cards.length === expected &&
-    [...cards].every((card) => card.querySelector('[data-slot="kpi-value"]')?.textContent);`;
 
 /** Unique set size in MiB: the pages only this process holds. */
 function ussMiB(pid) {
