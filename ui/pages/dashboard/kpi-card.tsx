@@ -4,7 +4,7 @@ import { OctagonAlertIcon, TargetIcon, TrendingDownIcon, TrendingUpIcon } from "
 import { useI18n } from "../../i18n/use-i18n";
 import { Card } from "../../kit/card";
 import { cn } from "../../kit/cn";
-import { alignPulse, StatusDot } from "../../kit/status-dot";
+import { StatusDot } from "../../kit/status-dot";
 import { formatPeriodSuffix } from "../../store/format-value";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { CARD_ACCENT_NAMES, useThemePalette } from "../charts/use-theme-palette";
@@ -128,11 +128,7 @@ export const KpiCard = memo(function KpiCard({ kpi, index = 0 }: KpiCardProps) {
               </>
             )}
             {figures.noData ? (
-              <div
-                ref={alignPulse}
-                data-slot="status-dot"
-                className="status-dot bg-muted-foreground/40"
-              />
+              <div data-slot="status-dot" className="status-dot bg-muted-foreground/40" />
             ) : (
               <StatusDot status={kpi.status} />
             )}
