@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "host/beneath.h"
 #include "host/sorted_names.h"
@@ -54,10 +56,20 @@ bool read_folder(int dir, Visit visit) {
 
 }  // namespace
 
-std::vector<DirEntry> list_folder(int dir, std::string_view from) {
+bool name_matches(const char* match, std::string_view name) {
+  if (!match) return true;
+  // A folder's names are at most NAME_MAX bytes; fnmatch needs one ending in NUL.
+  char text[NAME_MAX + 1];
+  if (name.size() > NAME_MAX) return false;
+  std::memcpy(text, name.data(), name.size());
+  text[name.size()] = '\0';
+  return fnmatch(match, text, 0) == 0;
+}
+
+std::vector<DirEntry> list_folder(int dir, std::string_view from, const char* match) {
   std::vector<DirEntry> out;
   read_folder(dir, [&](std::string_view name, unsigned char type) {
-    if (name >= from) out.push_back({std::string(name), type});
+    if (name >= from && name_matches(match, name)) out.push_back({std::string(name), type});
   });
   std::sort(out.begin(), out.end(),
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
@@ -90,25 +102,25 @@ DirIndex::~DirIndex() {
   if (stop_ >= 0) close(stop_);
 }
 
-std::vector<DirEntry> DirIndex::list(int dir, std::string_view from) {
+std::vector<DirEntry> DirIndex::list(int dir, std::string_view from, const char* match) {
   struct stat st;
-  if (!watcher_.joinable() || fstat(dir, &st) != 0) return list_folder(dir, from);
+  if (!watcher_.joinable() || fstat(dir, &st) != 0) return list_folder(dir, from, match);
   Key key{st.st_dev, st.st_ino};
   std::lock_guard lock(mutex_);
   auto it = folders_.find(key);
   if (it == folders_.end()) {
     auto folder = std::make_unique<Folder>();
     folder->fd = Fd(fcntl(dir, F_DUPFD_CLOEXEC, 0));
-    if (!folder->fd) return list_folder(dir, from);
+    if (!folder->fd) return list_folder(dir, from, match);
     // Watched before it is read, so a change made meanwhile is seen afterwards.
     std::string self = "/proc/self/fd/" + std::to_string(folder->fd.get());
     folder->watch = inotify_add_watch(inotify_, self.c_str(), kWatchMask);
-    if (folder->watch < 0) return list_folder(dir, from);
+    if (folder->watch < 0) return list_folder(dir, from, match);
     if (!read_folder(dir, [&](std::string_view name, unsigned char type) {
           folder->names.append(name, type);
         })) {
       inotify_rm_watch(inotify_, folder->watch);
-      return list_folder(dir, from);
+      return list_folder(dir, from, match);
     }
     if (folders_.size() >= max_folders_) {
       auto oldest = std::min_element(folders_.begin(), folders_.end(), [](auto& a, auto& b) {
@@ -127,7 +139,7 @@ std::vector<DirEntry> DirIndex::list(int dir, std::string_view from) {
   folder.used = ++clock_;
   std::vector<DirEntry> out;
   folder.names.each_from(from, [&](std::string_view name, unsigned char type) {
-    out.push_back({std::string(name), type});
+    if (name_matches(match, name)) out.push_back({std::string(name), type});
   });
   return out;
 }
