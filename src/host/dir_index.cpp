@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <locale.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -56,20 +57,57 @@ bool read_folder(int dir, Visit visit) {
 
 }  // namespace
 
-bool name_matches(const char* match, std::string_view name) {
-  if (!match) return true;
-  // A folder's names are at most NAME_MAX bytes; fnmatch needs one ending in NUL.
-  char text[NAME_MAX + 1];
-  if (name.size() > NAME_MAX) return false;
-  std::memcpy(text, name.data(), name.size());
-  text[name.size()] = '\0';
-  return fnmatch(match, text, 0) == 0;
+// The C locale reads bytes, C.UTF-8 characters; for an ASCII pattern and name both answer
+// the same, and the C locale without turning both into wide characters for each name (a
+// quarter of the time).
+struct MatchLocales {
+  locale_t bytes = newlocale(LC_ALL_MASK, "C", nullptr);
+  locale_t utf8 = newlocale(LC_ALL_MASK, "C.UTF-8", nullptr);
+};
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
 }
+
+// The names a pattern keeps, on the calling thread; every name without a pattern.
+class NameMatch {
+ public:
+  explicit NameMatch(const char* pattern)
+      : pattern_(pattern), ascii_pattern_(pattern && is_ascii(pattern)) {
+    if (pattern_) previous_ = uselocale(nullptr);
+  }
+  ~NameMatch() {
+    if (pattern_) uselocale(previous_);
+  }
+  NameMatch(const NameMatch&) = delete;
+  NameMatch& operator=(const NameMatch&) = delete;
+
+  bool keeps(std::string_view name) {
+    if (!pattern_) return true;
+    // A folder's names are at most NAME_MAX bytes; fnmatch needs one ending in NUL.
+    char text[NAME_MAX + 1];
+    if (name.size() > NAME_MAX) return false;
+    std::memcpy(text, name.data(), name.size());
+    text[name.size()] = '\0';
+    static const MatchLocales locales;
+    locale_t wanted = ascii_pattern_ && is_ascii(name) ? locales.bytes : locales.utf8;
+    if (!wanted) wanted = previous_;  // no C.UTF-8 on this system: the user's locale
+    if (wanted != current_ && uselocale(wanted)) current_ = wanted;
+    return fnmatch(pattern_, text, 0) == 0;
+  }
+
+ private:
+  const char* pattern_;
+  bool ascii_pattern_;
+  locale_t previous_ = nullptr;
+  locale_t current_ = nullptr;
+};
 
 std::vector<DirEntry> list_folder(int dir, std::string_view from, const char* match) {
   std::vector<DirEntry> out;
+  NameMatch matches(match);
   read_folder(dir, [&](std::string_view name, unsigned char type) {
-    if (name >= from && name_matches(match, name)) out.push_back({std::string(name), type});
+    if (name >= from && matches.keeps(name)) out.push_back({std::string(name), type});
   });
   std::sort(out.begin(), out.end(),
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
@@ -138,8 +176,9 @@ std::vector<DirEntry> DirIndex::list(int dir, std::string_view from, const char*
   Folder& folder = *it->second;
   folder.used = ++clock_;
   std::vector<DirEntry> out;
+  NameMatch matches(match);
   folder.names.each_from(from, [&](std::string_view name, unsigned char type) {
-    if (name_matches(match, name)) out.push_back({std::string(name), type});
+    if (matches.keeps(name)) out.push_back({std::string(name), type});
   });
   return out;
 }

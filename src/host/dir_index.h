@@ -23,9 +23,9 @@ struct DirEntry {
   bool operator==(const DirEntry&) const = default;
 };
 
-// Whether `name` matches the fnmatch(3) pattern `match` (flags 0: '/' and a leading '.' are
-// plain characters); every name matches no pattern (null).
-bool name_matches(const char* match, std::string_view name);
+// `match`, where given, is an fnmatch(3) pattern with no flags ('/' and a leading '.' are plain
+// characters), read as UTF-8 whatever the user's locale: `?` is one character, ranges go by
+// code point.
 
 // The folder `dir` read now, sorted by name, only names at or after `from` that `match` keeps.
 std::vector<DirEntry> list_folder(int dir, std::string_view from, const char* match = nullptr);

@@ -61,14 +61,16 @@ describe("FakeHost file service", () => {
       ".hidden.json",
       "a*b.json",
       "notes.txt",
+      "é.txt",
     ];
     for (const name of names) host.writeFile(`d/${name}`, "x");
     const dayFile = "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9].json";
     const cases: [string, string, string[]][] = [
       [dayFile, "", ["2025-01-01.json", "2025-01-02.json", "2025-13-40.json"]],
       [dayFile, "2025-01-02", ["2025-01-02.json", "2025-13-40.json"]],
-      ["*", "2025-1", ["2025-1-03.json", "2025-13-40.json", "a*b.json", "notes.txt"]],
-      ["[!0-9]*", "", [".hidden.json", "a*b.json", "notes.txt"]],
+      ["*", "2025-1", ["2025-1-03.json", "2025-13-40.json", "a*b.json", "notes.txt", "é.txt"]],
+      ["[!0-9]*", "", [".hidden.json", "a*b.json", "notes.txt", "é.txt"]],
+      ["?.txt", "", ["é.txt"]],
       ["a\\*b.json", "", ["a*b.json"]],
       ["*_[j-l]_?.json", "", ["2025-01-01_k_1.json"]],
       ["*.csv", "", []],

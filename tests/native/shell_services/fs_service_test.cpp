@@ -474,7 +474,7 @@ TEST_F(FileServiceTest, AtomicWritesLeaveOnlyTheTarget) {
 TEST_F(FileServiceTest, ReadDirKeepsTheNamesAPatternMatches) {
   for (const char* name :
        {"2025-01-01.json", "2025-01-01_k_1.json", "2025-01-02.json", "2025-1-03.json",
-        "2025-13-40.json", ".hidden.json", "a*b.json", "notes.txt"})
+        "2025-13-40.json", ".hidden.json", "a*b.json", "notes.txt", "\u00e9.txt"})
     testing::write_file(folders.app_data + "/entries/" + name, "x");
   const std::string day_file = "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9].json";
   struct Case {
@@ -483,8 +483,10 @@ TEST_F(FileServiceTest, ReadDirKeepsTheNamesAPatternMatches) {
   } cases[] = {
       {day_file, "", {"2025-01-01.json", "2025-01-02.json", "2025-13-40.json"}},
       {day_file, "2025-01-02", {"2025-01-02.json", "2025-13-40.json"}},
-      {"*", "2025-1", {"2025-1-03.json", "2025-13-40.json", "a*b.json", "notes.txt"}},
-      {"[!0-9]*", "", {".hidden.json", "a*b.json", "notes.txt"}},
+      {"*", "2025-1", {"2025-1-03.json", "2025-13-40.json", "a*b.json", "notes.txt", "\u00e9.txt"}},
+      {"[!0-9]*", "", {".hidden.json", "a*b.json", "notes.txt", "\u00e9.txt"}},
+      // One character, whatever the locale the host runs in.
+      {"?.txt", "", {"\u00e9.txt"}},
       {"a\\*b.json", "", {"a*b.json"}},
       {"*_[j-l]_?.json", "", {"2025-01-01_k_1.json"}},
       {"*.csv", "", Json::array()},
@@ -499,7 +501,7 @@ TEST_F(FileServiceTest, ReadDirKeepsTheNamesAPatternMatches) {
               c.names)
         << c.match << " from '" << c.from << "' read at the call";
   }
-  EXPECT_EQ(ok("read_dir", {{"path", "entries"}, {"baseDir", "AppData"}, {"match", "*.txt"}}),
+  EXPECT_EQ(ok("read_dir", {{"path", "entries"}, {"baseDir", "AppData"}, {"match", "n*.txt"}}),
             Json::parse(R"([
               {"name": "notes.txt", "isFile": true, "isDirectory": false, "isSymlink": false}
             ])"));
