@@ -55,8 +55,6 @@ bool read_folder(int dir, Visit visit) {
   return true;
 }
 
-}  // namespace
-
 // The C locale reads bytes, C.UTF-8 characters; for an ASCII pattern and name both answer
 // the same, and the C locale without turning both into wide characters for each name (a
 // quarter of the time).
@@ -102,6 +100,8 @@ class NameMatch {
   locale_t previous_ = nullptr;
   locale_t current_ = nullptr;
 };
+
+}  // namespace
 
 std::vector<DirEntry> list_folder(int dir, std::string_view from, const char* match) {
   std::vector<DirEntry> out;
