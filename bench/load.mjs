@@ -51,15 +51,25 @@ const MEASURE = `
     (error) => done({ error: String(error) }),
   );`;
 
-/** Runs in the page: one listing of the entries folder through the bridge, the floor of a load. */
+/**
+ * Runs in the page: one listing of the entries folder through the bridge, the floor of a load;
+ * with more arguments (the start's check for day files of older versions), a narrower one.
+ */
 const LISTING = `
-  const [done] = arguments;
+  const [more, done] = arguments;
   const started = performance.now();
-  const message = { cmd: "plugin:fs|read_dir", args: { path: "zelvanor/entries", baseDir: "AppData" } };
+  const args = { path: "zelvanor/entries", baseDir: "AppData", ...more };
+  const message = { cmd: "plugin:fs|read_dir", args };
   window.webkit.messageHandlers.bridge.postMessage(JSON.stringify(message)).then(
     (reply) => done({ ms: performance.now() - started, names: JSON.parse(reply).length }),
     (error) => done({ error: String(error) }),
   );`;
+
+/** The listing the start makes to find day files of older versions (ui/store/entry-names.ts). */
+const DAY_FILE_CHECK = {
+  namesOnly: true,
+  match: "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9].json",
+};
 
 /** Runs in the page: one load of both with the bridge calls counted by kind. */
 const COUNT_CALLS = `
@@ -144,6 +154,7 @@ async function main(days, reader) {
       `workspace: ${size.kpis} KPIs in ${size.projects} projects, ${size.days} days, ` +
         `${size.files} entry files`,
     );
+    const launched = performance.now();
     app = await launch(profile);
     const { driver } = app;
     await driver.manage().setTimeouts({ script: 120_000 });
@@ -154,7 +165,10 @@ async function main(days, reader) {
     const shown = () => driver.executeScript(DASHBOARD_SHOWN, size.kpis);
     await driver.wait(shown, 60_000, "the dashboard did not show every KPI");
     const dashboard = memory(pid);
-    console.log(`USS with the dashboard shown: ${fmtMemory(dashboard)}`);
+    console.log(
+      `USS with the dashboard shown (${((performance.now() - launched) / 1000).toFixed(1)} s ` +
+        `after the launch): ${fmtMemory(dashboard)}`,
+    );
 
     const measure = async (which) => {
       const result = await driver.executeAsyncScript(MEASURE, which);
@@ -217,12 +231,22 @@ async function main(days, reader) {
       readRatios.push(result.ms / native);
     }
     const listing = [];
+    const dayFiles = [];
+    let dayFileNames = 0;
     for (let i = 0; i < WARM_UP + runs; i++) {
-      const result = await driver.executeAsyncScript(LISTING);
-      if (result.error) throw new Error(`listing failed: ${result.error}`);
-      if (i >= WARM_UP) listing.push(result.ms);
+      const result = await driver.executeAsyncScript(LISTING, {});
+      const check = await driver.executeAsyncScript(LISTING, DAY_FILE_CHECK);
+      if (result.error || check.error)
+        throw new Error(`listing failed: ${result.error ?? check.error}`);
+      if (i < WARM_UP) continue;
+      listing.push(result.ms);
+      dayFiles.push(check.ms);
+      dayFileNames = check.names;
     }
     console.log(`${"listing (read_dir)".padEnd(21)} ${fmt(stats(listing))}, ${runs} runs`);
+    console.log(
+      `${"day-file check".padEnd(21)} ${fmt(stats(dayFiles))}, ${runs} runs, ${dayFileNames} names`,
+    );
     const read = stats(readPart);
     const native = stats(floor);
     console.log(`${"read part of a load".padEnd(21)} ${fmt(read)}, ${runs} runs`);

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
+#include <locale.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "host/beneath.h"
 #include "host/sorted_names.h"
@@ -52,12 +55,59 @@ bool read_folder(int dir, Visit visit) {
   return true;
 }
 
+// The C locale reads bytes, C.UTF-8 characters; for an ASCII pattern and name both answer
+// the same, and the C locale without turning both into wide characters for each name (a
+// quarter of the time).
+struct MatchLocales {
+  locale_t bytes = newlocale(LC_ALL_MASK, "C", nullptr);
+  locale_t utf8 = newlocale(LC_ALL_MASK, "C.UTF-8", nullptr);
+};
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// The names a pattern keeps, on the calling thread; every name without a pattern.
+class NameMatch {
+ public:
+  explicit NameMatch(const char* pattern)
+      : pattern_(pattern), ascii_pattern_(pattern && is_ascii(pattern)) {
+    if (pattern_) previous_ = uselocale(nullptr);
+  }
+  ~NameMatch() {
+    if (pattern_) uselocale(previous_);
+  }
+  NameMatch(const NameMatch&) = delete;
+  NameMatch& operator=(const NameMatch&) = delete;
+
+  bool keeps(std::string_view name) {
+    if (!pattern_) return true;
+    // A folder's names are at most NAME_MAX bytes; fnmatch needs one ending in NUL.
+    char text[NAME_MAX + 1];
+    if (name.size() > NAME_MAX) return false;
+    std::memcpy(text, name.data(), name.size());
+    text[name.size()] = '\0';
+    static const MatchLocales locales;
+    locale_t wanted = ascii_pattern_ && is_ascii(name) ? locales.bytes : locales.utf8;
+    if (!wanted) wanted = previous_;  // no C.UTF-8 on this system: the user's locale
+    if (wanted != current_ && uselocale(wanted)) current_ = wanted;
+    return fnmatch(pattern_, text, 0) == 0;
+  }
+
+ private:
+  const char* pattern_;
+  bool ascii_pattern_;
+  locale_t previous_ = nullptr;
+  locale_t current_ = nullptr;
+};
+
 }  // namespace
 
-std::vector<DirEntry> list_folder(int dir, std::string_view from) {
+std::vector<DirEntry> list_folder(int dir, std::string_view from, const char* match) {
   std::vector<DirEntry> out;
+  NameMatch matches(match);
   read_folder(dir, [&](std::string_view name, unsigned char type) {
-    if (name >= from) out.push_back({std::string(name), type});
+    if (name >= from && matches.keeps(name)) out.push_back({std::string(name), type});
   });
   std::sort(out.begin(), out.end(),
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
@@ -90,25 +140,25 @@ DirIndex::~DirIndex() {
   if (stop_ >= 0) close(stop_);
 }
 
-std::vector<DirEntry> DirIndex::list(int dir, std::string_view from) {
+std::vector<DirEntry> DirIndex::list(int dir, std::string_view from, const char* match) {
   struct stat st;
-  if (!watcher_.joinable() || fstat(dir, &st) != 0) return list_folder(dir, from);
+  if (!watcher_.joinable() || fstat(dir, &st) != 0) return list_folder(dir, from, match);
   Key key{st.st_dev, st.st_ino};
   std::lock_guard lock(mutex_);
   auto it = folders_.find(key);
   if (it == folders_.end()) {
     auto folder = std::make_unique<Folder>();
     folder->fd = Fd(fcntl(dir, F_DUPFD_CLOEXEC, 0));
-    if (!folder->fd) return list_folder(dir, from);
+    if (!folder->fd) return list_folder(dir, from, match);
     // Watched before it is read, so a change made meanwhile is seen afterwards.
     std::string self = "/proc/self/fd/" + std::to_string(folder->fd.get());
     folder->watch = inotify_add_watch(inotify_, self.c_str(), kWatchMask);
-    if (folder->watch < 0) return list_folder(dir, from);
+    if (folder->watch < 0) return list_folder(dir, from, match);
     if (!read_folder(dir, [&](std::string_view name, unsigned char type) {
           folder->names.append(name, type);
         })) {
       inotify_rm_watch(inotify_, folder->watch);
-      return list_folder(dir, from);
+      return list_folder(dir, from, match);
     }
     if (folders_.size() >= max_folders_) {
       auto oldest = std::min_element(folders_.begin(), folders_.end(), [](auto& a, auto& b) {
@@ -126,8 +176,9 @@ std::vector<DirEntry> DirIndex::list(int dir, std::string_view from) {
   Folder& folder = *it->second;
   folder.used = ++clock_;
   std::vector<DirEntry> out;
+  NameMatch matches(match);
   folder.names.each_from(from, [&](std::string_view name, unsigned char type) {
-    out.push_back({std::string(name), type});
+    if (matches.keeps(name)) out.push_back({std::string(name), type});
   });
   return out;
 }

@@ -23,8 +23,12 @@ struct DirEntry {
   bool operator==(const DirEntry&) const = default;
 };
 
-// The folder `dir` read now, sorted by name, only names at or after `from`.
-std::vector<DirEntry> list_folder(int dir, std::string_view from);
+// `match`, where given, is an fnmatch(3) pattern with no flags ('/' and a leading '.' are plain
+// characters), read as UTF-8 whatever the user's locale: `?` is one character, ranges go by
+// code point.
+
+// The folder `dir` read now, sorted by name, only names at or after `from` that `match` keeps.
+std::vector<DirEntry> list_folder(int dir, std::string_view from, const char* match = nullptr);
 
 class DirIndex {
  public:
@@ -34,8 +38,8 @@ class DirIndex {
   DirIndex(const DirIndex&) = delete;
   DirIndex& operator=(const DirIndex&) = delete;
 
-  // The listing of the open folder `dir` from `from` on.
-  std::vector<DirEntry> list(int dir, std::string_view from);
+  // The listing of the open folder `dir` from `from` on, of the names `match` keeps.
+  std::vector<DirEntry> list(int dir, std::string_view from, const char* match = nullptr);
   // `name` in the open folder `dir` was just created, replaced, renamed or removed.
   void note(int dir, const std::string& name);
 

@@ -101,11 +101,13 @@ export function readDir(path: string, options: FsOptions = {}): Promise<DirEntry
 
 /**
  * Names only, sorted; with `from`, only names at or after it (a folder of date-prefixed
- * files can be listed from a day on, so the cost follows the days asked for).
+ * files can be listed from a day on, so the cost follows the days asked for); with `match`,
+ * only names that glob matches (`*`, `?`, `[a-z]`, `[!…]`, `\` escapes; `/` and a leading
+ * `.` are plain characters), chosen by the host so the reply holds only those.
  */
 export function readDirNames(
   path: string,
-  options: FsOptions & { from?: string } = {},
+  options: FsOptions & { from?: string; match?: string } = {},
 ): Promise<string[]> {
   return invoke<string[]>("plugin:fs|read_dir", { path, namesOnly: true, ...options });
 }

@@ -82,6 +82,21 @@ describe("migrateLegacyEntryFiles", () => {
     ]);
   });
 
+  it("asks the host for the day files only, not for the whole folder", async () => {
+    const value = `2024-05-01_k_${ms(T1)}.json`;
+    host.writeJson(`${ENTRIES}/${value}`, { kpiId: "k", value: 1, createdAt: T1 });
+    host.writeFile(`${ENTRIES}/2024-13-01.json`, "[]");
+    dayFile("2024-05-02", [{ kpiId: "k", value: 2, createdAt: T2 }]);
+
+    const { migrateLegacyEntryFiles } = await import("./legacy-entries");
+    await migrateLegacyEntryFiles();
+    expect(host.callsOf("plugin:fs|read_dir")).toEqual([
+      expect.objectContaining({ path: ENTRIES, match: expect.any(String) }),
+    ]);
+    // A name the glob lets through but that is no calendar day stays as it is.
+    expect(host.list(ENTRIES)).toEqual([value, `2024-05-02_k_${ms(T2)}.json`, "2024-13-01.json"]);
+  });
+
   it("runs once per page life and finishes a stopped run at the next one without duplicates", async () => {
     dayFile("2024-05-01", [
       { kpiId: "k", value: 1, createdAt: T1 },

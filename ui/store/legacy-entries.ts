@@ -1,6 +1,6 @@
 import { exists, readTextFile, remove } from "../bridge/fs";
 import { currentDataRoot, ENTRIES_FOLDER, ensureDataFolders, rootFile } from "./data-root";
-import { isLegacyDayFile, listEntryFileNames, sanitizeKpiId } from "./entry-names";
+import { listLegacyDayFiles, sanitizeKpiId } from "./entry-names";
 import { parseJson } from "./json-file";
 import { writeJsonFileAtomic } from "./workspace-files";
 
@@ -45,7 +45,7 @@ async function migrate(): Promise<void> {
   const root = await currentDataRoot();
   await ensureDataFolders(root);
   try {
-    const dayFiles = (await listEntryFileNames(root)).filter(isLegacyDayFile);
+    const dayFiles = await listLegacyDayFiles(root);
     for (const name of dayFiles) {
       const path = rootFile(root, ENTRIES_FOLDER, name);
       let text: string;

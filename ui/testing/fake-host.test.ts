@@ -3,6 +3,7 @@ import {
   exists,
   mkdir,
   readDir,
+  readDirNames,
   readTextFile,
   readTextFiles,
   removeStaleTemps,
@@ -48,6 +49,41 @@ describe("FakeHost file service", () => {
     for (const name of ["b.json", "B.json", "a.json"]) await writeTextFile(`d/${name}`, name, APP);
     expect((await readDir("d", APP)).map((e) => e.name)).toEqual(["B.json", "a.json", "b.json"]);
     expect(await readTextFiles(["d/a.json", "d/none.json"], APP)).toEqual(["a.json", null]);
+  });
+
+  it("keeps the names a glob matches as the host does", async () => {
+    const names = [
+      "2025-01-01.json",
+      "2025-01-01_k_1.json",
+      "2025-01-02.json",
+      "2025-1-03.json",
+      "2025-13-40.json",
+      ".hidden.json",
+      "a*b.json",
+      "notes.txt",
+      "é.txt",
+    ];
+    for (const name of names) host.writeFile(`d/${name}`, "x");
+    const dayFile = "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9].json";
+    const cases: [string, string, string[]][] = [
+      [dayFile, "", ["2025-01-01.json", "2025-01-02.json", "2025-13-40.json"]],
+      [dayFile, "2025-01-02", ["2025-01-02.json", "2025-13-40.json"]],
+      ["*", "2025-1", ["2025-1-03.json", "2025-13-40.json", "a*b.json", "notes.txt", "é.txt"]],
+      ["[!0-9]*", "", [".hidden.json", "a*b.json", "notes.txt", "é.txt"]],
+      ["?.txt", "", ["é.txt"]],
+      ["a\\*b.json", "", ["a*b.json"]],
+      ["*_[j-l]_?.json", "", ["2025-01-01_k_1.json"]],
+      ["*.csv", "", []],
+      ["", "", []],
+    ];
+    for (const [match, from, expected] of cases) {
+      expect(await readDirNames("d", { ...APP, match, ...(from ? { from } : {}) })).toEqual(
+        expected,
+      );
+    }
+    await expect(invoke("plugin:fs|read_dir", { path: "d", ...APP, match: 3 })).rejects.toBe(
+      "invalid args `match` for command `plugin:fs|read_dir`: invalid type: expected a string",
+    );
   });
 
   it("tears a write on request and holds a call until released", async () => {

@@ -86,6 +86,48 @@ function normalise(path: string): string {
   return `/${parts.join("/")}`;
 }
 
+/**
+ * The host's `match` for read_dir, fnmatch(3) with no flags, for the globs the page sends:
+ * `*` any text, `?` one character, `[…]` one of a set (ranges by code point, a leading `!`
+ * or `^` negates), `\` takes the next character as it is. Other bracket forms (escapes or
+ * `[:digit:]` inside, a leading `]`, a `[` left open) are refused rather than guessed.
+ */
+function globToRegExp(glob: string): RegExp {
+  const unknown = () => new Error(`the fake host does not read the glob ${glob}`);
+  const plain = (c: string) => `\\u{${(c.codePointAt(0) ?? 0).toString(16)}}`;
+  const chars = [...glob];
+  let out = "";
+  for (let i = 0; i < chars.length; i++) {
+    const c = chars[i];
+    if (c === "*") out += ".*";
+    else if (c === "?") out += ".";
+    else if (c === "\\") {
+      if (++i === chars.length) throw unknown();
+      out += plain(chars[i]);
+    } else if (c === "[") {
+      const close = chars.indexOf("]", i + 1);
+      const body = close < 0 ? [] : chars.slice(i + 1, close);
+      const negated = body[0] === "!" || body[0] === "^";
+      const items = negated ? body.slice(1) : body;
+      if (items.length === 0 || items.some((x) => x === "\\" || x === "[")) throw unknown();
+      const set = items.map((x, k) => (x === "-" && k > 0 && k < items.length - 1 ? x : plain(x)));
+      out += `[${negated ? "^" : ""}${set.join("")}]`;
+      i = close;
+    } else out += plain(c);
+  }
+  return new RegExp(`^${out}$`, "su");
+}
+
+function readDirPattern(match: unknown): RegExp {
+  const refuse = (cause: string) =>
+    new HostError(`invalid args \`match\` for command \`plugin:fs|read_dir\`: ${cause}`);
+  if (typeof match !== "string") throw refuse("invalid type: expected a string");
+  if (new TextEncoder().encode(match).length > 255 || match.includes("\0")) {
+    throw refuse("a pattern of at most 255 bytes without NUL characters");
+  }
+  return globToRegExp(match);
+}
+
 const HOUR_MS = 60 * 60 * 1000;
 
 /** Temporary files an interrupted write leaves: "<name>.json.<ms>.<n>.tmp", "<name>.<pid>-<random>.tmp". */
@@ -458,7 +500,11 @@ export class FakeHost {
       if (!this.nodes.has(abs)) throw osError("read_dir", abs, NOT_FOUND);
       if (!this.isDir(abs)) throw osError("read_dir", abs, "Not a directory (os error 20)");
       const from = typeof args.from === "string" ? args.from : "";
-      const children = this.children(abs).filter((p) => p.slice(p.lastIndexOf("/") + 1) >= from);
+      const pattern = args.match === undefined ? null : readDirPattern(args.match);
+      const children = this.children(abs).filter((p) => {
+        const name = p.slice(p.lastIndexOf("/") + 1);
+        return name >= from && (pattern === null || pattern.test(name));
+      });
       if (args.namesOnly === true) return children.map((p) => p.slice(p.lastIndexOf("/") + 1));
       return children.map((p) => {
         const kind = (this.nodes.get(p) as Node).kind;

@@ -391,16 +391,17 @@ void FileOps::remove(const std::string& path, bool recursive) {
   if (error) fail_errno("remove", t.shown, error);
 }
 
-std::string FileOps::read_dir(const std::string& path, const std::string& from, bool names_only) {
+std::string FileOps::read_dir(const std::string& path, const std::string& from, const char* match,
+                              bool names_only) {
   Target t = locate("read_dir", path, Access::read);
   int root = root_fd("read_dir", t, false);
   Fd fd(open_beneath(root, t.anchor.rel, O_RDONLY | O_DIRECTORY));
   if (!fd) fail_errno("read_dir", t.shown, errno);
   std::vector<DirEntry> entries;
   if (index_) {
-    entries = index_->list(fd.get(), from);
+    entries = index_->list(fd.get(), from, match);
   } else {
-    entries = list_folder(fd.get(), from);
+    entries = list_folder(fd.get(), from, match);
   }
   std::string out = "[";
   for (const auto& e : entries) {

@@ -46,9 +46,10 @@ class FileOps {
   Json write_texts(const std::vector<TextFile>& files);
   void rename(const std::string& from, const std::string& to);
   void remove(const std::string& path, bool recursive);
-  // JSON text of the entries sorted by name; `from` keeps names at or after it; `names_only`
-  // answers plain names.
-  std::string read_dir(const std::string& path, const std::string& from, bool names_only);
+  // JSON text of the entries sorted by name; `from` keeps names at or after it, `match` (an
+  // fnmatch pattern, or null) those it matches; `names_only` answers plain names.
+  std::string read_dir(const std::string& path, const std::string& from, const char* match,
+                       bool names_only);
   // Leftover temporary files older than an hour in that one folder; how many went.
   size_t remove_stale_temps(const std::string& path);
 

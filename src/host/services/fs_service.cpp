@@ -10,6 +10,9 @@ namespace zelvanor::host {
 
 namespace {
 
+// As long as a name can be.
+constexpr size_t kMaxPattern = 255;
+
 // `files`: [{path, contents}], read like every other argument.
 std::vector<TextFile> text_files(const Call& call) {
   auto value = service_args::optional_value(call, "files");
@@ -24,6 +27,16 @@ std::vector<TextFile> text_files(const Call& call) {
     out.push_back({item["path"].get<std::string>(), item["contents"].get<std::string>()});
   }
   return out;
+}
+
+// `match`: a pattern for fnmatch, which would stop at a NUL and read the rest as no pattern.
+std::optional<std::string> name_pattern(const Call& call) {
+  auto match = service_args::optional_text(call, "match");
+  if (match && (match->size() > kMaxPattern || match->find('\0') != std::string::npos))
+    service_args::fail(
+        call, "match",
+        "a pattern of at most " + std::to_string(kMaxPattern) + " bytes without NUL characters");
+  return match;
 }
 
 // Small answers go through Json; the large ones are written as JSON text directly.
@@ -86,8 +99,8 @@ void FileService::handle(std::string_view op_view, Call& call) {
     };
   } else if (op == "read_dir") {
     work = [path = text(call, "path"), from = optional_text(call, "from").value_or(""),
-            names_only = flag(call, "namesOnly")](FileOps& fs) {
-      return fs.read_dir(path, from, names_only);
+            match = name_pattern(call), names_only = flag(call, "namesOnly")](FileOps& fs) {
+      return fs.read_dir(path, from, match ? match->c_str() : nullptr, names_only);
     };
   } else if (op == "remove_stale_temps") {
     work = [path = text(call, "path")](FileOps& fs) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <stdio.h>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 
 #include "harness.h"
 #include "host/beneath.h"
+#include "host/services/fs_ops.h"
 #include "host/services/fs_service.h"
 #include "host/services/path_service.h"
 
@@ -196,6 +198,18 @@ TEST_F(FileServiceTest, FailuresNameTheOperationThePathAndTheCause) {
        "invalid args `contents` for command `plugin:fs|write_text_file`: invalid type: integer "
        "`3`, expected a string"},
       {"copy_file", {{"path", "x"}}, "plugin:fs|copy_file failed: unknown operation"},
+      {"read_dir",
+       {{"path", "full"}, {"baseDir", "AppData"}, {"match", 3}},
+       "invalid args `match` for command `plugin:fs|read_dir`: invalid type: integer `3`, "
+       "expected a string"},
+      {"read_dir",
+       {{"path", "full"}, {"baseDir", "AppData"}, {"match", std::string(256, '?')}},
+       "invalid args `match` for command `plugin:fs|read_dir`: a pattern of at most 255 bytes "
+       "without NUL characters"},
+      {"read_dir",
+       {{"path", "full"}, {"baseDir", "AppData"}, {"match", std::string("*.txt\0*", 7)}},
+       "invalid args `match` for command `plugin:fs|read_dir`: a pattern of at most 255 bytes "
+       "without NUL characters"},
   };
   for (const auto& c : cases) {
     Reply r = call(c.op, c.args);
@@ -455,6 +469,44 @@ TEST_F(FileServiceTest, AtomicWritesLeaveOnlyTheTarget) {
   EXPECT_TRUE(call("write_text_files", with({{"files", {{{"path", "x"}}}}})).error);
 }
 
+// `match` keeps the names an fnmatch pattern matches, alone or with `from`, whether the folder
+// is read at the call or its kept listing answers.
+TEST_F(FileServiceTest, ReadDirKeepsTheNamesAPatternMatches) {
+  for (const char* name :
+       {"2025-01-01.json", "2025-01-01_k_1.json", "2025-01-02.json", "2025-1-03.json",
+        "2025-13-40.json", ".hidden.json", "a*b.json", "notes.txt", "\u00e9.txt"})
+    testing::write_file(folders.app_data + "/entries/" + name, "x");
+  const std::string day_file = "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9].json";
+  struct Case {
+    std::string match, from;
+    Json names;
+  } cases[] = {
+      {day_file, "", {"2025-01-01.json", "2025-01-02.json", "2025-13-40.json"}},
+      {day_file, "2025-01-02", {"2025-01-02.json", "2025-13-40.json"}},
+      {"*", "2025-1", {"2025-1-03.json", "2025-13-40.json", "a*b.json", "notes.txt", "\u00e9.txt"}},
+      {"[!0-9]*", "", {".hidden.json", "a*b.json", "notes.txt", "\u00e9.txt"}},
+      // One character, whatever the locale the host runs in.
+      {"?.txt", "", {"\u00e9.txt"}},
+      {"a\\*b.json", "", {"a*b.json"}},
+      {"*_[j-l]_?.json", "", {"2025-01-01_k_1.json"}},
+      {"*.csv", "", Json::array()},
+      {"", "", Json::array()},
+  };
+  FileOps without_index(*scope, &folders.app_data);
+  for (const auto& c : cases) {
+    Json args{{"path", "entries"}, {"baseDir", "AppData"}, {"namesOnly", true}, {"match", c.match}};
+    if (!c.from.empty()) args["from"] = c.from;
+    EXPECT_EQ(ok("read_dir", args), c.names) << c.match << " from '" << c.from << "'";
+    EXPECT_EQ(Json::parse(without_index.read_dir("entries", c.from, c.match.c_str(), true)),
+              c.names)
+        << c.match << " from '" << c.from << "' read at the call";
+  }
+  EXPECT_EQ(ok("read_dir", {{"path", "entries"}, {"baseDir", "AppData"}, {"match", "n*.txt"}}),
+            Json::parse(R"([
+              {"name": "notes.txt", "isFile": true, "isDirectory": false, "isSymlink": false}
+            ])"));
+}
+
 TEST_F(FileServiceTest, OnlyLeftoverTempFilesOlderThanAnHourAreRemoved) {
   const std::string dir = folders.app_data + "/zelvanor";
   struct Case {
@@ -494,11 +546,13 @@ namespace zelvanor::host {
 namespace {
 
 // What the disk holds, as read_dir answers it.
-Json listing_on_disk(const std::string& dir, const std::string& from = "") {
+Json listing_on_disk(const std::string& dir, const std::string& from, const std::string& match) {
   std::vector<std::pair<std::string, fs::file_status>> found;
-  for (auto& e : fs::directory_iterator(dir))
-    if (e.path().filename().string() >= from)
-      found.emplace_back(e.path().filename().string(), e.symlink_status());
+  for (auto& e : fs::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (name >= from && (match.empty() || fnmatch(match.c_str(), name.c_str(), 0) == 0))
+      found.emplace_back(name, e.symlink_status());
+  }
   std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
   Json out = Json::array();
   for (auto& [name, status] : found)
@@ -596,17 +650,22 @@ TEST_F(FileServiceTest, KeptListingStaysExact) {
   };
   for (const auto& step : steps) {
     step.act();
-    for (const std::string from : {"", "2025-01-03"}) {
+    for (const auto& [from, match] : {std::pair<std::string, std::string>{"", ""},
+                                      {"2025-01-03", ""},
+                                      {"", "*_[a-c].json"},
+                                      {"2025-01-03", "*_[a-c].json"}}) {
       Json args = with({{"path", "zelvanor/entries"}});
       if (!from.empty()) args["from"] = from;
-      Json expected = listing_on_disk(dir, from);
+      if (!match.empty()) args["match"] = match;
+      Json expected = listing_on_disk(dir, from, match);
       Json listed = ok("read_dir", args);
       auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
       while (step.outside && listed != expected && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         listed = ok("read_dir", args);
       }
-      EXPECT_EQ(listed, expected) << step.what << " from '" << from << "'";
+      EXPECT_EQ(listed, expected) << step.what << " from '" << from << "' matching '" << match
+                                  << "'";
     }
   }
 }
