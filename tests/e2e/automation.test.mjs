@@ -7,7 +7,16 @@ import { createHash } from "node:crypto";
 import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { APP_URL, By, find, hookValue, launch, makeHome, until } from "./harness.mjs";
+import {
+  APP_URL,
+  By,
+  find,
+  hookValue,
+  HTTP_LOG_ITEM_KEYS,
+  launch,
+  makeHome,
+  until,
+} from "./harness.mjs";
 import { startLoopbackServer } from "./loopback.mjs";
 
 // A run is due at the first minute boundary after the KPI's last run, and the scheduler
@@ -116,20 +125,7 @@ describe("scheduled automatic KPIs", () => {
       const shell = log.find((item) => item.kpiId === shellId);
       return http && shell ? { http, shell } : null;
     });
-    assert.deepEqual(Object.keys(firstRuns.http), [
-      "id",
-      "kpiId",
-      "kpiName",
-      "source",
-      "success",
-      "value",
-      "httpStatus",
-      "body",
-      "effectiveUrl",
-      "effectiveMethod",
-      "durationMs",
-      "timestamp",
-    ]);
+    assert.deepEqual(Object.keys(firstRuns.http), HTTP_LOG_ITEM_KEYS);
     assert.equal(firstRuns.http.value, 1234.5);
     assert.match(firstRuns.http.effectiveUrl, /day=\d{4}-\d{2}-\d{2}$/);
     assert.equal(server.requests[0].url.includes("{{"), false);

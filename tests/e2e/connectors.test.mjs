@@ -6,6 +6,7 @@ import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import {
+  HTTP_LOG_ITEM_KEYS,
   APP_URL,
   By,
   find,
@@ -211,20 +212,7 @@ describe("connector KPI run", () => {
     // Read from disk: values handed back through WebDriver lose their key order.
     const logText = readFileSync(join(profile.dataDir, "zelvanor/fetch-log.json"), "utf8");
     const [item] = JSON.parse(logText);
-    assert.deepEqual(Object.keys(item), [
-      "id",
-      "kpiId",
-      "kpiName",
-      "source",
-      "success",
-      "value",
-      "httpStatus",
-      "body",
-      "effectiveUrl",
-      "effectiveMethod",
-      "durationMs",
-      "timestamp",
-    ]);
+    assert.deepEqual(Object.keys(item), HTTP_LOG_ITEM_KEYS);
     assert.equal(item.source, "connector");
     assert.equal(item.value, 1234.56);
     assert.equal(item.httpStatus, 200);

@@ -328,6 +328,22 @@ export function callHook(app, name, ...args) {
   );
 }
 
+/** The keys of a fetch-log item of an HTTP or connector run, in their stored order. */
+export const HTTP_LOG_ITEM_KEYS = [
+  "id",
+  "kpiId",
+  "kpiName",
+  "source",
+  "success",
+  "value",
+  "httpStatus",
+  "body",
+  "effectiveUrl",
+  "effectiveMethod",
+  "durationMs",
+  "timestamp",
+];
+
 /** Like `callHook`, failing the test when the hook fails. */
 export async function hookValue(app, name, ...args) {
   const res = await callHook(app, name, ...args);

@@ -12,6 +12,7 @@ export interface ShellOutput {
   effectiveCommand: string;
 }
 
+/** The answer of the host's HTTP commands; the body is cut at 65536 bytes. */
 export interface HttpResponse {
   status: number;
   body: string;

@@ -1,18 +1,10 @@
 import { invoke } from "../../bridge/invoke";
+import type { HttpResponse } from "../source-calls";
 import type { AuthHeader } from "./auth-header";
 import { SERVICE_HOSTS } from "./service-hosts";
 import type { RequestTemplate } from "./types";
 
 // Sends one rendered connector request through the host's HTTP command.
-
-/** The answer of the host's HTTP commands; the body is cut at 65536 bytes. */
-export interface HttpResponse {
-  status: number;
-  body: string;
-  truncated: boolean;
-  effectiveUrl: string;
-  effectiveMethod: string;
-}
 
 declare global {
   interface Window {
