@@ -3,7 +3,7 @@
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a node bench/commands.mjs [runs]
 import { createServer } from "node:http";
 import { join } from "node:path";
-import { launch, makeHome } from "../tests/e2e/harness.mjs";
+import { FRAME, launch, makeHome } from "../tests/e2e/harness.mjs";
 import { fmt, SMALL_READS, stats } from "./bench-common.mjs";
 
 const runs = Number(process.argv[2] ?? 21);
@@ -54,7 +54,7 @@ async function main() {
     const { driver } = app;
     await driver.manage().setTimeouts({ script: 120_000 });
     await driver.wait(
-      () => driver.executeScript("return !!document.querySelector('#root > *')"),
+      () => driver.executeScript("return !!document.querySelector(arguments[0])", FRAME),
       20_000,
     );
 

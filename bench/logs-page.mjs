@@ -4,7 +4,7 @@
 // mounts the rest as the list is scrolled), beside two floors: reading and parsing the log
 // file through the bridge, and 500 bare rows built straight into the DOM.
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a node bench/logs-page.mjs [runs]
-import { By, launch } from "../tests/e2e/harness.mjs";
+import { By, FRAME, launch } from "../tests/e2e/harness.mjs";
 import { benchProfile } from "./bench-profile.mjs";
 
 const runs = Number(process.argv[2] ?? 7);
@@ -152,10 +152,7 @@ async function main() {
     app = await launch(profile);
     const { driver } = app;
     await driver.manage().setTimeouts({ script: 60_000 });
-    await driver.wait(
-      async () => (await driver.findElements(By.css("#root > *"))).length > 0,
-      20_000,
-    );
+    await driver.wait(async () => (await driver.findElements(By.css(FRAME))).length > 0, 20_000);
 
     const figures = { read: [], floor: [], open: [], errors: [], all: [], bash: [] };
     for (let i = 0; i < runs; i++) {

@@ -37,7 +37,9 @@ if [ "$workspace" = 1 ]; then
 fi
 
 # One start of "$1" ("$2": copy the workspace in, "$3": cards to wait for, 0 for none):
-# prints "<first render ms> <uss KiB> <navigation start ms> <all cards drawn ms or 0>".
+# prints "<first render ms> <uss KiB> <navigation start ms> <all cards drawn ms or 0>
+# <frame rendered ms>" (the first frame React rendered; a build whose probe does not report it
+# had no skeleton of the frame in its document, so its first render is that frame).
 measure() {
   rm -rf "$home"
   mkdir -p "$home"
@@ -48,9 +50,12 @@ measure() {
     start=$(date +%s%3N)
     "$0" >"$1/out.log" 2>&1 &
     pid=$!
-    # The first frame, then (with cards to wait for) the frame that shows all of them.
+    # The first frame React rendered, then (with cards to wait for) the frame that shows all
+    # of them.
+    marker=first-render
+    grep -qa "frame-render" "$0" && marker=frame-render
     for i in $(seq 1 400); do
-      grep -q "first-render" "$1/out.log" 2>/dev/null && break
+      grep -q "$marker" "$1/out.log" 2>/dev/null && break
       sleep 0.025
     done
     if [ "$2" -gt 0 ]; then
@@ -75,7 +80,8 @@ measure() {
     t=$(sed -n "s/.*first-render \([0-9]*\).*/\1/p" "$1/out.log" | head -1)
     nav=$(sed -n "s/.*navigation-start \([0-9]*\).*/\1/p" "$1/out.log" | head -1)
     drawn=$(awk -v n="$2" "/\\[bench\\] cards / && \$NF >= n { print \$(NF - 1); exit }" "$1/out.log")
-    echo "$((t - start)) $uss $((nav - start)) $([ -n "$drawn" ] && echo $((drawn - start)) || echo 0)"
+    frame=$(sed -n "s/.*frame-render \([0-9]*\).*/\1/p" "$1/out.log" | head -1)
+    echo "$((t - start)) $uss $((nav - start)) $([ -n "$drawn" ] && echo $((drawn - start)) || echo 0) $((${frame:-$t} - start))"
   ' "$1" "$home" "$3"
 }
 
@@ -117,15 +123,24 @@ behind() {
 read -r d lo hi < <(behind 1)
 printf 'zelvanor behind the bare host: median %d ms (min %d, max %d, %d pairs)\n' "$d" "$lo" "$hi" "$runs"
 # The same without the start of the processes (the web process's launch varies most): from
-# each one's navigation start to its first render.
-pages=()
-for i in $(seq 0 $((runs - 1))); do
-  read -r a _ an _ <<<"${app_results[$i]}"
-  read -r b _ bn _ <<<"${bare_results[$i]}"
-  pages+=("$(((a - an) - (b - bn)))")
-done
-read -r d lo hi < <(printf '%s\n' "${pages[@]}" | stats 1)
+# each one's navigation start to column $1 of its row (the bare host's: to its first render).
+in_page() {
+  local pages=()
+  for i in $(seq 0 $((runs - 1))); do
+    read -r _ _ an _ <<<"${app_results[$i]}"
+    read -r b _ bn _ <<<"${bare_results[$i]}"
+    pages+=("$((($(echo "${app_results[$i]}" | cut -d' ' -f"$1") - an) - (b - bn)))")
+  done
+  printf '%s\n' "${pages[@]}" | stats 1
+}
+read -r d lo hi < <(in_page 1)
 printf '  of that in the page (navigation start to first render): median %d ms (min %d, max %d)\n' "$d" "$lo" "$hi"
+# The first render may be the document's skeleton of the frame; React's first frame is later.
+read -r ms _ _ < <(printf '%s\n' "${app_results[@]}" | stats 5)
+read -r d lo hi < <(behind 5)
+read -r p plo phi < <(in_page 5)
+printf 'first frame React rendered: median %d ms; behind the bare host: median %d ms (min %d, max %d); in the page: median %d ms (min %d, max %d)\n' \
+  "$ms" "$d" "$lo" "$hi" "$p" "$plo" "$phi"
 if [ "$workspace" = 1 ]; then
   missed=$(printf '%s\n' "${app_results[@]}" | awk '$4 == 0' | wc -l)
   if [ "$missed" -gt 0 ]; then

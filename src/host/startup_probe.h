@@ -20,6 +20,15 @@ new MutationObserver(function (_, observer) {
                 Math.round(performance.timeOrigin + (window.__zelvanorScriptStart || 0)));
   });
 }).observe(document, { childList: true, subtree: true });
+// "frame-render": the first frame in which #root holds more than the document's still
+// skeleton of the frame, i.e. the first one React rendered.
+new MutationObserver(function (_, observer) {
+  if (!document.querySelector('#root > :not([data-slot="start-skeleton"])')) return;
+  observer.disconnect();
+  requestAnimationFrame(function () {
+    console.log("[bench] frame-render " + Date.now());
+  });
+}).observe(document, { childList: true, subtree: true });
 (function () {
   var shown = 0;
   var pending = false;

@@ -11,6 +11,7 @@ import {
   APP_URL,
   By,
   find,
+  FRAME,
   hookValue,
   HTTP_LOG_ITEM_KEYS,
   launch,
@@ -66,7 +67,7 @@ describe("scheduled automatic KPIs", () => {
     server = await startLoopbackServer({ "/metric": { body: { data: { value: 1234.5 } } } });
     profile = makeHome();
     app = await launch(profile);
-    await find(app.driver, "#root > *");
+    await find(app.driver, FRAME);
   });
   after(async () => {
     await app?.quit();

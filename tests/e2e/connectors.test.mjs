@@ -10,6 +10,7 @@ import {
   APP_URL,
   By,
   find,
+  FRAME,
   hookValue,
   launch,
   makeHome,
@@ -89,13 +90,13 @@ function useConnectorApp(path = "") {
     ctx.keyring = await startKeyring(ctx.profile);
     ctx.server = await stripeFake();
     ctx.app = await launch(ctx.profile);
-    await find(ctx.app.driver, "#root > *");
+    await find(ctx.app.driver, FRAME);
     await hookValue(ctx.app, "updateConfig", {
       onboardingCompleted: true,
       tourCompleted: true,
     });
     await ctx.app.driver.get(APP_URL + path);
-    await find(ctx.app.driver, "#root > *");
+    await find(ctx.app.driver, FRAME);
     await ctx.app.driver.executeScript(
       "window.__zelvanorServiceBase = arguments[0]",
       ctx.server.url,

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, it } from "node:test";
-import { By, find, hookValue, until, useApp } from "./harness.mjs";
+import { By, find, FRAME, hookValue, until, useApp } from "./harness.mjs";
 
 /** A file as another program may save it: "März" in Latin-1, one byte that is no UTF-8. */
 function latin1(before, after) {
@@ -35,7 +35,7 @@ describe("a file that is not UTF-8", () => {
   it("is moved aside unchanged before the next write replaces it, with a toast naming it", async () => {
     const { driver } = ctx.app;
     const root = join(ctx.profile.dataDir, "zelvanor");
-    await find(driver, "#root > *");
+    await find(driver, FRAME);
     writeFileSync(join(root, "config.json"), CONFIG);
     writeFileSync(join(root, "projects.json"), PROJECTS);
 

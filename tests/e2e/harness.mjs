@@ -162,6 +162,10 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
   return app;
 }
 
+/** The frame's first element once React has rendered it; the document's still skeleton of the
+ * frame (`start-skeleton`), shown before any script runs, is not the page. */
+export const FRAME = '#root > :not([data-slot="start-skeleton"])';
+
 /** Waits for an element and returns it. */
 export async function find(driver, css, timeout = 10000) {
   return driver.wait(until.elementLocated(By.css(css)), timeout);
@@ -362,7 +366,7 @@ export function useAppOnOwnDisplay(options = {}) {
     ctx.profile = makeHome();
     ctx.profile.env.DISPLAY = ctx.screen.display;
     ctx.app = await launch(ctx.profile, options);
-    await find(ctx.app.driver, "#root > *");
+    await find(ctx.app.driver, FRAME);
   });
   after(async () => {
     await ctx.app?.quit();

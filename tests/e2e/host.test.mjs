@@ -8,7 +8,7 @@ import { join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { describe, it } from "node:test";
-import { find, launch, makeHome, useApp, waitWhileHolds } from "./harness.mjs";
+import { find, FRAME, launch, makeHome, useApp, waitWhileHolds } from "./harness.mjs";
 
 const binary = resolve(
   process.env.ZELVANOR_BIN ??
@@ -89,7 +89,7 @@ describe("one copy per profile", () => {
 
   it("ends a second start on the same profile, leaving the first and its files alone", async () => {
     const { driver } = ctx.app;
-    await find(driver, "#root > *");
+    await find(driver, FRAME);
     const dataDir = ctx.profile.dataDir;
     await driver.wait(
       () => Object.keys(snapshot(dataDir)).some((name) => name.endsWith("config.json")),
@@ -113,7 +113,7 @@ describe("one copy per profile", () => {
     const other = makeHome();
     const app = await launch(other);
     try {
-      await find(app.driver, "#root > *");
+      await find(app.driver, FRAME);
       assert.equal((await ctx.app.invoke("plugin:app|version")).ok, true);
     } finally {
       await app.quit();
@@ -127,7 +127,7 @@ describe("hostile pages", () => {
 
   it("answers a message nested half a million levels deep with an error and goes on", async () => {
     const { driver } = ctx.app;
-    await find(driver, "#root > *");
+    await find(driver, FRAME);
     const reply = await driver.executeAsyncScript(`
       const done = arguments[0];
       const message = '{"cmd":"plugin:app|version","args":' + "[".repeat(500000) + "]".repeat(500000) + "}";
@@ -143,7 +143,7 @@ describe("hostile pages", () => {
 
   it("never shows its own pages inside a frame", async () => {
     const { driver } = ctx.app;
-    await find(driver, "#root > *");
+    await find(driver, FRAME);
     const state = () =>
       driver.executeScript(`
         const frames = [...document.querySelectorAll("iframe[data-probe]")];

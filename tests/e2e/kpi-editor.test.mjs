@@ -10,6 +10,7 @@ import {
   APP_URL,
   By,
   find,
+  FRAME,
   hookValue,
   readJsonOrNull,
   until,
@@ -85,7 +86,7 @@ describe("KPI editor", () => {
     const root = join(profile.dataDir, "zelvanor");
     const kpis = () => readJson(join(root, "kpi-definitions.json")) ?? [];
     const log = () => readJson(join(root, "fetch-log.json")) ?? [];
-    await find(driver, "#root > *");
+    await find(driver, FRAME);
     const projectId = await hookValue(app, "createProject", "Web", "");
 
     await driver.get(`${APP_URL}projects`);

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { find, keysTo, launch, makeHome, useAppOnOwnDisplay } from "./harness.mjs";
+import { find, FRAME, keysTo, launch, makeHome, useAppOnOwnDisplay } from "./harness.mjs";
 
 describe("shell services", () => {
   let profile;
@@ -14,7 +14,7 @@ describe("shell services", () => {
     // The host reads the locale from the environment it was started with.
     Object.assign(profile.env, { LC_ALL: "", LC_MESSAGES: "", LANG: "de_DE.UTF-8" });
     app = await launch(profile);
-    await find(app.driver, "#root > *");
+    await find(app.driver, FRAME);
   });
   after(async () => {
     await app?.quit();
@@ -172,7 +172,7 @@ describe("dialogs", () => {
 
     await ctx.app.quit();
     ctx.app = await launch(ctx.profile);
-    await find(ctx.app.driver, "#root > *");
+    await find(ctx.app.driver, FRAME);
     const read = await ctx.app.invoke("plugin:fs|read_text_file", {
       path: join(folder, "zelvanor/entries/a.json"),
     });

@@ -1,14 +1,22 @@
 // The window, the embedded page and the bridge, end to end.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { APP_URL, find, pressKeys, useApp, waitForValue, waitWhileHolds } from "./harness.mjs";
+import {
+  APP_URL,
+  find,
+  FRAME,
+  pressKeys,
+  useApp,
+  waitForValue,
+  waitWhileHolds,
+} from "./harness.mjs";
 
 describe("host and bridge", () => {
   const ctx = useApp();
 
   it("shows the page in the window", async () => {
     const { driver } = ctx.app;
-    const root = await find(driver, "#root > *");
+    const root = await find(driver, FRAME);
     await driver.wait(() => root.isDisplayed(), 10000, "page shown");
     await waitForValue(driver, () => driver.getTitle(), "Zelvanor", "window title");
   });
@@ -17,10 +25,10 @@ describe("host and bridge", () => {
     const { driver } = ctx.app;
     const path = () => driver.executeScript("return location.pathname");
     await driver.get(APP_URL + "kpi/abc");
-    await find(driver, "#root > *");
+    await find(driver, FRAME);
     await waitForValue(driver, path, "/kpi/abc", "deep route");
     await driver.navigate().refresh();
-    await find(driver, "#root > *");
+    await find(driver, FRAME);
     await waitForValue(driver, path, "/kpi/abc", "deep route after reload");
   });
 
@@ -43,7 +51,7 @@ describe("host and bridge", () => {
 
   it("refuses navigation to another origin", async () => {
     await ctx.app.driver.get(APP_URL);
-    await find(ctx.app.driver, "#root > *");
+    await find(ctx.app.driver, FRAME);
     await ctx.app.driver.executeScript("location.href = 'http://127.0.0.1:9/elsewhere'");
     await waitWhileHolds(
       ctx.app.driver,
@@ -58,7 +66,7 @@ describe("application menu", () => {
   const ctx = useApp();
 
   it("Ctrl+, sends navigate with /app-settings to the page", async () => {
-    await find(ctx.app.driver, "#root > *");
+    await find(ctx.app.driver, FRAME);
     // A real key press through X, so it passes the window's menu shortcuts as a user's would.
     pressKeys("ctrl+comma");
     await ctx.app.driver.wait(

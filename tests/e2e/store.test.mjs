@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { callHook, find, hookValue, launch, makeHome, waitForValue } from "./harness.mjs";
+import { callHook, find, FRAME, hookValue, launch, makeHome, waitForValue } from "./harness.mjs";
 
 const call = callHook;
 const value = hookValue;
@@ -21,7 +21,7 @@ describe("workspace on disk", () => {
   before(async () => {
     profile = makeHome();
     app = await launch(profile);
-    await find(app.driver, "#root > *");
+    await find(app.driver, FRAME);
   });
   after(async () => {
     await app?.quit();
@@ -57,7 +57,7 @@ describe("workspace on disk", () => {
 
     await app.quit();
     app = await launch(profile);
-    await find(app.driver, "#root > *");
+    await find(app.driver, FRAME);
     assert.equal((await value(app, "loadConfig")).language, "de");
     assert.deepEqual(
       (await value(app, "readProjects")).map((p) => p.id),
@@ -98,7 +98,7 @@ describe("theme across restarts", () => {
   for (const theme of ["light", "dark"]) {
     it(`keeps ${theme} after a restart`, async () => {
       app = await launch(profile);
-      await find(app.driver, "#root > *");
+      await find(app.driver, FRAME);
       // What the settings page's theme select does.
       await app.driver.executeScript(
         `localStorage.setItem("zelvanor-theme", arguments[0]);`,
@@ -107,7 +107,7 @@ describe("theme across restarts", () => {
       await value(app, "updateConfig", { theme, onboardingCompleted: true });
       await app.quit();
       app = await launch(profile);
-      await find(app.driver, "#root > *");
+      await find(app.driver, FRAME);
       await waitForValue(
         app.driver,
         () => app.driver.executeScript("return document.documentElement.dataset.theme"),
