@@ -189,7 +189,8 @@ describe("a web process that dies", () => {
     child.stdout.on("data", (d) => (out += d));
     child.stderr.on("data", (d) => (out += d));
     const exited = new Promise((ok) => child.on("exit", (code) => ok(code)));
-    const loads = () => out.split("[bench] first-render").length - 1;
+    // Loads that got as far as React's frame: the skeleton before it is the document alone.
+    const loads = () => out.split("[bench] frame-render").length - 1;
     const until = async (check, what, timeout = 20000) => {
       const deadline = Date.now() + timeout;
       while (!check()) {
