@@ -16,3 +16,11 @@ const twMerge = extendTailwindMerge<"panel">({
 export function cn(...inputs: ClassValue[]): string {
   return twMerge(clsx(inputs));
 }
+
+/**
+ * Builds tailwind-merge's class map, which its first call otherwise does (about 15 ms at
+ * start). The frame's first render merges no classes, so this can wait until it is painted.
+ */
+export function prepareClassMerge(): void {
+  twMerge("");
+}

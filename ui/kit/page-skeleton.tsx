@@ -18,8 +18,8 @@ export function PageSkeleton({ variant = "grid" }: { variant?: "grid" | "detail"
       className="mx-auto w-full max-w-7xl space-y-5 lg:space-y-8"
     >
       <div className="space-y-2">
-        <Skeleton className="h-8 w-44" />
-        <Skeleton className="h-4 w-64" />
+        <Skeleton className="h-8 w-44 rounded-lg" />
+        <Skeleton className="h-4 w-64 rounded-lg" />
       </div>
       {variant === "grid" && (
         <>

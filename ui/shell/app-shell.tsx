@@ -1,6 +1,7 @@
 import { lazy, Suspense, useEffect, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { useI18n } from "../i18n/use-i18n";
+import { prepareClassMerge } from "../kit/cn";
 import { OPEN_ONBOARDING_EVENT, useOnboardingFlow } from "../settings/onboarding/onboarding-flow";
 import { GuidedTour } from "../settings/tour/guided-tour";
 import { AppRoutes } from "./app-routes";
@@ -41,6 +42,13 @@ export function AppShell() {
   if (onboarding.open && !onboardingUsed) setOnboardingUsed(true);
 
   useEffect(() => showFileNoticeToasts(), []);
+
+  // The frame has been painted without merging classes; the pages merge theirs. A task of its
+  // own, so that the start's reads below go out first.
+  useEffect(() => {
+    const timer = setTimeout(prepareClassMerge, 0);
+    return () => clearTimeout(timer);
+  }, []);
 
   // On "/" the dashboard's history read is the longest wait of the start: it goes out once the
   // frame is up (not before, it would hold up the first paint), and the dashboard's loaders

@@ -1,11 +1,14 @@
+import { clsx } from "clsx";
 import { Link, useLocation } from "react-router";
 import { useI18n } from "../i18n/use-i18n";
-import { cn } from "../kit/cn";
 import { APP_VERSION } from "../store/version";
 import { LOGO_DATA_URL } from "./logo";
 import { isActive, NAV_ITEMS } from "./nav-items";
 
-/** The desktop navigation; from 1024 px on (below that `BottomNav` navigates). */
+/**
+ * The desktop navigation; from 1024 px on (below that `BottomNav` navigates). Part of the
+ * frame's first render, which merges no classes (`prepareClassMerge`): plain `clsx` here.
+ */
 export function Sidebar() {
   const { pathname } = useLocation();
   const { t } = useI18n("nav");
@@ -39,7 +42,7 @@ export function Sidebar() {
                   to={item.href}
                   data-tour={item.tourId}
                   aria-current={active ? "page" : undefined}
-                  className={cn(
+                  className={clsx(
                     "relative flex items-center gap-3 rounded-[12px] px-3 py-2.5 text-sm font-medium transition-colors",
                     active
                       ? "bg-cyan/10 text-cyan"
@@ -53,7 +56,7 @@ export function Sidebar() {
                     />
                   )}
                   <Icon
-                    className={cn(
+                    className={clsx(
                       "size-[18px] shrink-0",
                       active && "drop-shadow-[0_0_6px_var(--cyan)]",
                     )}

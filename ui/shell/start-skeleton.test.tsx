@@ -12,6 +12,10 @@ vi.mock("../store/config-store", async (original) => ({
   loadConfig: vi.fn(async () => ({ onboardingCompleted: true, tourCompleted: true })),
   updateConfig: vi.fn(),
 }));
+vi.mock("../kit/cn", async (original) => {
+  const kit = await original<typeof import("../kit/cn")>();
+  return { ...kit, cn: vi.fn(kit.cn) };
+});
 vi.mock("../automation/scheduler/scheduler", () => ({ startScheduler: vi.fn() }));
 vi.mock("./crash-reporting", () => ({ initCrashReporting: vi.fn(async () => {}) }));
 // At start the dashboard's code is still loading when the frame first renders.
@@ -21,6 +25,7 @@ vi.mock("../pages/dashboard/dashboard-page", () => ({
   },
 }));
 
+import { cn } from "../kit/cn";
 import { bootstrap } from "./bootstrap";
 
 const html = readFileSync(resolve(import.meta.dirname, "../index.html"), "utf8");
@@ -75,6 +80,10 @@ describe("the document's skeleton of the frame", () => {
       "start-skeleton",
     ]);
     expect(skeleton.textContent!.trim()).toBe("");
+  });
+
+  it("is replaced by a render that merges no classes: tailwind-merge's map can wait", () => {
+    expect(cn).not.toHaveBeenCalled();
   });
 
   it("is gone once React has rendered the frame", () => {
