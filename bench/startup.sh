@@ -37,7 +37,8 @@ if [ "$workspace" = 1 ]; then
 fi
 
 # One start of "$1" ("$2": copy the workspace in, "$3": cards to wait for, 0 for none):
-# prints "<first render ms> <uss KiB> <navigation start ms> <all cards drawn ms or 0>".
+# prints "<first render ms> <uss KiB> <navigation start ms> <all cards drawn ms or 0>
+# <first screen of cards drawn ms or 0>".
 measure() {
   rm -rf "$home"
   mkdir -p "$home"
@@ -75,7 +76,11 @@ measure() {
     t=$(sed -n "s/.*first-render \([0-9]*\).*/\1/p" "$1/out.log" | head -1)
     nav=$(sed -n "s/.*navigation-start \([0-9]*\).*/\1/p" "$1/out.log" | head -1)
     drawn=$(awk -v n="$2" "/\\[bench\\] cards / && \$NF >= n { print \$(NF - 1); exit }" "$1/out.log")
-    echo "$((t - start)) $uss $((nav - start)) $([ -n "$drawn" ] && echo $((drawn - start)) || echo 0)"
+    # Printed only when more cards show in the window as it opened: the last line is the
+    # first frame with all of them.
+    first=$(awk "/\\[bench\\] first-screen-cards / { t = \$(NF - 1) } END { print t }" "$1/out.log")
+    echo "$((t - start)) $uss $((nav - start)) $([ -n "$drawn" ] && echo $((drawn - start)) || echo 0)" \
+      "$([ -n "$drawn" ] && [ -n "$first" ] && echo $((first - start)) || echo 0)"
   ' "$1" "$home" "$3"
 }
 
@@ -135,6 +140,10 @@ if [ "$workspace" = 1 ]; then
     read -r d dlo dhi < <(behind 4)
     printf 'all %d cards drawn: median %d ms (min %d, max %d); behind the bare host'"'"'s first render: median %d ms (min %d, max %d)\n' \
       "$cards" "$ms" "$lo" "$hi" "$d" "$dlo" "$dhi"
+    read -r ms lo hi < <(printf '%s\n' "${app_results[@]}" | stats 5)
+    read -r d dlo dhi < <(behind 5)
+    printf 'first screen of cards drawn: median %d ms (min %d, max %d); behind the bare host'"'"'s first render: median %d ms (min %d, max %d)\n' \
+      "$ms" "$lo" "$hi" "$d" "$dlo" "$dhi"
   fi
 fi
 printf 'executable: %s bytes\n' "$(stat -c %s "$bin")"

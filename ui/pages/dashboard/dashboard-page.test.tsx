@@ -136,7 +136,8 @@ describe("normal layout", () => {
     expect(adds).toHaveLength(2);
     expect(adds[0].getAttribute("data-tour")).toBe("add-kpi");
     fireEvent.click(adds[1]);
-    expect(editor.opens).toEqual(["p1"]);
+    // The editor's code loads on first use.
+    await waitFor(() => expect(editor.opens).toEqual(["p1"]));
   });
 
   it("renders hand-edited absurd numbers without crashing or showing NaN", async () => {
@@ -153,6 +154,24 @@ describe("normal layout", () => {
     await show();
     expect(cards()).toHaveLength(5);
     expect(document.body.textContent).not.toMatch(/NaN|Infinity/);
+  });
+
+  it("renders the first screen's cards first, then every card of every group in order", async () => {
+    const projects = ["p1", "p2", "p3"].map((id) => project(id));
+    host.writeJson("zelvanor/projects.json", projects);
+    host.writeJson(
+      "zelvanor/kpi-definitions.json",
+      projects.flatMap((p) =>
+        Array.from({ length: 8 }, (_, i) => kpi(`${p.id}-${i}`, { projectId: p.id })),
+      ),
+    );
+    await show();
+    await waitFor(() => expect(cards()).toHaveLength(24));
+    const sections = [...document.querySelectorAll("section")];
+    expect(sections.map((s) => s.dataset.group)).toEqual(["company", "p1", "p2", "p3"]);
+    expect(sections.map((s) => s.querySelectorAll('[data-slot="kpi-card"]').length)).toEqual([
+      0, 8, 8, 8,
+    ]);
   });
 
   it("writes the collapsed groups once per click and reads them back at the next visit", async () => {
