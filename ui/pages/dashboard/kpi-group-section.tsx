@@ -118,9 +118,12 @@ export function KpiGroupSection({
           ) : (
             <div className="grid grid-cols-1 gap-5 md:grid-cols-2 xl:grid-cols-3">
               {(shownCards === undefined ? kpis : kpis.slice(0, shownCards)).map((kpi, i) => (
-                <div key={kpi.id} className={`reveal reveal-delay-${Math.min(i + 1, 6)}`}>
-                  <KpiCard kpi={kpi} index={startIndex + i} />
-                </div>
+                <KpiCard
+                  key={kpi.id}
+                  kpi={kpi}
+                  index={startIndex + i}
+                  className={`reveal reveal-delay-${Math.min(i + 1, 6)}`}
+                />
               ))}
             </div>
           )}
