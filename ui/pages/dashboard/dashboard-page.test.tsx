@@ -165,8 +165,17 @@ describe("normal layout", () => {
         Array.from({ length: 8 }, (_, i) => kpi(`${p.id}-${i}`, { projectId: p.id })),
       ),
     );
+    // The number of cards after each change of the page, from the first card on.
+    const counts: number[] = [];
+    const observer = new MutationObserver(() => {
+      if (cards().length > 0 && cards().length !== counts.at(-1)) counts.push(cards().length);
+    });
+    observer.observe(document.body, { childList: true, subtree: true });
     await show();
     await waitFor(() => expect(cards()).toHaveLength(24));
+    observer.disconnect();
+    // jsdom's window (1024 × 768) has room for three rows of two.
+    expect(counts).toEqual([6, 24]);
     const sections = [...document.querySelectorAll("section")];
     expect(sections.map((s) => s.dataset.group)).toEqual(["company", "p1", "p2", "p3"]);
     expect(sections.map((s) => s.querySelectorAll('[data-slot="kpi-card"]').length)).toEqual([
