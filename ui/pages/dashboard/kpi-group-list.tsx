@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { useI18n } from "../../i18n/use-i18n";
 import { loadConfig, updateConfig } from "../../store/config-store";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
@@ -49,7 +50,8 @@ export function KpiGroupList({ kpis, projects, collapsedAtStart }: KpiGroupListP
     // The frame's callback runs before that frame is drawn, its timer after.
     let timer: ReturnType<typeof setTimeout> | undefined;
     const frame = requestAnimationFrame(() => {
-      timer = setTimeout(() => setFirstScreen(null), 0);
+      // In this task, not one more: replies arriving meanwhile must not put frames before it.
+      timer = setTimeout(() => flushSync(() => setFirstScreen(null)), 0);
     });
     return () => {
       cancelAnimationFrame(frame);
