@@ -32,6 +32,7 @@ const CARD_ROW_PX = 260;
 
 /** About as many cards as the window shows at once, by the grid's columns at its width. */
 function firstScreenBudget(): number {
+  // The groups' grid: two columns from `md` (768 px), three from `xl` (1280 px).
   const columns = window.innerWidth >= 1280 ? 3 : window.innerWidth >= 768 ? 2 : 1;
   return columns * Math.max(1, Math.ceil(window.innerHeight / CARD_ROW_PX));
 }
