@@ -1,6 +1,7 @@
 // Dashboard benchmark: from a navigation to "/" until every card of the generated large
-// workspace shows its value and its sparkline, inside the real application. The floor,
-// measured in the same run, is the dashboard's data load alone.
+// workspace shows its value and its sparkline, inside the real application, and until the
+// cards whose place lies in the window show (the first screen). The floor, measured in the
+// same run, is the dashboard's data load alone.
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a -s "-screen 0 1400x1000x24" \
 //     node bench/dashboard.mjs [runs]
 import { launch } from "../tests/e2e/harness.mjs";
@@ -10,7 +11,9 @@ const runs = Number(process.argv[2] ?? 11);
 
 /**
  * Runs in the page: leaves for another page, comes back to "/" through the router and
- * waits, frame by frame, until `expected` cards each show a value and a drawn curve.
+ * waits, frame by frame, until `expected` cards each show a value and a drawn curve. The
+ * first screen is the first frame that drew as many of the cards lying in the window (by
+ * their place in the page, not the entrance's transform) as the last frame.
  */
 const NAVIGATE = `
   const [expected, done] = arguments;
@@ -18,24 +21,32 @@ const NAVIGATE = `
     history.pushState(null, "", path);
     window.dispatchEvent(new PopStateEvent("popstate"));
   };
-  const ready = () => {
-    const cards = document.querySelectorAll('[data-slot="kpi-card"]');
-    if (cards.length !== expected) return false;
-    for (const card of cards) {
-      const value = card.querySelector('[data-slot="kpi-value"]');
-      if (!value || !value.textContent) return false;
-      if (!card.querySelector('[data-slot="kpi-sparkline"] svg path')) return false;
-    }
-    return true;
+  const pageTop = (element) => {
+    let top = 0;
+    for (let e = element; e; e = e.offsetParent) top += e.offsetTop;
+    return top;
   };
+  const drawn = () =>
+    [...document.querySelectorAll('[data-slot="kpi-card"]')].filter((card) => {
+      const value = card.querySelector('[data-slot="kpi-value"]');
+      return value && value.textContent && card.querySelector('[data-slot="kpi-sparkline"] svg path');
+    });
   go("/reports");
   requestAnimationFrame(() => {
     const started = performance.now();
     go("/");
     const deadline = started + 60000;
+    const frames = [];
     const poll = () => {
-      if (ready()) return done({ ms: performance.now() - started });
-      if (performance.now() > deadline) return done({ error: "cards did not show" });
+      const now = performance.now();
+      const cards = drawn();
+      const inWindow = cards.filter((card) => pageTop(card) - scrollY < innerHeight).length;
+      frames.push([now - started, inWindow]);
+      if (cards.length === expected) {
+        const first = frames.find(([, count]) => count === inWindow)[0];
+        return done({ ms: now - started, first, inWindow });
+      }
+      if (now > deadline) return done({ error: "cards did not show" });
       requestAnimationFrame(poll);
     };
     poll();
@@ -62,19 +73,27 @@ async function main() {
     const navigate = async () => {
       const result = await driver.executeAsyncScript(NAVIGATE, size.kpis);
       if (result.error) throw new Error(result.error);
-      return result.ms;
+      return result;
     };
-    console.log(`first navigation (page code not loaded yet): ${(await navigate()).toFixed(0)} ms`);
+    const cold = await navigate();
+    console.log(
+      `first navigation (page code not loaded yet): ${cold.ms.toFixed(0)} ms, ` +
+        `its first screen (${cold.inWindow} cards) ${cold.first.toFixed(0)} ms`,
+    );
     await navigate(); // warm-up
     const times = [];
+    const firstScreen = [];
     const floor = [];
     for (let i = 0; i < runs; i++) {
-      times.push(await navigate());
+      const result = await navigate();
+      times.push(result.ms);
+      firstScreen.push(result.first);
       const load = await driver.executeAsyncScript(LOAD);
       if (load.error) throw new Error(load.error);
       floor.push(load.ms);
     }
     console.log(`navigation to all cards drawn ${fmt(stats(times))}, ${runs} runs`);
+    console.log(`navigation to first screen    ${fmt(stats(firstScreen))}, ${runs} runs`);
     console.log(`floor: loadEnrichedKpis alone  ${fmt(stats(floor))}, ${runs} runs`);
   } finally {
     await app?.quit();

@@ -38,8 +38,9 @@ fi
 
 # One start of "$1" ("$2": copy the workspace in, "$3": cards to wait for, 0 for none):
 # prints "<first render ms> <uss KiB> <navigation start ms> <all cards drawn ms or 0>
-# <frame rendered ms>" (the first frame React rendered; a build whose probe does not report it
-# had no skeleton of the frame in its document, so its first render is that frame).
+# <frame rendered ms> <first screen of cards drawn ms or 0>" (the frame is the first one React
+# rendered; a build whose probe does not report it had no skeleton of the frame in its
+# document, so its first render is that frame).
 measure() {
   rm -rf "$home"
   mkdir -p "$home"
@@ -81,7 +82,11 @@ measure() {
     nav=$(sed -n "s/.*navigation-start \([0-9]*\).*/\1/p" "$1/out.log" | head -1)
     drawn=$(awk -v n="$2" "/\\[bench\\] cards / && \$NF >= n { print \$(NF - 1); exit }" "$1/out.log")
     frame=$(sed -n "s/.*frame-render \([0-9]*\).*/\1/p" "$1/out.log" | head -1)
-    echo "$((t - start)) $uss $((nav - start)) $([ -n "$drawn" ] && echo $((drawn - start)) || echo 0) $((${frame:-$t} - start))"
+    # Printed only when more cards show in the window as it opened: the last line is the
+    # first frame with all of them.
+    first=$(awk "/\\[bench\\] first-screen-cards / { t = \$(NF - 1) } END { print t }" "$1/out.log")
+    echo "$((t - start)) $uss $((nav - start)) $([ -n "$drawn" ] && echo $((drawn - start)) || echo 0)" \
+      "$((${frame:-$t} - start)) $([ -n "$drawn" ] && [ -n "$first" ] && echo $((first - start)) || echo 0)"
   ' "$1" "$home" "$3"
 }
 
@@ -150,6 +155,10 @@ if [ "$workspace" = 1 ]; then
     read -r d dlo dhi < <(behind 4)
     printf 'all %d cards drawn: median %d ms (min %d, max %d); behind the bare host'"'"'s first render: median %d ms (min %d, max %d)\n' \
       "$cards" "$ms" "$lo" "$hi" "$d" "$dlo" "$dhi"
+    read -r ms lo hi < <(printf '%s\n' "${app_results[@]}" | stats 6)
+    read -r d dlo dhi < <(behind 6)
+    printf 'first screen of cards drawn: median %d ms (min %d, max %d); behind the bare host'"'"'s first render: median %d ms (min %d, max %d)\n' \
+      "$ms" "$lo" "$hi" "$d" "$dlo" "$dhi"
   fi
 fi
 printf 'executable: %s bytes\n' "$(stat -c %s "$bin")"

@@ -1,7 +1,8 @@
 #pragma once
 // For bench/startup.sh: a script injected at document start that prints the wall-clock time
 // of the first frame showing the page, and of each frame in which more dashboard cards show
-// their value and sparkline (so the bench can take the frame where all of them do). The
+// their value and sparkline (so the bench can take the frame where all of them do), and more
+// of those whose place lies in the window as it opened (the first screen of cards). The
 // application and the bare host of the bench share it, so both are measured the same way.
 
 namespace zelvanor::host {
@@ -31,26 +32,41 @@ new MutationObserver(function (_, observer) {
 }).observe(document, { childList: true, subtree: true });
 (function () {
   var shown = 0;
+  var shownOnFirstScreen = 0;
   var pending = false;
+  // Where the element's box lies in the page, without the entrance's transforms.
+  function pageTop(element) {
+    var top = 0;
+    for (var e = element; e; e = e.offsetParent) top += e.offsetTop;
+    return top;
+  }
   function drawnCards() {
     var count = 0;
     var cards = document.querySelectorAll('[data-slot="kpi-card"]');
+    var drawn = [];
     for (var i = 0; i < cards.length; i++) {
       var value = cards[i].querySelector('[data-slot="kpi-value"]');
       if (value && value.textContent && cards[i].querySelector('[data-slot="kpi-sparkline"] svg path'))
-        count++;
+        drawn.push(cards[i]);
     }
-    return count;
+    return drawn;
   }
   new MutationObserver(function () {
     if (pending) return;
     pending = true;
     requestAnimationFrame(function () {
       pending = false;
-      var count = drawnCards();
-      if (count <= shown) return;
-      shown = count;
-      console.log("[bench] cards " + Date.now() + " " + count);
+      var now = Date.now();
+      var drawn = drawnCards();
+      if (drawn.length <= shown) return;
+      shown = drawn.length;
+      console.log("[bench] cards " + now + " " + drawn.length);
+      var onFirstScreen = 0;
+      for (var i = 0; i < drawn.length; i++)
+        if (pageTop(drawn[i]) < window.innerHeight) onFirstScreen++;
+      if (onFirstScreen <= shownOnFirstScreen) return;
+      shownOnFirstScreen = onFirstScreen;
+      console.log("[bench] first-screen-cards " + now + " " + onFirstScreen);
     });
   }).observe(document, { childList: true, subtree: true, characterData: true });
 })();

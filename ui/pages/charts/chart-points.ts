@@ -38,6 +38,20 @@ function addDays(day: Date, count: number): Date {
 
 const validDate = (date: Date) => !Number.isNaN(date.getTime());
 
+// A dashboard walks the same days for each of its cards: each day's key is made once.
+const dayKeys = new Map<number, string>();
+const DAY_KEYS_KEPT = 4 * MAX_CHART_DAYS;
+
+function keyOfDay(day: number): string {
+  let key = dayKeys.get(day);
+  if (key === undefined) {
+    if (dayKeys.size >= DAY_KEYS_KEPT) dayKeys.clear();
+    key = dayKeyOfNumber(day);
+    dayKeys.set(day, key);
+  }
+  return key;
+}
+
 /**
  * Every day from `first` to `last`, both included; none when `first` is after `last`, a date
  * is unreadable or the ideal cannot be drawn. Of a longer stretch only its last
@@ -73,7 +87,7 @@ export function buildSparklinePoints(
   // builds no date per day: a dashboard walks a year for each of its cards.
   const lastDay = dayNumberOf(end);
   for (let day = dayNumberOf(from); day <= lastDay; day += 1) {
-    const key = dayKeyOfNumber(day);
+    const key = keyOfDay(day);
     const ideal = idealAt(day);
     if (!Number.isFinite(ideal)) return [];
     points.push({

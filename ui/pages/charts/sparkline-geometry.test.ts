@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { SparklinePoint } from "./chart-points";
-import { monotonePath, nearestDay, sparklineGeometry } from "./sparkline-geometry";
+import { monotonePath, nearestDay, sparklineGeometry, straightRuns } from "./sparkline-geometry";
 
 const day = (value: number | null, ideal: number): SparklinePoint => ({
   date: "",
@@ -17,14 +17,14 @@ const ends = (path: string) =>
 
 describe("sparklineGeometry", () => {
   it("spreads the days evenly and scales both series into one range", () => {
-    const g = sparklineGeometry([day(10, 0), day(null, 5), day(null, 10), day(20, 15)], box);
+    const g = sparklineGeometry([day(10, 0), day(null, 5), day(null, 10), day(20, 10)], box);
     expect(g.xs.map((x) => Math.round(x * 100) / 100)).toEqual([4, 37.33, 70.67, 104]);
     expect([g.y(0), g.y(20)]).toEqual([54, 4]);
+    // The pace's straight stretches as one segment each.
     expect(ends(g.idealPath)).toEqual([
       [4, 54],
-      [37.33, 41.5],
       [70.67, 29],
-      [104, 16.5],
+      [104, 29],
     ]);
     // Days without a value are bridged: one segment from the first value to the last.
     expect(g.valuePoints.map((p) => p.index)).toEqual([0, 3]);
@@ -63,5 +63,35 @@ describe("nearestDay", () => {
     [1000, 3],
   ])("x %i is day %i", (x, index) => {
     expect(nearestDay([4, 37.33, 70.67, 104], x)).toBe(index);
+  });
+});
+
+describe("straightRuns", () => {
+  const xs = Array.from({ length: 40 }, (_, i) => i * 10);
+  // Linear, then flat; the same with cent-sized noise; a curve that bends a little each step.
+  const pace = xs.map((x) => Math.min(x, 200) / 4);
+  const noisy = pace.map((y, i) => y + (i % 3) * 0.01);
+  const curve = xs.map((x) => (x * x) / 4000);
+
+  it.each([
+    ["a straight stretch then a flat one", pace, 0.05, [0, 20, 39]],
+    ["noise within the tolerance", noisy, 0.05, [0, 20, 39]],
+    ["a short line", [1, 2], 0.05, [0, 1]],
+  ])("keeps only the corners of %s", (_, ys, tolerance, kept) => {
+    expect(straightRuns(xs.slice(0, ys.length), ys, tolerance)).toEqual(kept);
+  });
+
+  it.each([
+    ["the pace", pace],
+    ["a curve", curve],
+  ])("leaves every point of %s within the tolerance of the kept line", (_, ys) => {
+    const kept = straightRuns(xs, ys, 0.05);
+    for (let n = 1; n < kept.length; n += 1) {
+      const [a, b] = [kept[n - 1], kept[n]];
+      for (let k = a; k <= b; k += 1) {
+        const onLine = ys[a] + ((ys[b] - ys[a]) * (xs[k] - xs[a])) / (xs[b] - xs[a]);
+        expect(Math.abs(onLine - ys[k])).toBeLessThanOrEqual(0.05 + 1e-9);
+      }
+    }
   });
 });

@@ -20,7 +20,7 @@ export interface SparklineGeometry {
   xs: number[];
   /** Maps a value to its y. */
   y: (value: number) => number;
-  /** Dashed pace line through every day. */
+  /** Dashed pace line through every day, each straight stretch as one segment. */
   idealPath: string;
   /** The curve through the days with a value, days without one bridged. */
   valuePath: string;
@@ -71,6 +71,40 @@ export function monotonePath(points: readonly XY[]): string {
   return path;
 }
 
+// How far (in the drawing's units, about a pixel's) a day may lie off a straight stretch
+// of the pace line drawn as one segment: its values are rounded to cents.
+const STRAIGHT_TOLERANCE = 0.05;
+
+/**
+ * The indices of the points to keep so that each dropped point lies within `tolerance`
+ * (vertically) of the segment between the kept points around it: the slopes from a run's
+ * start that pass every point so far narrow to an interval, and a point whose slope falls
+ * outside it starts the next run at the point before. `xs` ascending.
+ */
+export function straightRuns(xs: readonly number[], ys: readonly number[], tolerance: number) {
+  const n = xs.length;
+  if (n < 3) return xs.map((_, i) => i);
+  const kept = [0];
+  let start = 0;
+  let low = -Infinity;
+  let high = Infinity;
+  for (let k = 1; k < n; k += 1) {
+    let dx = xs[k] - xs[start];
+    const slope = (ys[k] - ys[start]) / dx;
+    if (!(slope >= low && slope <= high)) {
+      start = k - 1;
+      kept.push(start);
+      dx = xs[k] - xs[start];
+      low = -Infinity;
+      high = Infinity;
+    }
+    low = Math.max(low, (ys[k] - tolerance - ys[start]) / dx);
+    high = Math.min(high, (ys[k] + tolerance - ys[start]) / dx);
+  }
+  kept.push(n - 1);
+  return kept;
+}
+
 export function sparklineGeometry(points: readonly SparklinePoint[], box: Box): SparklineGeometry {
   const left = box.margin;
   const right = Math.max(left, box.width - box.margin);
@@ -81,12 +115,14 @@ export function sparklineGeometry(points: readonly SparklinePoint[], box: Box): 
 
   let min = Infinity;
   let max = -Infinity;
+  const widen = (value: number | null) => {
+    if (value === null || !Number.isFinite(value)) return;
+    if (value < min) min = value;
+    if (value > max) max = value;
+  };
   for (const point of points) {
-    for (const value of [point.ideal, point.value]) {
-      if (value === null || !Number.isFinite(value)) continue;
-      min = Math.min(min, value);
-      max = Math.max(max, value);
-    }
+    widen(point.ideal);
+    widen(point.value);
   }
   if (min === Infinity) min = max = 0;
   // A flat series sits in the middle rather than on an edge.
@@ -98,9 +134,10 @@ export function sparklineGeometry(points: readonly SparklinePoint[], box: Box): 
     return bottom - (Number.isFinite(share) ? share : 0.5) * (bottom - top);
   };
 
-  const ideal = points.map(
-    (point, i) => `${i === 0 ? "M" : "L"}${round(xs[i])},${round(y(point.ideal))}`,
-  );
+  const idealYs = points.map((point) => y(point.ideal));
+  const idealPath = straightRuns(xs, idealYs, STRAIGHT_TOLERANCE)
+    .map((i, n) => `${n === 0 ? "M" : "L"}${round(xs[i])},${round(idealYs[i])}`)
+    .join("");
   const valuePoints = points.flatMap((point, index) =>
     point.value === null ? [] : [{ x: xs[index], y: y(point.value), index }],
   );
@@ -110,7 +147,7 @@ export function sparklineGeometry(points: readonly SparklinePoint[], box: Box): 
       ? `${valuePath}L${round(valuePoints[valuePoints.length - 1].x)},${round(bottom)}` +
         `L${round(valuePoints[0].x)},${round(bottom)}Z`
       : "";
-  return { xs, y, idealPath: ideal.join(""), valuePath, areaPath, valuePoints };
+  return { xs, y, idealPath, valuePath, areaPath, valuePoints };
 }
 
 /** The index of the day whose x lies nearest to `x`. */

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import type { KpiStatus } from "../../store/types";
 import { kpi as kpiRecord, project } from "../../testing/workspace-fixtures";
-import { buildDashboardGroups, countRatings } from "./dashboard-groups";
+import { buildDashboardGroups, countRatings, firstScreenCards } from "./dashboard-groups";
 
 function enriched(
   id: string,
@@ -65,5 +65,40 @@ describe("countRatings", () => {
       enriched("e", null, "broken", null),
     ]);
     expect(counts).toEqual({ total: 5, onTrack: 1, atRisk: 1, offTrack: 1 });
+  });
+});
+
+describe("firstScreenCards", () => {
+  // Groups of these sizes, ids g0, g1, ...
+  const groupsOf = (...sizes: number[]) =>
+    buildDashboardGroups(
+      sizes.flatMap((size, g) =>
+        Array.from({ length: size }, (_, i) => enriched(`k${g}-${i}`, `g${g}`)),
+      ),
+      sizes.map((_, g) => project(`g${g}`)),
+      titles,
+    ).slice(1);
+
+  it.each([
+    [
+      "a budget inside the first group cuts it and renders no later group",
+      [10, 10],
+      [],
+      6,
+      [6, null],
+    ],
+    ["a budget that ends with a group renders none after it", [4, 10], [], 4, [4, null]],
+    ["a budget beyond all groups renders every card", [3, 2], [], 12, [3, 2]],
+    ["empty groups cost nothing", [0, 3, 0, 5], [], 5, [0, 3, 0, 2]],
+    [
+      "a collapsed group's cards wait, the next groups fill the budget",
+      [5, 5, 5],
+      ["g0"],
+      6,
+      [0, 5, 1],
+    ],
+    ["all groups collapsed: every header, no card", [5, 5], ["g0", "g1"], 6, [0, 0]],
+  ])("%s", (_, sizes, collapsed, budget, expected) => {
+    expect(firstScreenCards(groupsOf(...sizes), new Set(collapsed), budget)).toEqual(expected);
   });
 });

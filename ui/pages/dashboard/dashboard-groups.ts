@@ -74,3 +74,24 @@ export function buildDashboardGroups(
     return { ...group, startIndex };
   });
 }
+
+/**
+ * How many cards of each group the first commit renders, given room for `budget` cards:
+ * groups in order, a collapsed group's cards left for later (they are hidden), and no
+ * group after the one the budget ends in (null), so nothing rendered later moves what the
+ * first screen shows.
+ */
+export function firstScreenCards(
+  groups: readonly DashboardGroup[],
+  collapsed: ReadonlySet<string>,
+  budget: number,
+): (number | null)[] {
+  let left = budget;
+  return groups.map((group) => {
+    if (left <= 0) return null;
+    if (collapsed.has(group.id)) return 0;
+    const shown = Math.min(group.kpis.length, left);
+    left -= shown;
+    return shown;
+  });
+}

@@ -136,7 +136,8 @@ describe("normal layout", () => {
     expect(adds).toHaveLength(2);
     expect(adds[0].getAttribute("data-tour")).toBe("add-kpi");
     fireEvent.click(adds[1]);
-    expect(editor.opens).toEqual(["p1"]);
+    // The editor's code loads on first use.
+    await waitFor(() => expect(editor.opens).toEqual(["p1"]));
   });
 
   it("renders hand-edited absurd numbers without crashing or showing NaN", async () => {
@@ -153,6 +154,33 @@ describe("normal layout", () => {
     await show();
     expect(cards()).toHaveLength(5);
     expect(document.body.textContent).not.toMatch(/NaN|Infinity/);
+  });
+
+  it("renders the first screen's cards first, then every card of every group in order", async () => {
+    const projects = ["p1", "p2", "p3"].map((id) => project(id));
+    host.writeJson("zelvanor/projects.json", projects);
+    host.writeJson(
+      "zelvanor/kpi-definitions.json",
+      projects.flatMap((p) =>
+        Array.from({ length: 8 }, (_, i) => kpi(`${p.id}-${i}`, { projectId: p.id })),
+      ),
+    );
+    // The number of cards after each change of the page, from the first card on.
+    const counts: number[] = [];
+    const observer = new MutationObserver(() => {
+      if (cards().length > 0 && cards().length !== counts.at(-1)) counts.push(cards().length);
+    });
+    observer.observe(document.body, { childList: true, subtree: true });
+    await show();
+    await waitFor(() => expect(cards()).toHaveLength(24));
+    observer.disconnect();
+    // jsdom's window (1024 × 768) has room for three rows of two.
+    expect(counts).toEqual([6, 24]);
+    const sections = [...document.querySelectorAll("section")];
+    expect(sections.map((s) => s.dataset.group)).toEqual(["company", "p1", "p2", "p3"]);
+    expect(sections.map((s) => s.querySelectorAll('[data-slot="kpi-card"]').length)).toEqual([
+      0, 8, 8, 8,
+    ]);
   });
 
   it("writes the collapsed groups once per click and reads them back at the next visit", async () => {

@@ -21,13 +21,10 @@ import { AlertsPanel } from "./alerts-panel";
 import { countRatings } from "./dashboard-groups";
 import { HintBanner } from "./hint-banner";
 import { KpiGroupList, loadCollapsedGroups } from "./kpi-group-list";
+import { LazyKpiDialog } from "./lazy-kpi-dialog";
 import { RefreshAutoKpisButton } from "./refresh-auto-kpis-button";
 
-// The dialogs' code (the editor with its source tests, the template packs) loads when one
-// first opens, not before the dashboard's first paint.
-const KpiDialog = lazy(async () => ({
-  default: (await import("../kpi-editor/kpi-dialog")).KpiDialog,
-}));
+// The template packs load when their dialog first opens, as the editor does.
 const TemplatesDialog = lazy(async () => ({
   default: (await import("../../templates/templates-dialog")).TemplatesDialog,
 }));
@@ -96,7 +93,7 @@ export function DashboardPage() {
   const dialogs = (
     <Suspense fallback={null}>
       {editorOpen && (
-        <KpiDialog
+        <LazyKpiDialog
           projects={projectList}
           open
           onOpenChange={(open) => !open && setEditorOpen(false)}

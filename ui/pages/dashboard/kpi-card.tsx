@@ -1,6 +1,6 @@
 import { memo, useEffect, useRef, useState, type PointerEvent } from "react";
 import { Link } from "react-router";
-import { OctagonAlertIcon, TargetIcon, TrendingDownIcon, TrendingUpIcon } from "lucide-react";
+import { OctagonAlertIcon } from "lucide-react";
 import { useI18n } from "../../i18n/use-i18n";
 import { Card } from "../../kit/card";
 import { cn } from "../../kit/cn";
@@ -9,6 +9,7 @@ import { formatPeriodSuffix } from "../../store/format-value";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { CARD_ACCENT_NAMES, useThemePalette } from "../charts/use-theme-palette";
 import { cardFigures, type ChipTone } from "./card-figures";
+import { TargetIcon, TrendingDownIcon, TrendingUpIcon } from "./card-icons";
 import { formatShown } from "./format-shown";
 import { KpiSparkline } from "./kpi-sparkline";
 import { RunNowButton } from "./run-now-button";
@@ -16,6 +17,8 @@ import { RunNowButton } from "./run-now-button";
 export interface KpiCardProps {
   kpi: EnrichedKpi;
   index?: number;
+  /** Classes of the card's outermost element (its link), e.g. an entrance. */
+  className?: string;
 }
 
 export const PULSE_MS = 950;
@@ -27,6 +30,7 @@ const CHIP_TONES: Record<ChipTone, string> = {
 };
 
 const kpiPath = (id: string) => `/kpi/${encodeURIComponent(id)}`;
+const linkClass = (extra?: string) => (extra ? `block ${extra}` : "block");
 
 /** Flags a change of the value for PULSE_MS; the first render is not a change. */
 function useValuePulse(value: number | null): boolean {
@@ -42,10 +46,14 @@ function useValuePulse(value: number | null): boolean {
   return pulsing;
 }
 
-function BrokenKpiCard({ kpi }: { kpi: EnrichedKpi }) {
+function BrokenKpiCard({ kpi, className }: { kpi: EnrichedKpi; className?: string }) {
   const { t } = useI18n("dashboard");
   return (
-    <Link to={`${kpiPath(kpi.id)}?edit=1`} className="block" data-slot="kpi-card-link">
+    <Link
+      to={`${kpiPath(kpi.id)}?edit=1`}
+      className={linkClass(className)}
+      data-slot="kpi-card-link"
+    >
       <Card
         data-slot="kpi-card"
         data-status="broken"
@@ -74,11 +82,11 @@ function BrokenKpiCard({ kpi }: { kpi: EnrichedKpi }) {
  * Kept while its KPI is the same object: the page's other loads (alerts, projects, hints)
  * arriving after the KPIs do not render a hundred cards again.
  */
-export const KpiCard = memo(function KpiCard({ kpi, index = 0 }: KpiCardProps) {
+export const KpiCard = memo(function KpiCard({ kpi, index = 0, className }: KpiCardProps) {
   const { t } = useI18n("dashboard");
   const palette = useThemePalette();
   const pulsing = useValuePulse(kpi.currentValue);
-  if (kpi.status === "broken") return <BrokenKpiCard kpi={kpi} />;
+  if (kpi.status === "broken") return <BrokenKpiCard kpi={kpi} className={className} />;
 
   const slot = ((Math.trunc(index) % 6) + 6) % 6 || 0;
   const accentName = CARD_ACCENT_NAMES[slot];
@@ -100,7 +108,7 @@ export const KpiCard = memo(function KpiCard({ kpi, index = 0 }: KpiCardProps) {
   };
 
   return (
-    <Link to={kpiPath(kpi.id)} className="block" data-slot="kpi-card-link">
+    <Link to={kpiPath(kpi.id)} className={linkClass(className)} data-slot="kpi-card-link">
       <Card
         data-slot="kpi-card"
         data-color={accentName}
@@ -195,9 +203,13 @@ export const KpiCard = memo(function KpiCard({ kpi, index = 0 }: KpiCardProps) {
           </div>
         )}
 
-        <div data-slot="kpi-sparkline" className="-mx-1 my-2 h-[120px]">
-          <KpiSparkline kpi={kpi} color={accent} height={120} />
-        </div>
+        <KpiSparkline
+          kpi={kpi}
+          color={accent}
+          height={120}
+          dataSlot="kpi-sparkline"
+          className="-mx-1 my-2"
+        />
 
         <div className="flex items-center justify-between gap-2 border-t border-foreground/5 pt-2 text-[10px] text-muted-foreground">
           <span className="flex min-w-0 items-center gap-1 truncate">

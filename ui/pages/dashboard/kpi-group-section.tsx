@@ -1,17 +1,19 @@
-import { useEffect, useState } from "react";
+import { Suspense, useEffect, useState } from "react";
 import { ChevronDownIcon, PlusIcon } from "lucide-react";
 import { useI18n } from "../../i18n/use-i18n";
 import { cn } from "../../kit/cn";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import type { Project } from "../../store/types";
-import { KpiDialog } from "../kpi-editor/kpi-dialog";
 import { countRatings } from "./dashboard-groups";
 import { KpiCard } from "./kpi-card";
+import { LazyKpiDialog } from "./lazy-kpi-dialog";
 
 export interface KpiGroupSectionProps {
   id: string;
   title: string;
   kpis: EnrichedKpi[];
+  /** How many of the cards to render (the first screen's share); all when absent. */
+  shownCards?: number;
   startIndex: number;
   collapsed: boolean;
   onToggle: () => void;
@@ -39,6 +41,7 @@ export function KpiGroupSection({
   id,
   title,
   kpis,
+  shownCards,
   startIndex,
   collapsed,
   onToggle,
@@ -114,22 +117,27 @@ export function KpiGroupSection({
             <p className="text-sm text-muted-foreground">{t("emptyGroupHint")}</p>
           ) : (
             <div className="grid grid-cols-1 gap-5 md:grid-cols-2 xl:grid-cols-3">
-              {kpis.map((kpi, i) => (
-                <div key={kpi.id} className={`reveal reveal-delay-${Math.min(i + 1, 6)}`}>
-                  <KpiCard kpi={kpi} index={startIndex + i} />
-                </div>
+              {(shownCards === undefined ? kpis : kpis.slice(0, shownCards)).map((kpi, i) => (
+                <KpiCard
+                  key={kpi.id}
+                  kpi={kpi}
+                  index={startIndex + i}
+                  className={`reveal reveal-delay-${Math.min(i + 1, 6)}`}
+                />
               ))}
             </div>
           )}
         </div>
       </div>
       {editorOpen && (
-        <KpiDialog
-          projects={projects}
-          open
-          onOpenChange={(open) => !open && setEditorOpen(false)}
-          defaultProjectId={addScope ?? null}
-        />
+        <Suspense fallback={null}>
+          <LazyKpiDialog
+            projects={projects}
+            open
+            onOpenChange={(open) => !open && setEditorOpen(false)}
+            defaultProjectId={addScope ?? null}
+          />
+        </Suspense>
       )}
     </section>
   );

@@ -1,4 +1,4 @@
-import { useId, useMemo, useState } from "react";
+import { useMemo, useState } from "react";
 import { i18n } from "../../i18n/i18n";
 import { parseLocalDate } from "../../store/calendar-days";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
@@ -13,6 +13,9 @@ export interface KpiSparklineProps {
   kpi: EnrichedKpi;
   color: string;
   height?: number;
+  /** The chart's own box is its outermost element: a card places it with these. */
+  className?: string;
+  dataSlot?: string;
 }
 
 const MARGIN = 4;
@@ -32,6 +35,43 @@ const TOOLTIP_STYLE = {
   padding: "6px 10px",
   boxShadow: "0 4px 16px rgba(0,0,0,0.25)",
 } as const;
+
+const SVG_NS = "http://www.w3.org/2000/svg";
+
+function svgElement(name: string, attributes: Record<string, string>): SVGElement {
+  const element = document.createElementNS(SVG_NS, name) as SVGElement;
+  for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
+  return element;
+}
+
+// One gradient per colour serves every chart on the page, from a hidden drawing of its own:
+// a hundred cards need not each carry the same five elements. Made on first use and again
+// if the document lost it (tests); idempotent, so a discarded render leaves nothing wrong.
+const fillIds = new Map<string, string>();
+
+function sharedFill(color: string): string {
+  let id = fillIds.get(color);
+  if (id && document.getElementById(id)) return id;
+  id ??= `sparkline-fill-${fillIds.size}`;
+  fillIds.set(color, id);
+  let defs: Element | null = document.getElementById("sparkline-fills");
+  if (!defs) {
+    // Not display: none, where the engine would not paint with its gradients.
+    const svg = svgElement("svg", { width: "0", height: "0", "aria-hidden": "true" });
+    svg.style.position = "absolute";
+    defs = svg.appendChild(svgElement("defs", { id: "sparkline-fills" }));
+    document.body.append(svg);
+  }
+  const gradient = svgElement("linearGradient", { id, x1: "0", y1: "0", x2: "0", y2: "1" });
+  for (const [offset, opacity] of [
+    ["0%", "0.3"],
+    ["50%", "0.08"],
+    ["100%", "0"],
+  ])
+    gradient.append(svgElement("stop", { offset, "stop-color": color, "stop-opacity": opacity }));
+  defs.append(gradient);
+  return id;
+}
 
 const dayFormats = new Map<string, Intl.DateTimeFormat>();
 
@@ -75,8 +115,13 @@ interface Hover {
  * (strokes and dots keep their pixel size): nothing is measured while the page lays out.
  * The monotone curve stretched sideways is the curve of the stretched points.
  */
-export function KpiSparkline({ kpi, color, height = 120 }: KpiSparklineProps) {
-  const gradientId = `actual-${useId().replace(/[^a-zA-Z0-9_-]/g, "")}`;
+export function KpiSparkline({
+  kpi,
+  color,
+  height = 120,
+  className = "w-full",
+  dataSlot = "sparkline",
+}: KpiSparklineProps) {
   const [hover, setHover] = useState<Hover | null>(null);
   const locale = i18n.language || "en";
   const points = useMemo(() => buildPeriodPoints(kpi, dayKey), [kpi]);
@@ -85,7 +130,10 @@ export function KpiSparkline({ kpi, color, height = 120 }: KpiSparklineProps) {
     [points, height],
   );
 
-  if (points.length === 0) return null;
+  const rootClass = `relative ${className}`;
+  // Empty, it keeps its place: the cards of a row stay alike.
+  if (points.length === 0)
+    return <div data-slot={dataSlot} className={rootClass} style={{ height }} />;
 
   const point = hover === null ? null : points[hover.index];
   const rows: [string, number][] = [];
@@ -110,8 +158,8 @@ export function KpiSparkline({ kpi, color, height = 120 }: KpiSparklineProps) {
 
   return (
     <div
-      data-slot="sparkline"
-      className="relative w-full"
+      data-slot={dataSlot}
+      className={rootClass}
       style={{ height }}
       onPointerMove={(event) => {
         const box = event.currentTarget.getBoundingClientRect();
@@ -130,14 +178,7 @@ export function KpiSparkline({ kpi, color, height = 120 }: KpiSparklineProps) {
         />
       </svg>
       <svg {...layer} className="sparkline-reveal absolute inset-0">
-        <defs>
-          <linearGradient id={gradientId} x1="0" y1="0" x2="0" y2="1">
-            <stop offset="0%" stopColor={color} stopOpacity={0.3} />
-            <stop offset="50%" stopColor={color} stopOpacity={0.08} />
-            <stop offset="100%" stopColor={color} stopOpacity={0} />
-          </linearGradient>
-        </defs>
-        {geometry.areaPath && <path d={geometry.areaPath} fill={`url(#${gradientId})`} />}
+        {geometry.areaPath && <path d={geometry.areaPath} fill={`url(#${sharedFill(color)})`} />}
         <path {...UNSTRETCHED_STROKE} d={geometry.valuePath} stroke={color} strokeWidth={1.5} />
         <path
           {...UNSTRETCHED_STROKE}
