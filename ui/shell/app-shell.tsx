@@ -43,12 +43,12 @@ export function AppShell() {
   useEffect(() => showFileNoticeToasts(), []);
 
   // On "/" the dashboard's history read is the longest wait of the start: it goes out once the
-  // frame is up (not before, it would hold up the first paint), and the dashboard's loaders
-  // join it while it is in flight.
+  // frame is up (not before, it would hold up the first paint), and the dashboard's loader
+  // takes it, in flight or settled.
   useEffect(() => {
     if (window.location.pathname !== "/") return;
     void Promise.all([import("../store/entry-files"), import("../store/kpi-enrichment")])
-      .then(([files, kpis]) => files.readNewestEntryDays(kpis.HISTORY_DAYS))
+      .then(([files, kpis]) => files.readNewestEntryDaysAhead(kpis.HISTORY_DAYS))
       .catch(() => undefined);
   }, []);
 

@@ -187,10 +187,12 @@ export async function readEntriesForDates(days?: Iterable<string>): Promise<Map<
  */
 export function readNewestEntryDays(count: number): Promise<NewestEntryDays> {
   // The dashboard's loaders ask for the same days at the same moment: they share one read
-  // while it is in flight (nothing is kept once it has settled). A read may miss a write
-  // that finished after it started, so a caller joins it only when no write has finished
-  // since.
+  // while it is in flight (only a read started ahead is kept once it has settled). A read
+  // may miss a write that finished after it started, so a caller joins it only when no
+  // write has finished since.
   const generation = writeGeneration();
+  const early = takeReadAhead(count, generation);
+  if (early) return early;
   const held = newestInFlight.get(count);
   if (held && held.generation === generation) return held.read;
   const flight = { generation, read: readNewestEntryDaysNow(count) };
@@ -208,6 +210,39 @@ export interface NewestEntryDays {
 }
 
 const newestInFlight = new Map<number, { generation: number; read: Promise<NewestEntryDays> }>();
+
+// How long a settled read started ahead waits for its reader.
+const READ_AHEAD_KEPT_MS = 5000;
+
+let readAhead: {
+  count: number;
+  generation: number;
+  read: Promise<NewestEntryDays>;
+  settledAt?: number;
+} | null = null;
+
+/**
+ * Starts the read of the newest `count` days before the loader that needs it has loaded (the
+ * dashboard's, at the start). That loader's first read takes it, also once it has settled,
+ * unless a write has finished since or it has waited longer than a few seconds.
+ */
+export function readNewestEntryDaysAhead(count: number): void {
+  const ahead = { count, generation: writeGeneration(), read: readNewestEntryDays(count) };
+  readAhead = ahead;
+  const settle = () => {
+    if (readAhead === ahead) readAhead = { ...ahead, settledAt: Date.now() };
+  };
+  ahead.read.then(settle, settle);
+}
+
+/** The read started ahead for these days, handed out once, if it may still be shared. */
+function takeReadAhead(count: number, generation: number): Promise<NewestEntryDays> | null {
+  const ahead = readAhead;
+  if (!ahead || ahead.count !== count) return null;
+  readAhead = null;
+  const waited = ahead.settledAt === undefined ? 0 : Date.now() - ahead.settledAt;
+  return ahead.generation === generation && waited <= READ_AHEAD_KEPT_MS ? ahead.read : null;
+}
 
 /** The newest `count` days that have entry files, ascending, with their names. */
 async function listNewestEntryDays(
