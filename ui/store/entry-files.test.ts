@@ -167,6 +167,42 @@ describe("entry queries", () => {
   });
 });
 
+describe("countEntryDaysUpTo", () => {
+  // Today is 30 March: three days asked for, the window reaches back 21 days, to 9 March.
+  const recent = (n: number) => Array.from({ length: n }, (_, i) => `2025-03-${30 - 2 * i}`);
+  const older = (n: number) => Array.from({ length: n }, (_, i) => `2025-02-${10 + i}`);
+  const listings = () =>
+    host
+      .callsOf("plugin:fs|read_dir")
+      .filter((args) => !("match" in args))
+      .map((args) => args.from ?? "whole");
+
+  it.each<[string, string[], number, string[]]>([
+    ["no entry files", [], 0, ["2025-03-09", "whole"]],
+    ["two recent days", recent(2), 2, ["2025-03-09", "whole"]],
+    ["three recent days", recent(3), 3, ["2025-03-09"]],
+    ["many recent days", recent(11), 3, ["2025-03-09"]],
+    ["two recent days and older ones", [...recent(2), ...older(4)], 3, ["2025-03-09", "whole"]],
+    ["older days only", older(5), 3, ["2025-03-09", "whole"]],
+    ["two older days", older(2), 2, ["2025-03-09", "whole"]],
+  ])("counts %s up to three", async (_, days, count, listed) => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date(2025, 2, 30, 12));
+    try {
+      // Two KPIs a day: days are counted, not files.
+      for (const [i, day] of days.entries()) {
+        seed(`${day}_k_${i}_1.json`, entry("k", i, `${day}T08:00:00.000Z`));
+        seed(`${day}_j_${i}_2.json`, entry("j", i, `${day}T09:00:00.000Z`));
+      }
+      seed("notes.json", "[]");
+      expect(await store.countEntryDaysUpTo(3)).toBe(count);
+      expect(listings()).toEqual(listed);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
+
 describe("findPreviousValue", () => {
   beforeEach(() => {
     seed("2025-01-10_k_1_1.json", entry("k", 1, at("09:00")));

@@ -447,6 +447,19 @@ export async function listEntryDates(): Promise<string[]> {
 }
 
 /**
+ * How many distinct days have entry files, counted up to `atMost`: enough to tell whether
+ * there are at least that many without listing a large folder whole. A window of recent days
+ * is listed first (seven days for each day asked for, so a value a week finds them), the
+ * whole folder only when that window holds too few.
+ */
+export async function countEntryDaysUpTo(atMost: number): Promise<number> {
+  if (atMost <= 0) return 0;
+  const recent = namesByDay((await openQuery(dayKeyBefore(7 * atMost))).names).size;
+  if (recent >= atMost) return atMost;
+  return Math.min(atMost, namesByDay((await openQuery()).names).size);
+}
+
+/**
  * The KPI's newest value on the last day before `day` that has one. Only files whose name
  * carries the KPI's name part are read, newest day first, one batched read per day.
  */
