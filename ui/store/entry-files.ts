@@ -18,6 +18,7 @@ import {
 import { dayKeyOf } from "./calendar-days";
 import { errorText, parseJson, toJsonText, writeNewJsonFile } from "./json-file";
 import { migrateLegacyEntryFiles } from "./legacy-entries";
+import { SharedReads } from "./shared-reads";
 import type { Entry, HistoryPoint } from "./types";
 import { noteWriteFinished, writeGeneration } from "./write-generation";
 
@@ -186,22 +187,10 @@ export async function readEntriesForDates(days?: Iterable<string>): Promise<Map<
  * oldest first), from a single listing of the folder. Empty when the listing fails.
  */
 export function readNewestEntryDays(count: number): Promise<NewestEntryDays> {
-  // The dashboard's loaders ask for the same days at the same moment: they share one read
-  // while it is in flight (only a read started ahead is kept once it has settled). A read
-  // may miss a write that finished after it started, so a caller joins it only when no
-  // write has finished since.
-  const generation = writeGeneration();
-  const early = takeReadAhead(count, generation);
-  if (early) return early;
-  const held = newestInFlight.get(count);
-  if (held && held.generation === generation) return held.read;
-  const flight = { generation, read: readNewestEntryDaysNow(count) };
-  newestInFlight.set(count, flight);
-  const settle = () => {
-    if (newestInFlight.get(count) === flight) newestInFlight.delete(count);
-  };
-  flight.read.then(settle, settle);
-  return flight.read;
+  // The dashboard's loaders ask for the same days at the same moment and share one read
+  // (only a read started ahead is kept once it has settled).
+  const early = takeReadAhead(count, writeGeneration());
+  return early ?? newestReads.read(count, () => readNewestEntryDaysNow(count));
 }
 
 export interface NewestEntryDays {
@@ -209,7 +198,7 @@ export interface NewestEntryDays {
   byDay: Map<string, Entry[]>;
 }
 
-const newestInFlight = new Map<number, { generation: number; read: Promise<NewestEntryDays> }>();
+const newestReads = new SharedReads<number, NewestEntryDays>();
 
 // How long a settled read started ahead waits for its reader.
 const READ_AHEAD_KEPT_MS = 5000;
