@@ -1,6 +1,5 @@
 import "./styles.css";
 import { loadConfigForStart } from "./store/config-store";
-import { checkEntriesFolderAtStart } from "./store/legacy-day-files";
 import { reportUnhandledRejection, suppressContextMenu } from "./shell/window-guards";
 
 // The entry holds only what starts the first screen's waits: the settings read goes to the
@@ -13,9 +12,6 @@ window.addEventListener("unhandledrejection", reportUnhandledRejection);
 const config = loadConfigForStart();
 // The frame handles a failed read; until it has loaded, the failure must not count as unhandled.
 config.catch(() => undefined);
-// The first listing of the entries folder makes the host index it (on a large workspace the
-// longest step before the dashboard's reads); its small answer is back before they are sent.
-checkEntriesFolderAtStart();
 // Test and benchmark hooks, only under WebDriver: the frame waits for them, so a journey that
 // sees the page finds them too.
 const hooks =

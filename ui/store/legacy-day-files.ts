@@ -10,9 +10,9 @@ import {
 // The start's check for day files of older versions (<day>.json) is the first listing of the
 // entries folder, which makes the host build its kept index of it: the whole folder read and
 // sorted, on a large workspace the longest single step before the dashboard's reads can go
-// out. So the page's entry sends it as soon as the settings name the data folder, with the
-// test that the folders exist, and the migration takes its answer. The entry imports this
-// module: it stays this small.
+// out. So the frame sends it as soon as it is up, with the test that the folders exist, and
+// the migration takes its answer. (Sent from the page's entry, beside the settings read, it
+// made the first paint later.)
 
 // The day files' names as a glob, for the host to pick them out of a folder of many thousands.
 const LEGACY_DAY_GLOB = "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9].json";
