@@ -49,8 +49,9 @@ function fonts(): Plugin {
 
 // The entry only starts the settings read, then imports the frame. These modules' chunks
 // (and the chunks they import) are announced in the document, so they are fetched beside
-// the entry instead of after it has run.
-const PRELOADED_AT_START = ["/shell/bootstrap.tsx"];
+// the entry instead of after it has run; on "/" the frame imports the loaders to send the
+// dashboard's history read once it is up.
+const PRELOADED_AT_START = ["/shell/bootstrap.tsx", "/store/kpi-enrichment.ts"];
 
 function preloadFirstScreen(): Plugin {
   return {
@@ -70,8 +71,8 @@ function preloadFirstScreen(): Plugin {
           chunk.imports.forEach(add);
         };
         for (const module of PRELOADED_AT_START) {
-          const chunk = chunks.find((c) => c.facadeModuleId?.endsWith(module));
-          if (!chunk) throw new Error(`no chunk starts at ${module}`);
+          const chunk = chunks.find((c) => c.moduleIds.some((id) => id.endsWith(module)));
+          if (!chunk) throw new Error(`no chunk holds ${module}`);
           add(chunk.fileName);
         }
         // The entry and what it imports are in the document already.

@@ -2,6 +2,7 @@ import { lazy, Suspense, useEffect, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { useI18n } from "../i18n/use-i18n";
 import { prepareClassMerge } from "../kit/cn";
+import { checkEntriesFolderAtStart } from "../store/legacy-day-files";
 import { OPEN_ONBOARDING_EVENT, useOnboardingFlow } from "../settings/onboarding/onboarding-flow";
 import { GuidedTour } from "../settings/tour/guided-tour";
 import { AppRoutes } from "./app-routes";
@@ -51,12 +52,14 @@ export function AppShell() {
   }, []);
 
   // On "/" the dashboard's history read is the longest wait of the start: it goes out once the
-  // frame is up (not before, it would hold up the first paint), and the dashboard's loaders
-  // join it while it is in flight.
+  // frame is up (not before, it would hold up the first paint), and the dashboard's loader
+  // takes it, in flight or settled. The check of the entries folder goes first, before the
+  // loaders' code is imported: its listing makes the host index the folder.
   useEffect(() => {
     if (window.location.pathname !== "/") return;
+    checkEntriesFolderAtStart();
     void Promise.all([import("../store/entry-files"), import("../store/kpi-enrichment")])
-      .then(([files, kpis]) => files.readNewestEntryDays(kpis.HISTORY_DAYS))
+      .then(([files, kpis]) => files.readNewestEntryDaysAhead(kpis.HISTORY_DAYS))
       .catch(() => undefined);
   }, []);
 

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { FAKE_HOME, type FakeHost } from "../testing/fake-host";
+import { FAKE_HOME, settle, type FakeHost } from "../testing/fake-host";
 import { freshPage } from "../testing/fresh-page";
 
 type ConfigStore = typeof import("./config-store");
@@ -211,6 +211,18 @@ describe("small questions", () => {
     expect(await store.getDataDirectory()).toBeNull();
     await store.updateConfig({ dataDirectory: "/data/workspace" });
     expect(await store.getDataDirectory()).toBe("/data/workspace");
+  });
+
+  it("answers the data directory of a first start before the stamp is written", async () => {
+    host.writeJson(PATH, { dataDirectory: "/d" });
+    const stamp = host.hold("write_text_file", /config\.json/);
+    let directory: string | null | undefined;
+    void store.getDataDirectory().then((answer) => (directory = answer));
+    await stamp.reached;
+    await settle();
+    expect(directory).toBe("/d");
+    stamp.release();
+    expect(await store.loadConfig()).toHaveProperty("firstLaunchAt");
   });
 
   it("suggests the iCloud Drive folder under the home folder", async () => {

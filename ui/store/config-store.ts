@@ -112,8 +112,9 @@ export function updateConfig(patch: Partial<AppConfig>): Promise<void> {
   return chain.run(() => writeConfig(patch));
 }
 
+/** Known once the file is read: on a first start it does not wait for the stamp's write. */
 export async function getDataDirectory(): Promise<string | null> {
-  return (await loadConfig()).dataDirectory ?? null;
+  return (await loadConfigForStart()).dataDirectory ?? null;
 }
 
 /** The suggested iCloud Drive data folder; neither created nor tested here. */

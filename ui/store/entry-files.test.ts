@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { FakeHost } from "../testing/fake-host";
+import { settle, type FakeHost } from "../testing/fake-host";
 import { freshPage } from "../testing/fresh-page";
 import type { Entry } from "./types";
 
@@ -167,6 +167,42 @@ describe("entry queries", () => {
   });
 });
 
+describe("countEntryDaysUpTo", () => {
+  // Today is 30 March: three days asked for, the window reaches back 21 days, to 9 March.
+  const recent = (n: number) => Array.from({ length: n }, (_, i) => `2025-03-${30 - 2 * i}`);
+  const older = (n: number) => Array.from({ length: n }, (_, i) => `2025-02-${10 + i}`);
+  const listings = () =>
+    host
+      .callsOf("plugin:fs|read_dir")
+      .filter((args) => !("match" in args))
+      .map((args) => args.from ?? "whole");
+
+  it.each<[string, string[], number, string[]]>([
+    ["no entry files", [], 0, ["2025-03-09", "whole"]],
+    ["two recent days", recent(2), 2, ["2025-03-09", "whole"]],
+    ["three recent days", recent(3), 3, ["2025-03-09"]],
+    ["many recent days", recent(11), 3, ["2025-03-09"]],
+    ["two recent days and older ones", [...recent(2), ...older(4)], 3, ["2025-03-09", "whole"]],
+    ["older days only", older(5), 3, ["2025-03-09", "whole"]],
+    ["two older days", older(2), 2, ["2025-03-09", "whole"]],
+  ])("counts %s up to three", async (_, days, count, listed) => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date(2025, 2, 30, 12));
+    try {
+      // Two KPIs a day: days are counted, not files.
+      for (const [i, day] of days.entries()) {
+        seed(`${day}_k_${i}_1.json`, entry("k", i, `${day}T08:00:00.000Z`));
+        seed(`${day}_j_${i}_2.json`, entry("j", i, `${day}T09:00:00.000Z`));
+      }
+      seed("notes.json", "[]");
+      expect(await store.countEntryDaysUpTo(3)).toBe(count);
+      expect(listings()).toEqual(listed);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
+
 describe("findPreviousValue", () => {
   beforeEach(() => {
     seed("2025-01-10_k_1_1.json", entry("k", 1, at("09:00")));
@@ -276,5 +312,44 @@ describe("loads running while a value is written", () => {
       store.pickLatestPerKpi((await load).byDay.get("2025-03-01") ?? []).map((e) => e.value);
     expect(await values(before)).toEqual([1]);
     expect(await values(after)).toEqual([2]);
+  });
+});
+
+describe("the dashboard's read started ahead", () => {
+  const reads = () => host.callsOf("plugin:fs|read_text_files").length;
+
+  beforeEach(() => seed("2025-03-01_k_1_1.json", entry("k", 1, at("09:00"))));
+
+  it("is taken by the first read of its days once settled, and only by that one", async () => {
+    store.readNewestEntryDaysAhead(2);
+    await settle();
+    const sent = reads();
+    expect(sent).toBe(1);
+    expect((await store.readNewestEntryDays(2)).days).toEqual(["2025-03-01"]);
+    expect(reads()).toBe(sent);
+    await store.readNewestEntryDays(2);
+    expect(reads()).toBe(sent + 1);
+  });
+
+  it.each<[string, number, () => Promise<unknown>]>([
+    ["other days are asked for", 3, async () => undefined],
+    [
+      "a write has finished since",
+      2,
+      () => store.writeEntry("2025-03-01", entry("k", 2, at("10:00"))),
+    ],
+    ["it has waited more than a few seconds", 2, async () => vi.setSystemTime(Date.now() + 6000)],
+  ])("is not taken when %s", async (_, count, meanwhile) => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    try {
+      store.readNewestEntryDaysAhead(2);
+      await settle();
+      await meanwhile();
+      const sent = reads();
+      await store.readNewestEntryDays(count);
+      expect(reads()).toBe(sent + 1);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -18,6 +18,7 @@ import {
 import { dayKeyOf } from "./calendar-days";
 import { errorText, parseJson, toJsonText, writeNewJsonFile } from "./json-file";
 import { migrateLegacyEntryFiles } from "./legacy-entries";
+import { SharedReads } from "./shared-reads";
 import type { Entry, HistoryPoint } from "./types";
 import { noteWriteFinished, writeGeneration } from "./write-generation";
 
@@ -186,20 +187,10 @@ export async function readEntriesForDates(days?: Iterable<string>): Promise<Map<
  * oldest first), from a single listing of the folder. Empty when the listing fails.
  */
 export function readNewestEntryDays(count: number): Promise<NewestEntryDays> {
-  // The dashboard's loaders ask for the same days at the same moment: they share one read
-  // while it is in flight (nothing is kept once it has settled). A read may miss a write
-  // that finished after it started, so a caller joins it only when no write has finished
-  // since.
-  const generation = writeGeneration();
-  const held = newestInFlight.get(count);
-  if (held && held.generation === generation) return held.read;
-  const flight = { generation, read: readNewestEntryDaysNow(count) };
-  newestInFlight.set(count, flight);
-  const settle = () => {
-    if (newestInFlight.get(count) === flight) newestInFlight.delete(count);
-  };
-  flight.read.then(settle, settle);
-  return flight.read;
+  // The dashboard's loaders ask for the same days at the same moment and share one read
+  // (only a read started ahead is kept once it has settled).
+  const early = takeReadAhead(count, writeGeneration());
+  return early ?? newestReads.read(count, () => readNewestEntryDaysNow(count));
 }
 
 export interface NewestEntryDays {
@@ -207,7 +198,40 @@ export interface NewestEntryDays {
   byDay: Map<string, Entry[]>;
 }
 
-const newestInFlight = new Map<number, { generation: number; read: Promise<NewestEntryDays> }>();
+const newestReads = new SharedReads<number, NewestEntryDays>();
+
+// How long a settled read started ahead waits for its reader.
+const READ_AHEAD_KEPT_MS = 5000;
+
+let readAhead: {
+  count: number;
+  generation: number;
+  read: Promise<NewestEntryDays>;
+  settledAt?: number;
+} | null = null;
+
+/**
+ * Starts the read of the newest `count` days before the loader that needs it has loaded (the
+ * dashboard's, at the start). That loader's first read takes it, also once it has settled,
+ * unless a write has finished since or it has waited longer than a few seconds.
+ */
+export function readNewestEntryDaysAhead(count: number): void {
+  const ahead = { count, generation: writeGeneration(), read: readNewestEntryDays(count) };
+  readAhead = ahead;
+  const settle = () => {
+    if (readAhead === ahead) readAhead = { ...ahead, settledAt: Date.now() };
+  };
+  ahead.read.then(settle, settle);
+}
+
+/** The read started ahead for these days, handed out once, if it may still be shared. */
+function takeReadAhead(count: number, generation: number): Promise<NewestEntryDays> | null {
+  const ahead = readAhead;
+  if (!ahead || ahead.count !== count) return null;
+  readAhead = null;
+  const waited = ahead.settledAt === undefined ? 0 : Date.now() - ahead.settledAt;
+  return ahead.generation === generation && waited <= READ_AHEAD_KEPT_MS ? ahead.read : null;
+}
 
 /** The newest `count` days that have entry files, ascending, with their names. */
 async function listNewestEntryDays(
@@ -409,6 +433,19 @@ export async function readLatestEntriesForDate(day: string): Promise<Entry[]> {
 /** Distinct days that have entry files, ascending. */
 export async function listEntryDates(): Promise<string[]> {
   return daysOf((await openQuery()).names);
+}
+
+/**
+ * How many distinct days have entry files, counted up to `atMost`: enough to tell whether
+ * there are at least that many without listing a large folder whole. A window of recent days
+ * is listed first (seven days for each day asked for, so a value a week finds them), the
+ * whole folder only when that window holds too few.
+ */
+export async function countEntryDaysUpTo(atMost: number): Promise<number> {
+  if (atMost <= 0) return 0;
+  const recent = namesByDay((await openQuery(dayKeyBefore(7 * atMost))).names).size;
+  if (recent >= atMost) return atMost;
+  return Math.min(atMost, namesByDay((await openQuery()).names).size);
 }
 
 /**

@@ -7,9 +7,6 @@ import { ENTRIES_FOLDER, rootFile, type DataRoot } from "./data-root";
 // is no real calendar day (a hand-made "2025-13-01_x.json") belongs to no day and is skipped.
 
 const DAY_PREFIX = /^(\d{4}-\d{2}-\d{2})_/;
-const LEGACY_DAY_FILE = /^\d{4}-\d{2}-\d{2}\.json$/;
-// The same names as a glob, for the host to pick them out of a folder of many thousands.
-const LEGACY_DAY_GLOB = "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9].json";
 
 let entryCounter = 0;
 
@@ -26,10 +23,6 @@ export function entryFileName(day: string, kpiId: string): string {
 export function dayOfEntryFile(name: string): string | null {
   const day = DAY_PREFIX.exec(name)?.[1];
   return day !== undefined && isDayKey(day) ? day : null;
-}
-
-function isLegacyDayFile(name: string): boolean {
-  return LEGACY_DAY_FILE.test(name) && isDayKey(name.slice(0, 10));
 }
 
 export function compareText(a: string, b: string): number {
@@ -70,13 +63,4 @@ export async function listEntryFileNames(root: DataRoot, fromDay?: string): Prom
 function isSorted(names: readonly string[]): boolean {
   for (let i = 1; i < names.length; i++) if (compareText(names[i - 1], names[i]) > 0) return false;
   return true;
-}
-
-/** The legacy day files of the entries folder, sorted; the host answers only those. */
-export async function listLegacyDayFiles(root: DataRoot): Promise<string[]> {
-  const names = await readDirNames(rootFile(root, ENTRIES_FOLDER), {
-    ...root.fs,
-    match: LEGACY_DAY_GLOB,
-  });
-  return names.filter(isLegacyDayFile);
 }

@@ -22,6 +22,8 @@ export interface JsonFileOptions {
   shape?: Shape;
   /** No console line when the content is unusable. */
   quiet?: boolean;
+  /** Reads the text, when not with a read of its own (a read shared by several callers). */
+  readText?: (path: string, fs?: FsOptions) => Promise<string>;
 }
 
 export function toJsonText(value: unknown): string {
@@ -56,7 +58,7 @@ export async function readJsonFile<T>(
 ): Promise<T> {
   let text: string;
   try {
-    text = await readTextFile(path, options.fs);
+    text = await (options.readText ?? readTextFile)(path, options.fs);
   } catch (error) {
     const missing = await exists(path, options.fs).then(
       (present) => !present,

@@ -122,3 +122,57 @@ describe("migrateLegacyEntryFiles", () => {
     ]);
   });
 });
+
+describe("the start's early check for day files", () => {
+  const dayFiles = () => host.callsOf("plugin:fs|read_dir").filter((args) => "match" in args);
+  const converted = (folder: string) =>
+    [`2024-05-01_k_${ms(T1)}.json`].map((n) => `${folder}/${n}`);
+
+  async function ask(): Promise<void> {
+    const { checkEntriesFolderAtStart } = await import("./legacy-day-files");
+    checkEntriesFolderAtStart();
+    checkEntriesFolderAtStart();
+  }
+
+  it("is the migration's only listing of the folder's day files", async () => {
+    dayFile("2024-05-01", [{ kpiId: "k", value: 1, createdAt: T1 }]);
+    await ask();
+    expect(await store.listEntryDates()).toEqual(["2024-05-01"]);
+    expect(dayFiles()).toHaveLength(1);
+    expect(host.list(ENTRIES)).toEqual([`2024-05-01_k_${ms(T1)}.json`]);
+  });
+
+  it.each<[string, () => Promise<string>]>([
+    [
+      "failed",
+      async () => {
+        host.fail("read_dir", ENTRIES, { times: 1 });
+        await ask();
+        return ENTRIES;
+      },
+    ],
+    [
+      "was asked in a data folder replaced since",
+      async () => {
+        // The old folder's answer is a good one: it holds no day files.
+        host.mkdirs(ENTRIES);
+        await ask();
+        host.scope.push("/data");
+        const [config, root] = [await import("./config-store"), await import("./data-root")];
+        await config.updateConfig({ dataDirectory: "/data/two" });
+        root.resetDataRoot();
+        return "/data/two/entries";
+      },
+    ],
+  ])("is not used when it %s: the migration lists the day files itself", async (_, arrange) => {
+    const folder = await arrange();
+    host.writeFile(
+      `${folder}/2024-05-01.json`,
+      JSON.stringify([{ kpiId: "k", value: 1, createdAt: T1 }]),
+    );
+    expect(await store.listEntryDates()).toEqual(["2024-05-01"]);
+    expect(dayFiles()).toHaveLength(2);
+    expect(converted(folder).every((path) => host.has(path))).toBe(true);
+    expect(host.has(`${folder}/2024-05-01.json`)).toBe(false);
+  });
+});

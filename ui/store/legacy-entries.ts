@@ -1,6 +1,8 @@
 import { exists, readTextFile, remove } from "../bridge/fs";
-import { currentDataRoot, ENTRIES_FOLDER, ensureDataFolders, rootFile } from "./data-root";
-import { listLegacyDayFiles, sanitizeKpiId } from "./entry-names";
+import { isDayKey } from "./calendar-days";
+import { currentDataRoot, ENTRIES_FOLDER, ensureDataFoldersOnce, rootFile } from "./data-root";
+import { sanitizeKpiId } from "./entry-names";
+import { listLegacyDayFileNames, takeEarlyLegacyDayFiles } from "./legacy-day-files";
 import { parseJson } from "./json-file";
 import { writeJsonFileAtomic } from "./workspace-files";
 
@@ -15,6 +17,13 @@ interface LegacyEntry {
 }
 
 let run: Promise<void> | null = null;
+
+const LEGACY_DAY_FILE = /^\d{4}-\d{2}-\d{2}\.json$/;
+
+/** The host's glob also lets through names that are no calendar day ("2024-13-01.json"). */
+function isLegacyDayFile(name: string): boolean {
+  return LEGACY_DAY_FILE.test(name) && isDayKey(name.slice(0, 10));
+}
 
 function isLegacyEntry(value: unknown): value is LegacyEntry {
   if (typeof value !== "object" || value === null) return false;
@@ -43,9 +52,12 @@ function targetNames(day: string, entries: LegacyEntry[]): string[] {
 
 async function migrate(): Promise<void> {
   const root = await currentDataRoot();
-  await ensureDataFolders(root);
+  // The start's early check is usually back by now; the folders are tested meanwhile.
+  const early = takeEarlyLegacyDayFiles(root);
+  await ensureDataFoldersOnce(root);
   try {
-    const dayFiles = await listLegacyDayFiles(root);
+    const names = (await early) ?? (await listLegacyDayFileNames(root));
+    const dayFiles = names.filter(isLegacyDayFile);
     for (const name of dayFiles) {
       const path = rootFile(root, ENTRIES_FOLDER, name);
       let text: string;

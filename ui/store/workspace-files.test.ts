@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { settle, type FakeHost } from "../testing/fake-host";
 import { freshPage } from "../testing/fresh-page";
-import { alert } from "../testing/workspace-fixtures";
+import { alert, project } from "../testing/workspace-fixtures";
 import type { FetchLogItem } from "./types";
 
 const load = async () => ({
@@ -117,6 +117,36 @@ describe("list files", () => {
       ["d", "manual", "custom"],
     ]);
     expect(kpis[0]).toEqual({ id: "a", name: "A", source: "manual", period: "year" });
+  });
+});
+
+describe("reads at the same moment", () => {
+  const reads = () =>
+    host.callsOf("plugin:fs|read_text_file").filter((a) => String(a.path).endsWith("projects.json"))
+      .length;
+
+  it("share one read of a file while it is in flight, each with its own copy", async () => {
+    host.writeJson("zelvanor/projects.json", [{ id: "p1", name: "One" }]);
+    const [a, b] = await Promise.all([page.ws.readProjects(), page.ws.readProjects()]);
+    expect(reads()).toBe(1);
+    expect(a).toEqual(b);
+    expect(a[0]).not.toBe(b[0]);
+    await page.ws.readProjects();
+    expect(reads()).toBe(2);
+  });
+
+  it("never share a read that started before a write finished", async () => {
+    host.writeJson("zelvanor/projects.json", [{ id: "p1", name: "One" }]);
+    const earlier = host.hold("read_text_file", /projects\.json$/);
+    const before = page.ws.readProjects();
+    await earlier.reached;
+    await page.ws.writeProjects([project("p2")]);
+    const sent = reads();
+    const after = page.ws.readProjects();
+    earlier.release();
+    await before;
+    expect(ids(await after)).toEqual(["p2"]);
+    expect(reads()).toBe(sent + 1);
   });
 });
 

@@ -1,12 +1,16 @@
+import { readTextFile, type FsOptions } from "../bridge/fs";
 import { notifyDataChanged } from "./data-events";
 import { currentDataRoot, ensureDataFolders, rootFile, type DataRoot } from "./data-root";
 import { isArray, isPlainObject, readJsonFile, replaceJsonFile, type Shape } from "./json-file";
 import { SerialQueue } from "./serial-queue";
+import { SharedReads } from "./shared-reads";
 import { keepIdentifiedRecords } from "./stored-records";
 import type { Alert, FetchLogItem, KpiDefinition, Project, ReminderSettings } from "./types";
 
 // The list files and the reminder settings of the data root. Nothing is cached: every read
-// goes to the file, every change replaces the whole file.
+// goes to the file, every change replaces the whole file. Loaders that ask for the same file
+// at the same moment (the dashboard's, its hint's) share the read of its text while it is
+// in flight; each parses its own copy.
 
 export const MAX_ALERTS = 100;
 export const MAX_FETCH_LOG_ITEMS = 500;
@@ -51,10 +55,20 @@ export async function writeJsonFileAtomic(
   await replaceJsonFile(path, value, { fs: root.fs, shape });
 }
 
+const texts = new SharedReads<string, string>();
+
+function readSharedText(path: string, fs?: FsOptions): Promise<string> {
+  return texts.read(`${fs?.baseDir ?? ""}:${path}`, () => readTextFile(path, fs));
+}
+
 async function readList<T>(fileName: string, root?: DataRoot): Promise<T[]> {
   const target = root ?? (await currentDataRoot());
   const path = rootFile(target, fileName);
-  const list = await readJsonFile<unknown[]>(path, [], { fs: target.fs, shape: isArray });
+  const list = await readJsonFile<unknown[]>(path, [], {
+    fs: target.fs,
+    shape: isArray,
+    readText: readSharedText,
+  });
   return keepIdentifiedRecords<T>(list, path);
 }
 
@@ -116,7 +130,7 @@ export async function readReminderSettings(): Promise<ReminderSettings> {
   const stored = await readJsonFile<Record<string, unknown> | null>(
     rootFile(root, REMINDER_SETTINGS_FILE),
     null,
-    { fs: root.fs, shape: isReminderContent },
+    { fs: root.fs, shape: isReminderContent, readText: readSharedText },
   );
   if (!stored) return { ...DEFAULT_REMINDER_SETTINGS };
   const settings = { ...stored };

@@ -1,5 +1,5 @@
 import { isCompanyWide } from "../../store/company-wide";
-import type { Hint } from "./hint";
+import { ENTRY_DAYS_COUNTED, type Hint } from "./hint";
 
 function hint(id: string, group: string, actionPath: string, shouldShow: Hint["shouldShow"]): Hint {
   return {
@@ -34,7 +34,8 @@ export const DISCOVERY_HINTS: readonly Hint[] = [
     "enable-reminder",
     "enableReminder",
     "/app-settings",
-    (c) => c.daysSinceFirstLaunch >= 3 && c.daysWithEntries >= 3 && !c.reminderEnabled,
+    (c) =>
+      c.daysSinceFirstLaunch >= 3 && c.daysWithEntries >= ENTRY_DAYS_COUNTED && !c.reminderEnabled,
   ),
   hint(
     "enable-launch-at-login",

@@ -1,10 +1,14 @@
 import type { AppConfig, KpiDefinition, Project } from "../../store/types";
 
+/** The most entry days a rule asks for; the context counts no further. */
+export const ENTRY_DAYS_COUNTED = 3;
+
 /** What the hint rules read. */
 export interface HintContext {
   config: AppConfig;
   kpis: KpiDefinition[];
   projects: Project[];
+  /** Distinct days with entry files, counted up to `ENTRY_DAYS_COUNTED`. */
   daysWithEntries: number;
   isMacOS: boolean;
   /** Where automatic fetching and launch at login exist (macOS and Linux). */

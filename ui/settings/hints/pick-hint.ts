@@ -1,13 +1,13 @@
 import { isMacOS, supportsAutomation } from "../../shell/platform";
 import { loadConfig, updateConfig } from "../../store/config-store";
-import { listEntryDates } from "../../store/entry-files";
+import { countEntryDaysUpTo } from "../../store/entry-files";
 import {
   readKpiDefinitions,
   readProjects,
   readReminderSettings,
 } from "../../store/workspace-files";
 import { DISCOVERY_HINTS } from "./discovery-hints";
-import type { Hint, HintContext } from "./hint";
+import { ENTRY_DAYS_COUNTED, type Hint, type HintContext } from "./hint";
 
 const MS_PER_DAY = 86_400_000;
 
@@ -30,11 +30,11 @@ export function daysSince(firstLaunchAt: string | undefined, now = Date.now()): 
 
 export async function buildHintContext(): Promise<HintContext> {
   const config = await loadConfig();
-  const [kpis, projects, reminders, dates, mac, automation] = await Promise.all([
+  const [kpis, projects, reminders, daysWithEntries, mac, automation] = await Promise.all([
     readKpiDefinitions(),
     readProjects(),
     readReminderSettings(),
-    listEntryDates(),
+    countEntryDaysUpTo(ENTRY_DAYS_COUNTED),
     isMacOS(),
     supportsAutomation(),
   ]);
@@ -42,7 +42,7 @@ export async function buildHintContext(): Promise<HintContext> {
     config,
     kpis,
     projects,
-    daysWithEntries: new Set(dates).size,
+    daysWithEntries,
     isMacOS: mac,
     supportsAutomation: automation,
     launchAtLoginEnabled: automation ? await launchAtLoginEnabled() : false,
