@@ -118,3 +118,21 @@ describe("useI18n", () => {
     expect(screen.getByTestId("named").textContent).toContain(name);
   });
 });
+
+describe("loading a language's texts", () => {
+  it("starts with the active language alone and, of overlapping switches, keeps the last", async () => {
+    vi.resetModules();
+    const fresh = await import("./i18n");
+    await fresh.initI18n("de");
+    expect(fresh.i18n.t("common:save")).toBe("Speichern");
+    expect(fresh.i18n.hasResourceBundle("en", "common")).toBe(false);
+
+    const english = fresh.setLanguage("en");
+    const german = fresh.setLanguage("de");
+    await Promise.all([english, german]);
+    expect(fresh.i18n.language).toBe("de");
+
+    await fresh.setLanguage("en");
+    expect(fresh.i18n.t("common:save")).toBe("Save");
+  });
+});

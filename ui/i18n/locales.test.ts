@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { collectResources, namespaces, resources, type Texts } from "./resources";
+import { collectResources, loadTexts, type Texts } from "./resources";
 
 function leaves(texts: Texts, prefix = ""): [string, string][] {
   return Object.entries(texts).flatMap(([key, value]) =>
@@ -7,8 +7,11 @@ function leaves(texts: Texts, prefix = ""): [string, string][] {
   );
 }
 
-function namespaceOf(language: string, namespace: string): Texts {
-  return resources[language][namespace] as Texts;
+const loaded = { en: await loadTexts("en"), de: await loadTexts("de") };
+const { namespaces } = loaded.en;
+
+function namespaceOf(language: "en" | "de", namespace: string): Texts {
+  return loaded[language].texts[namespace] as Texts;
 }
 
 const placeholders = (text: string) =>
@@ -16,6 +19,7 @@ const placeholders = (text: string) =>
 
 describe("text resources", () => {
   it("register the frame's and the KPI pages' namespaces in order, common first", () => {
+    expect(loaded.de.namespaces).toEqual(namespaces);
     expect(namespaces.slice(0, 5)).toEqual(["common", "nav", "dashboard", "entry", "kpi"]);
     for (const ns of ["projects", "errors", "templates", "reports"]) {
       expect(namespaces).toContain(ns);
@@ -53,7 +57,7 @@ describe("text resources", () => {
       ["kpi", "httpConfirmBody"],
       ["reports", "footer"],
     ];
-    for (const language of ["en", "de"]) {
+    for (const language of ["en", "de"] as const) {
       for (const [ns, key] of carriers) {
         expect(namespaceOf(language, ns)[key], `${language} ${ns}:${key}`).toContain("Zelvanor");
       }

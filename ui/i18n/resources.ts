@@ -1,4 +1,5 @@
 import type { Resource, ResourceLanguage } from "i18next";
+import type { Language } from "./language";
 
 export interface Texts {
   [key: string]: string | Texts;
@@ -44,9 +45,30 @@ export function collectResources(files: Record<string, Texts>): {
   return { resources, namespaces: [...listed, ...others] };
 }
 
-const files = import.meta.glob<Texts>(["./locales/*/*.{ts,json}", "!**/*.test.ts"], {
-  eager: true,
-  import: "default",
-});
+/** One language's texts, and its namespaces in registration order. */
+export interface LanguageTexts {
+  texts: ResourceLanguage;
+  namespaces: string[];
+}
 
-export const { resources, namespaces } = collectResources(files);
+// Each language is a chunk of its own: the start loads only the active one, the other
+// follows when the user switches to it.
+const loaders: Record<Language, () => Promise<{ default: Record<string, Texts> }>> = {
+  en: () => import("./texts-en"),
+  de: () => import("./texts-de"),
+};
+const loading = new Map<Language, Promise<LanguageTexts>>();
+
+/** The texts of one language, loaded once; a failed load is tried again on the next call. */
+export function loadTexts(language: Language): Promise<LanguageTexts> {
+  let pending = loading.get(language);
+  if (!pending) {
+    pending = loaders[language]().then(({ default: files }) => {
+      const { resources, namespaces } = collectResources(files);
+      return { texts: resources[language] ?? {}, namespaces };
+    });
+    pending.catch(() => loading.delete(language));
+    loading.set(language, pending);
+  }
+  return pending;
+}

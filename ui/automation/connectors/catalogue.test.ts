@@ -1,6 +1,6 @@
 import { beforeAll, describe, expect, it } from "vitest";
-import { i18n, initI18n } from "../../i18n/i18n";
-import { resources, type Texts } from "../../i18n/resources";
+import { i18n, initI18n, setLanguage } from "../../i18n/i18n";
+import { loadTexts, type Texts } from "../../i18n/resources";
 import {
   getConnector,
   listConnectors,
@@ -109,10 +109,7 @@ describe("parameter rules", () => {
 });
 
 describe("catalogue texts", () => {
-  it("hold 202 keys in each language and a text for every key the catalogue names", () => {
-    for (const language of ["en", "de"]) {
-      expect(leafCount(resources[language].connectors as Texts), language).toBe(202);
-    }
+  it("hold 202 keys in each language and a text for every key the catalogue names", async () => {
     const keys = listConnectors().flatMap((c) => [
       c.nameKey,
       c.descriptionKey,
@@ -124,12 +121,16 @@ describe("catalogue texts", () => {
       ]),
       ...c.metrics.flatMap((m) => [m.nameKey, m.descriptionKey, m.defaults.suggestedNameKey]),
     ]);
-    for (const language of ["en", "de"]) {
+    for (const language of ["en", "de"] as const) {
+      const { texts } = await loadTexts(language);
+      expect(leafCount(texts.connectors as Texts), language).toBe(202);
+      await setLanguage(language);
       for (const key of keys) {
         expect(i18n.exists(key, { lng: language, fallbackLng: [] }), `${language} ${key}`).toBe(
           true,
         );
       }
     }
+    await setLanguage("en");
   });
 });
