@@ -233,13 +233,16 @@ function takeReadAhead(count: number, generation: number): Promise<NewestEntryDa
   return ahead.generation === generation && waited <= READ_AHEAD_KEPT_MS ? ahead.read : null;
 }
 
-/** The newest `count` days that have entry files, ascending, with their names. */
+/**
+ * The newest `count` days that have entry files, ascending, with their names. Most workspaces
+ * have a value nearly every day: a window of the last `windowDays` days is listed first, the
+ * whole folder only when that window holds too few days.
+ */
 async function listNewestEntryDays(
   count: number,
+  windowDays = 2 * count,
 ): Promise<{ root: DataRoot; days: string[]; byDay: Map<string, string[]> }> {
-  // Most workspaces have a value nearly every day: list a window of twice the days asked
-  // for first, and the whole folder only when that window holds too few days.
-  let { root, names } = await openQuery(dayKeyBefore(2 * count));
+  let { root, names } = await openQuery(dayKeyBefore(windowDays));
   let grouped = namesByDay(names);
   if (grouped.size < count) {
     ({ root, names } = await openQuery());
@@ -437,15 +440,12 @@ export async function listEntryDates(): Promise<string[]> {
 
 /**
  * How many distinct days have entry files, counted up to `atMost`: enough to tell whether
- * there are at least that many without listing a large folder whole. A window of recent days
- * is listed first (seven days for each day asked for, so a value a week finds them), the
- * whole folder only when that window holds too few.
+ * there are at least that many without listing a large folder whole (the recent window holds
+ * seven days for each day asked for, so a value a week finds them).
  */
 export async function countEntryDaysUpTo(atMost: number): Promise<number> {
   if (atMost <= 0) return 0;
-  const recent = namesByDay((await openQuery(dayKeyBefore(7 * atMost))).names).size;
-  if (recent >= atMost) return atMost;
-  return Math.min(atMost, namesByDay((await openQuery()).names).size);
+  return (await listNewestEntryDays(atMost, 7 * atMost)).days.length;
 }
 
 /**

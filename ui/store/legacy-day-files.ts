@@ -1,4 +1,5 @@
 import { readDirNames } from "../bridge/fs";
+import { isDayKey } from "./calendar-days";
 import {
   currentDataRoot,
   ENTRIES_FOLDER,
@@ -17,11 +18,22 @@ import {
 // The day files' names as a glob, for the host to pick them out of a folder of many thousands.
 const LEGACY_DAY_GLOB = "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9].json";
 
+const LEGACY_DAY_FILE = /^\d{4}-\d{2}-\d{2}\.json$/;
+
+/** The host's glob also lets through names that are no calendar day ("2024-13-01.json"). */
+function isLegacyDayFile(name: string): boolean {
+  return LEGACY_DAY_FILE.test(name) && isDayKey(name.slice(0, 10));
+}
+
 let early: { root: Promise<DataRoot>; names: Promise<string[]> } | null = null;
 
-/** The names in the entries folder of `root` that the glob keeps, sorted. */
-export function listLegacyDayFileNames(root: DataRoot): Promise<string[]> {
-  return readDirNames(rootFile(root, ENTRIES_FOLDER), { ...root.fs, match: LEGACY_DAY_GLOB });
+/** The day files in the entries folder of `root`, sorted. */
+export async function listLegacyDayFileNames(root: DataRoot): Promise<string[]> {
+  const names = await readDirNames(rootFile(root, ENTRIES_FOLDER), {
+    ...root.fs,
+    match: LEGACY_DAY_GLOB,
+  });
+  return names.filter(isLegacyDayFile);
 }
 
 /** Sends the checks now, once per page life; the migration takes the day files' answer. */

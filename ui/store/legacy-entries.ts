@@ -1,5 +1,4 @@
 import { exists, readTextFile, remove } from "../bridge/fs";
-import { isDayKey } from "./calendar-days";
 import { currentDataRoot, ENTRIES_FOLDER, ensureDataFoldersOnce, rootFile } from "./data-root";
 import { sanitizeKpiId } from "./entry-names";
 import { listLegacyDayFileNames, takeEarlyLegacyDayFiles } from "./legacy-day-files";
@@ -17,13 +16,6 @@ interface LegacyEntry {
 }
 
 let run: Promise<void> | null = null;
-
-const LEGACY_DAY_FILE = /^\d{4}-\d{2}-\d{2}\.json$/;
-
-/** The host's glob also lets through names that are no calendar day ("2024-13-01.json"). */
-function isLegacyDayFile(name: string): boolean {
-  return LEGACY_DAY_FILE.test(name) && isDayKey(name.slice(0, 10));
-}
 
 function isLegacyEntry(value: unknown): value is LegacyEntry {
   if (typeof value !== "object" || value === null) return false;
@@ -56,8 +48,7 @@ async function migrate(): Promise<void> {
   const early = takeEarlyLegacyDayFiles(root);
   await ensureDataFoldersOnce(root);
   try {
-    const names = (await early) ?? (await listLegacyDayFileNames(root));
-    const dayFiles = names.filter(isLegacyDayFile);
+    const dayFiles = (await early) ?? (await listLegacyDayFileNames(root));
     for (const name of dayFiles) {
       const path = rootFile(root, ENTRIES_FOLDER, name);
       let text: string;
