@@ -1,4 +1,4 @@
-import { lazy, Suspense, useEffect, useState } from "react";
+import { lazy, Suspense, useEffect, useLayoutEffect, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { useI18n } from "../i18n/use-i18n";
 import { prepareClassMerge } from "../kit/cn";
@@ -52,10 +52,11 @@ export function AppShell() {
   }, []);
 
   // On "/" the dashboard's history read is the longest wait of the start: it goes out once the
-  // frame is up (not before, it would hold up the first paint), and the dashboard's loader
+  // frame is committed (not before, its replies would compete with the frame's code), before
+  // the frame is painted, so the host works while the page paints; the dashboard's loader
   // takes it, in flight or settled. The check of the entries folder goes first, before the
   // loaders' code is imported: its listing makes the host index the folder.
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (window.location.pathname !== "/") return;
     checkEntriesFolderAtStart();
     void Promise.all([import("../store/entry-files"), import("../store/kpi-enrichment")])

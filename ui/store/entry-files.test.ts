@@ -119,13 +119,13 @@ describe("entry queries", () => {
       await store.readNewestEntryDays(1);
       const listings = () =>
         host.callsOf("plugin:fs|read_dir").filter((a) => String(a.path).endsWith("entries"));
-      // The migration of this page life lists everything once; the query only from 28 Feb.
-      expect(listings().map((a) => a.from ?? null)).toEqual([null, "2025-02-28"]);
+      // The query lists only from 28 Feb, beside the migration's one check of everything.
+      expect(listings().map((a) => a.from ?? null)).toEqual(["2025-02-28", null]);
       // Too few days in the window: the whole folder is listed after all.
       expect((await store.readNewestEntryDays(5)).days).toEqual(["2025-02-27", "2025-03-01"]);
       expect(listings().map((a) => a.from ?? null)).toEqual([
-        null,
         "2025-02-28",
+        null,
         "2025-02-20",
         null,
       ]);

@@ -87,9 +87,14 @@ export async function writeEntries(
 }
 
 async function openQuery(fromDay?: string): Promise<{ root: DataRoot; names: string[] }> {
-  await migrateLegacyEntryFiles();
   const root = await currentDataRoot();
+  // Listed beside the page life's one-time checks (old day files, the folders) rather than
+  // after them: the listing stands unless the migration found day files or it failed.
+  const early = listEntryFileNames(root, fromDay).catch(() => null);
+  const migrated = await migrateLegacyEntryFiles();
   await ensureDataFoldersOnce(root);
+  const names = migrated ? null : await early;
+  if (names) return { root, names };
   try {
     return { root, names: await listEntryFileNames(root, fromDay) };
   } catch (error) {
