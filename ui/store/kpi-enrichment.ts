@@ -7,6 +7,7 @@ import {
   type NewestEntryDays,
 } from "./entry-files";
 import { computeTrend, rateKpi, TREND_POINTS, type Rating } from "./kpi-status";
+import { LoadAhead } from "./load-ahead";
 import type { Entry, HistoryPoint, KpiDefinition, KpiStatus, Project } from "./types";
 import { readKpiDefinitions, readProjects } from "./workspace-files";
 
@@ -147,8 +148,19 @@ function enrichAll(kpis: KpiDefinition[], source: HistorySource): Promise<Enrich
   return Promise.all(kpis.map((kpi) => enrichSafelyFrom(kpi, source)));
 }
 
-export async function loadEnrichedKpis(): Promise<EnrichedKpi[]> {
+async function loadEnrichedKpisNow(): Promise<EnrichedKpi[]> {
   return enrichAll(await readKpiDefinitions(), sharedHistories(HISTORY_DAYS));
+}
+
+const enrichedAhead = new LoadAhead<EnrichedKpi[]>();
+
+/** Starts the dashboard's load before the dashboard has mounted; its first load takes it. */
+export function loadEnrichedKpisAhead(): void {
+  enrichedAhead.start(loadEnrichedKpisNow);
+}
+
+export function loadEnrichedKpis(): Promise<EnrichedKpi[]> {
+  return enrichedAhead.take() ?? loadEnrichedKpisNow();
 }
 
 export async function loadProjectKpis(projectId: string): Promise<EnrichedKpi[]> {
