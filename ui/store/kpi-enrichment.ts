@@ -149,7 +149,10 @@ function enrichAll(kpis: KpiDefinition[], source: HistorySource): Promise<Enrich
 }
 
 async function loadEnrichedKpisNow(): Promise<EnrichedKpi[]> {
-  return enrichAll(await readKpiDefinitions(), sharedHistories(HISTORY_DAYS));
+  // The history read goes out beside the definitions' (a failure shows on each KPI).
+  const histories = sharedHistories(HISTORY_DAYS);
+  histories().catch(() => undefined);
+  return enrichAll(await readKpiDefinitions(), histories);
 }
 
 const enrichedAhead = new LoadAhead<EnrichedKpi[]>();
