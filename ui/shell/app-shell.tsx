@@ -61,7 +61,7 @@ export function AppShell() {
     if (window.location.pathname !== "/") return;
     checkEntriesFolderAtStart();
     void import("../store/kpi-enrichment")
-      .then((kpis) => kpis.loadEnrichedKpisAhead())
+      .then((kpis) => kpis.loadDashboardAhead())
       .catch(() => undefined);
   }, []);
 

@@ -277,7 +277,7 @@ describe("the dashboard's load started ahead", () => {
   });
 
   it("is taken by the first load once settled, and only by that one", async () => {
-    store.loadEnrichedKpisAhead();
+    store.loadDashboardAhead();
     await settle();
     const sent = reads();
     expect(sent).toBe(1);
@@ -294,7 +294,7 @@ describe("the dashboard's load started ahead", () => {
     ],
     ["it has waited more than a few seconds", async () => vi.setSystemTime(Date.now() + 6000)],
   ])("is not taken when %s", async (_, meanwhile) => {
-    store.loadEnrichedKpisAhead();
+    store.loadDashboardAhead();
     await settle();
     value(day(2), "k", 2);
     await meanwhile();

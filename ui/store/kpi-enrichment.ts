@@ -156,14 +156,23 @@ async function loadEnrichedKpisNow(): Promise<EnrichedKpi[]> {
 }
 
 const enrichedAhead = new LoadAhead<EnrichedKpi[]>();
+const projectsAhead = new LoadAhead<Project[]>();
 
-/** Starts the dashboard's load before the dashboard has mounted; its first load takes it. */
-export function loadEnrichedKpisAhead(): void {
+/**
+ * Starts the dashboard's loads (its KPIs and the projects that group them) before the
+ * dashboard has mounted; its first loads take them.
+ */
+export function loadDashboardAhead(): void {
   enrichedAhead.start(loadEnrichedKpisNow);
+  projectsAhead.start(readProjects);
 }
 
 export function loadEnrichedKpis(): Promise<EnrichedKpi[]> {
   return enrichedAhead.take() ?? loadEnrichedKpisNow();
+}
+
+export function loadProjects(): Promise<Project[]> {
+  return projectsAhead.take() ?? readProjects();
 }
 
 export async function loadProjectKpis(projectId: string): Promise<EnrichedKpi[]> {
