@@ -1,7 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { buildPeriodPoints, MAX_CHART_DAYS, type ChartKpi } from "./chart-points";
+import { MAX_CHART_DAYS, periodSeries, seriesPoints, type ChartKpi } from "./chart-points";
 
 const label = (day: string) => `${Number(day.slice(8))}/${Number(day.slice(5, 7))}`;
+
+const periodPoints = (kpi: ChartKpi, formatLabel: (day: string) => string) =>
+  seriesPoints(periodSeries(kpi), formatLabel);
 
 function chart(fields: Partial<ChartKpi>): ChartKpi {
   return { target: 310, period: "month", metricKind: "cumulative", history: [], ...fields };
@@ -13,9 +16,9 @@ beforeEach(() => {
 });
 afterEach(() => vi.useRealTimers());
 
-describe("buildPeriodPoints", () => {
+describe("periodSeries", () => {
   it("gives one point per day of the period with the ideal pace and the day's latest value", () => {
-    const points = buildPeriodPoints(
+    const points = periodPoints(
       chart({
         history: [
           { date: "2026-02-28", value: 7 },
@@ -38,9 +41,9 @@ describe("buildPeriodPoints", () => {
   });
 
   it("rounds the ideal to two decimals and keeps the target for a snapshot", () => {
-    const thirds = buildPeriodPoints(chart({ target: 100 }), label);
+    const thirds = periodPoints(chart({ target: 100 }), label);
     expect(thirds[1].ideal).toBe(3.23);
-    const snapshot = buildPeriodPoints(chart({ metricKind: "snapshot", target: 1e300 }), label);
+    const snapshot = periodPoints(chart({ metricKind: "snapshot", target: 1e300 }), label);
     expect(snapshot.every((p) => p.ideal === 1e300)).toBe(true);
   });
 
@@ -56,11 +59,11 @@ describe("buildPeriodPoints", () => {
     ],
     ["a target beyond reckoning", { target: Infinity }],
   ])("draws nothing for %s", (_, fields) => {
-    expect(buildPeriodPoints(chart(fields), label)).toEqual([]);
+    expect(periodPoints(chart(fields), label)).toEqual([]);
   });
 
   it("shows the stretch around today of a custom period spanning millennia", () => {
-    const points = buildPeriodPoints(
+    const points = periodPoints(
       chart({ period: "custom", periodStart: "0001-01-01", periodEnd: "9999-12-31" }),
       label,
     );
