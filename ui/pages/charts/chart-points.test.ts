@@ -25,6 +25,8 @@ describe("periodSeries", () => {
           { date: "2026-03-02", value: 20 },
           { date: "2026-03-02T18:00", value: 25 },
           { date: "2026-03-03", value: NaN },
+          // Not a day key: never a day's value, though the platform would read it as one.
+          { date: "2026-3-04", value: 99 },
         ],
       }),
       label,
@@ -36,6 +38,7 @@ describe("periodSeries", () => {
       { date: "2026-03-02", label: "2/3", value: 25, ideal: 10 },
       { date: "2026-03-03", label: "3/3", value: null, ideal: 20 },
     ]);
+    expect(points[3]).toMatchObject({ date: "2026-03-04", value: null });
     expect(points[30]).toMatchObject({ date: "2026-03-31", ideal: 300 });
     expect(points.filter((p) => p.date === "2026-03-29")).toHaveLength(1);
   });
