@@ -1,4 +1,4 @@
-// The dashboard cards' computations (figures, period points, sparkline geometry, dots) over
+// The dashboard cards' computations (figures, the period's days, sparkline geometry, dots) over
 // the generated workspace's 100 KPIs with 90 days of history, in the system's JavaScriptCore,
 // each run in a fresh engine: the first pass has cold code, as the dashboard's first render.
 // The floor, in the same runs, is the later passes (warm code).
