@@ -7,9 +7,12 @@ import {
 } from "react";
 import { Navigate, Route, Routes } from "react-router";
 import { PageSkeleton } from "../kit/page-skeleton";
+import { DashboardPage } from "../pages/dashboard/dashboard-page";
 
-// Each page is loaded on its first visit, so the first paint of "/" carries only the frame
-// and the dashboard; the chart library comes with the pages that draw charts.
+// The dashboard, the start page, comes with the frame: behind a fallback its reveal would wait
+// (React holds back content that replaces a fallback for a moment after the fallback showed),
+// and a start would wait for its chunk besides. Every other page is loaded on its first
+// visit; the chart library comes with the pages that draw charts.
 
 type Skeleton = "grid" | "detail" | "list";
 
@@ -19,7 +22,6 @@ function page<K extends string>(load: () => Promise<Record<K, ComponentType>>, n
   return lazy(async () => ({ default: (await load())[name] as ComponentType }));
 }
 
-const DashboardPage = page(() => import("../pages/dashboard/dashboard-page"), "DashboardPage");
 const ProjectsPage = page(() => import("../pages/projects/projects-page"), "ProjectsPage");
 const ProjectDetailPage = page(
   () => import("../pages/projects/project-detail-page"),
@@ -42,7 +44,7 @@ function Lazy({ skeleton, children }: { skeleton: Skeleton; children: ReactNode 
 
 /** The route table. No catch-all: an unknown path leaves the page area empty. */
 export function AppRoutes() {
-  const at = (skeleton: Skeleton, Page: LazyPage) => (
+  const at = (skeleton: Skeleton, Page: ComponentType) => (
     <Lazy skeleton={skeleton}>
       <Page />
     </Lazy>

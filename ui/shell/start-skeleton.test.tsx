@@ -18,11 +18,10 @@ vi.mock("../kit/cn", async (original) => {
 });
 vi.mock("../automation/scheduler/scheduler", () => ({ startScheduler: vi.fn() }));
 vi.mock("./crash-reporting", () => ({ initCrashReporting: vi.fn(async () => {}) }));
-// At start the dashboard's code is still loading when the frame first renders.
-vi.mock("../pages/dashboard/dashboard-page", () => ({
-  DashboardPage() {
-    throw new Promise(() => {});
-  },
+// At start the dashboard's data is still loading when the frame first renders.
+vi.mock("../store/kpi-enrichment", async (original) => ({
+  ...(await original<typeof import("../store/kpi-enrichment")>()),
+  loadEnrichedKpis: () => new Promise(() => {}),
 }));
 
 import { cn } from "../kit/cn";

@@ -62,8 +62,8 @@ async function ensureFolders(): Promise<void> {
 const historiesOfRead = new WeakMap<NewestEntryDays, Histories>();
 
 async function readHistories(n: number): Promise<Histories> {
-  await ensureFolders();
-  const read = await readNewestEntryDays(n);
+  // The folder test goes beside the read: the read lists a missing folder as empty.
+  const [, read] = await Promise.all([ensureFolders(), readNewestEntryDays(n)]);
   let histories = historiesOfRead.get(read);
   if (!histories) {
     histories = historiesOf(read);
