@@ -90,6 +90,18 @@ measure() {
   ' "$1" "$home" "$3"
 }
 
+if [ "$workspace" = 1 ]; then
+  # A returning user's start: the host remembers the large folders the last run listed and
+  # reads them in while the web process starts. One start first, whose memory of them the
+  # measured starts get (a build that keeps none gets none).
+  measure "$bin" "$template" "$cards" >/dev/null
+  listed=.cache/com.harbenquistol.zelvanor/listed-folders.json
+  if [ -f "$home/$listed" ]; then
+    mkdir -p "$(dirname "$template/$listed")"
+    cp "$home/$listed" "$template/$listed"
+  fi
+fi
+
 app_results=()
 bare_results=()
 for i in $(seq 1 "$runs"); do

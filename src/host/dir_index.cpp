@@ -140,25 +140,45 @@ DirIndex::~DirIndex() {
   if (stop_ >= 0) close(stop_);
 }
 
-std::vector<DirEntry> DirIndex::list(int dir, std::string_view from, const char* match) {
-  struct stat st;
-  if (!watcher_.joinable() || fstat(dir, &st) != 0) return list_folder(dir, from, match);
-  Key key{st.st_dev, st.st_ino};
+std::vector<DirEntry> DirIndex::list(int dir, std::string_view from, const char* match,
+                                     size_t* kept_names) {
+  if (kept_names) *kept_names = 0;
   std::lock_guard lock(mutex_);
+  Folder* folder = kept(dir);
+  if (!folder) return list_folder(dir, from, match);
+  if (kept_names) *kept_names = folder->names.size();
+  std::vector<DirEntry> out;
+  NameMatch matches(match);
+  folder->names.each_from(from, [&](std::string_view name, unsigned char type) {
+    if (matches.keeps(name)) out.push_back({std::string(name), type});
+  });
+  return out;
+}
+
+size_t DirIndex::keep(int dir) {
+  std::lock_guard lock(mutex_);
+  Folder* folder = kept(dir);
+  return folder ? folder->names.size() : 0;
+}
+
+DirIndex::Folder* DirIndex::kept(int dir) {
+  struct stat st;
+  if (!watcher_.joinable() || fstat(dir, &st) != 0) return nullptr;
+  Key key{st.st_dev, st.st_ino};
   auto it = folders_.find(key);
   if (it == folders_.end()) {
     auto folder = std::make_unique<Folder>();
     folder->fd = Fd(fcntl(dir, F_DUPFD_CLOEXEC, 0));
-    if (!folder->fd) return list_folder(dir, from, match);
+    if (!folder->fd) return nullptr;
     // Watched before it is read, so a change made meanwhile is seen afterwards.
     std::string self = "/proc/self/fd/" + std::to_string(folder->fd.get());
     folder->watch = inotify_add_watch(inotify_, self.c_str(), kWatchMask);
-    if (folder->watch < 0) return list_folder(dir, from, match);
+    if (folder->watch < 0) return nullptr;
     if (!read_folder(dir, [&](std::string_view name, unsigned char type) {
           folder->names.append(name, type);
         })) {
       inotify_rm_watch(inotify_, folder->watch);
-      return list_folder(dir, from, match);
+      return nullptr;
     }
     if (folders_.size() >= max_folders_) {
       auto oldest = std::min_element(folders_.begin(), folders_.end(), [](auto& a, auto& b) {
@@ -173,14 +193,8 @@ std::vector<DirEntry> DirIndex::list(int dir, std::string_view from, const char*
     it = folders_.emplace(key, std::move(folder)).first;
     count_ = folders_.size();
   }
-  Folder& folder = *it->second;
-  folder.used = ++clock_;
-  std::vector<DirEntry> out;
-  NameMatch matches(match);
-  folder.names.each_from(from, [&](std::string_view name, unsigned char type) {
-    if (matches.keeps(name)) out.push_back({std::string(name), type});
-  });
-  return out;
+  it->second->used = ++clock_;
+  return it->second.get();
 }
 
 void DirIndex::note(int dir, const std::string& name) {

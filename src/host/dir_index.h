@@ -38,14 +38,22 @@ class DirIndex {
   DirIndex(const DirIndex&) = delete;
   DirIndex& operator=(const DirIndex&) = delete;
 
-  // The listing of the open folder `dir` from `from` on, of the names `match` keeps.
-  std::vector<DirEntry> list(int dir, std::string_view from, const char* match = nullptr);
+  // The listing of the open folder `dir` from `from` on, of the names `match` keeps;
+  // `kept_names`, where given, is set to how many names the folder holds if it is kept, else 0.
+  std::vector<DirEntry> list(int dir, std::string_view from, const char* match = nullptr,
+                             size_t* kept_names = nullptr);
+  // Reads the open folder `dir` into the index now, as its first listing would (a start can
+  // do this before the page asks); how many names it holds, 0 when it cannot be kept.
+  size_t keep(int dir);
   // `name` in the open folder `dir` was just created, replaced, renamed or removed.
   void note(int dir, const std::string& name);
 
  private:
   struct Folder;
   using Key = std::pair<dev_t, ino_t>;
+  // The folder's kept listing, read in now if it is new; null when it cannot be kept. Under
+  // the lock.
+  Folder* kept(int dir);
   void watch_loop();
   void drop(const Key& key);
   void refresh(Folder& folder, const std::string& name);

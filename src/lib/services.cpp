@@ -83,14 +83,6 @@ void register_services(host::AppBuilder& builder) {
   builder
       .service([shared](host::HostContext& ctx) {
         shared->set_up(ctx);
-        return std::make_unique<host::FileService>(shared->scope, shared->folders, *ctx.executor);
-      })
-      .service([shared](host::HostContext& ctx) {
-        shared->set_up(ctx);
-        return std::make_unique<host::PathService>(shared->folders);
-      })
-      .service([shared](host::HostContext& ctx) {
-        shared->set_up(ctx);
         // Kept outside the app-data tree: inside the file-access scope the page could write
         // itself grants for the next start.
         return std::make_unique<host::PersistedScopeService>(
@@ -98,6 +90,18 @@ void register_services(host::AppBuilder& builder) {
             std::string(g_get_user_state_dir()) + "/" + ctx.manifest->identity.identifier +
                 "/persisted-scope.json",
             *ctx.executor);
+      })
+      .service([shared](host::HostContext& ctx) {
+        shared->set_up(ctx);
+        // After the picks are restored: the folders read in at start may be picked ones.
+        return std::make_unique<host::FileService>(shared->scope, shared->folders, *ctx.executor,
+                                                   std::string(g_get_user_cache_dir()) + "/" +
+                                                       ctx.manifest->identity.identifier +
+                                                       "/listed-folders.json");
+      })
+      .service([shared](host::HostContext& ctx) {
+        shared->set_up(ctx);
+        return std::make_unique<host::PathService>(shared->folders);
       })
       .service([](host::HostContext& ctx) {
         return std::make_unique<host::OpenerService>(ctx, ctx.manifest->services.shell_open);

@@ -1,4 +1,4 @@
-import { lazy, Suspense, useEffect, useState } from "react";
+import { lazy, Suspense, useEffect, useLayoutEffect, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { useI18n } from "../i18n/use-i18n";
 import { prepareClassMerge } from "../kit/cn";
@@ -51,15 +51,17 @@ export function AppShell() {
     return () => clearTimeout(timer);
   }, []);
 
-  // On "/" the dashboard's history read is the longest wait of the start: it goes out once the
-  // frame is up (not before, it would hold up the first paint), and the dashboard's loader
-  // takes it, in flight or settled. The check of the entries folder goes first, before the
-  // loaders' code is imported: its listing makes the host index the folder.
-  useEffect(() => {
+  // On "/" the dashboard's load (its history read is the longest wait of the start) goes out
+  // once the frame is committed (not before: its replies would compete with the frame's code)
+  // and before it is painted, so the host works while the page paints and the dashboard's
+  // code loads; the dashboard takes it, in flight or settled. The check of the entries folder
+  // goes first, before the loaders' code is imported: its listing makes the host index the
+  // folder if the start has not already.
+  useLayoutEffect(() => {
     if (window.location.pathname !== "/") return;
     checkEntriesFolderAtStart();
-    void Promise.all([import("../store/entry-files"), import("../store/kpi-enrichment")])
-      .then(([files, kpis]) => files.readNewestEntryDaysAhead(kpis.HISTORY_DAYS))
+    void import("../store/kpi-enrichment")
+      .then((kpis) => kpis.loadDashboardAhead())
       .catch(() => undefined);
   }, []);
 

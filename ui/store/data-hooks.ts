@@ -6,13 +6,14 @@ import {
   loadKpiDefinitions,
   loadLatestKpis,
   loadProjectKpis,
+  loadProjects,
   loadProjectSummaries,
   readKpiEntriesForDate,
   statusTimeline,
   type KpiWithTimeline,
 } from "./kpi-enrichment";
 import { useAsyncData } from "./use-async-data";
-import { readAlerts, readFetchLog, readProjects, readReminderSettings } from "./workspace-files";
+import { readAlerts, readFetchLog, readReminderSettings } from "./workspace-files";
 
 // The pages' data loaders. Their arguments (a route's id, the day taken at mount) are fixed
 // for the page's life; a new route mounts the page afresh.
@@ -26,7 +27,7 @@ export const useProjectKpis = (projectId: string) => useAsyncData(() => loadProj
 
 export const useProjectSummaries = () => useAsyncData(loadProjectSummaries);
 
-export const useProjects = () => useAsyncData(readProjects);
+export const useProjects = () => useAsyncData(loadProjects);
 
 export const useKpiDefinitions = () => useAsyncData(loadKpiDefinitions);
 

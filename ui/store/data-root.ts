@@ -60,6 +60,8 @@ async function ensureFolder(root: DataRoot, path: string): Promise<void> {
 /** Creates the root and its entries folder when missing; failures propagate. */
 export async function ensureDataFolders(root?: DataRoot): Promise<void> {
   const target = root ?? (await currentDataRoot());
+  // The usual case in one call: an entries folder means its parent is there too.
+  if (await exists(rootFile(target, ENTRIES_FOLDER), target.fs)) return;
   await ensureFolder(target, target.path);
   await ensureFolder(target, rootFile(target, ENTRIES_FOLDER));
 }

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { settle, type FakeHost } from "../testing/fake-host";
+import type { FakeHost } from "../testing/fake-host";
 import { freshPage } from "../testing/fresh-page";
 import type { Entry } from "./types";
 
@@ -119,13 +119,13 @@ describe("entry queries", () => {
       await store.readNewestEntryDays(1);
       const listings = () =>
         host.callsOf("plugin:fs|read_dir").filter((a) => String(a.path).endsWith("entries"));
-      // The migration of this page life lists everything once; the query only from 28 Feb.
-      expect(listings().map((a) => a.from ?? null)).toEqual([null, "2025-02-28"]);
+      // The query lists only from 28 Feb, beside the migration's one check of everything.
+      expect(listings().map((a) => a.from ?? null)).toEqual(["2025-02-28", null]);
       // Too few days in the window: the whole folder is listed after all.
       expect((await store.readNewestEntryDays(5)).days).toEqual(["2025-02-27", "2025-03-01"]);
       expect(listings().map((a) => a.from ?? null)).toEqual([
-        null,
         "2025-02-28",
+        null,
         "2025-02-20",
         null,
       ]);
@@ -312,44 +312,5 @@ describe("loads running while a value is written", () => {
       store.pickLatestPerKpi((await load).byDay.get("2025-03-01") ?? []).map((e) => e.value);
     expect(await values(before)).toEqual([1]);
     expect(await values(after)).toEqual([2]);
-  });
-});
-
-describe("the dashboard's read started ahead", () => {
-  const reads = () => host.callsOf("plugin:fs|read_text_files").length;
-
-  beforeEach(() => seed("2025-03-01_k_1_1.json", entry("k", 1, at("09:00"))));
-
-  it("is taken by the first read of its days once settled, and only by that one", async () => {
-    store.readNewestEntryDaysAhead(2);
-    await settle();
-    const sent = reads();
-    expect(sent).toBe(1);
-    expect((await store.readNewestEntryDays(2)).days).toEqual(["2025-03-01"]);
-    expect(reads()).toBe(sent);
-    await store.readNewestEntryDays(2);
-    expect(reads()).toBe(sent + 1);
-  });
-
-  it.each<[string, number, () => Promise<unknown>]>([
-    ["other days are asked for", 3, async () => undefined],
-    [
-      "a write has finished since",
-      2,
-      () => store.writeEntry("2025-03-01", entry("k", 2, at("10:00"))),
-    ],
-    ["it has waited more than a few seconds", 2, async () => vi.setSystemTime(Date.now() + 6000)],
-  ])("is not taken when %s", async (_, count, meanwhile) => {
-    vi.useFakeTimers({ toFake: ["Date"] });
-    try {
-      store.readNewestEntryDaysAhead(2);
-      await settle();
-      await meanwhile();
-      const sent = reads();
-      await store.readNewestEntryDays(count);
-      expect(reads()).toBe(sent + 1);
-    } finally {
-      vi.useRealTimers();
-    }
   });
 });

@@ -20,7 +20,7 @@ import { errorText, parseJson, toJsonText, writeNewJsonFile } from "./json-file"
 import { migrateLegacyEntryFiles } from "./legacy-entries";
 import { SharedReads } from "./shared-reads";
 import type { Entry, HistoryPoint } from "./types";
-import { noteWriteFinished, writeGeneration } from "./write-generation";
+import { noteWriteFinished } from "./write-generation";
 
 // One file per recorded value; files are write-once. Different ids can share a name part,
 // so a selection by name is always confirmed by the `kpiId` inside. Each query lists the
@@ -87,9 +87,14 @@ export async function writeEntries(
 }
 
 async function openQuery(fromDay?: string): Promise<{ root: DataRoot; names: string[] }> {
-  await migrateLegacyEntryFiles();
   const root = await currentDataRoot();
+  // Listed beside the page life's one-time checks (old day files, the folders) rather than
+  // after them: the listing stands unless the migration found day files or it failed.
+  const early = listEntryFileNames(root, fromDay).catch(() => null);
+  const migrated = await migrateLegacyEntryFiles();
   await ensureDataFoldersOnce(root);
+  const names = migrated ? null : await early;
+  if (names) return { root, names };
   try {
     return { root, names: await listEntryFileNames(root, fromDay) };
   } catch (error) {
@@ -187,10 +192,8 @@ export async function readEntriesForDates(days?: Iterable<string>): Promise<Map<
  * oldest first), from a single listing of the folder. Empty when the listing fails.
  */
 export function readNewestEntryDays(count: number): Promise<NewestEntryDays> {
-  // The dashboard's loaders ask for the same days at the same moment and share one read
-  // (only a read started ahead is kept once it has settled).
-  const early = takeReadAhead(count, writeGeneration());
-  return early ?? newestReads.read(count, () => readNewestEntryDaysNow(count));
+  // The dashboard's loaders ask for the same days at the same moment and share one read.
+  return newestReads.read(count, () => readNewestEntryDaysNow(count));
 }
 
 export interface NewestEntryDays {
@@ -199,39 +202,6 @@ export interface NewestEntryDays {
 }
 
 const newestReads = new SharedReads<number, NewestEntryDays>();
-
-// How long a settled read started ahead waits for its reader.
-const READ_AHEAD_KEPT_MS = 5000;
-
-let readAhead: {
-  count: number;
-  generation: number;
-  read: Promise<NewestEntryDays>;
-  settledAt?: number;
-} | null = null;
-
-/**
- * Starts the read of the newest `count` days before the loader that needs it has loaded (the
- * dashboard's, at the start). That loader's first read takes it, also once it has settled,
- * unless a write has finished since or it has waited longer than a few seconds.
- */
-export function readNewestEntryDaysAhead(count: number): void {
-  const ahead = { count, generation: writeGeneration(), read: readNewestEntryDays(count) };
-  readAhead = ahead;
-  const settle = () => {
-    if (readAhead === ahead) readAhead = { ...ahead, settledAt: Date.now() };
-  };
-  ahead.read.then(settle, settle);
-}
-
-/** The read started ahead for these days, handed out once, if it may still be shared. */
-function takeReadAhead(count: number, generation: number): Promise<NewestEntryDays> | null {
-  const ahead = readAhead;
-  if (!ahead || ahead.count !== count) return null;
-  readAhead = null;
-  const waited = ahead.settledAt === undefined ? 0 : Date.now() - ahead.settledAt;
-  return ahead.generation === generation && waited <= READ_AHEAD_KEPT_MS ? ahead.read : null;
-}
 
 /**
  * The newest `count` days that have entry files, ascending, with their names. Most workspaces

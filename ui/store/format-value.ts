@@ -43,6 +43,19 @@ export function formatValue(value: number, unit?: string | null): string {
   return numberFormat(activeLocale(), min, max).format(value);
 }
 
+const dayMonthFormats = new Map<string, Intl.DateTimeFormat>();
+
+// Made once per language: a date format takes about a millisecond to make, and a dashboard
+// shows the suffix on every card of a custom period.
+function dayMonthFormat(locale: string): Intl.DateTimeFormat {
+  let format = dayMonthFormats.get(locale);
+  if (!format) {
+    format = new Intl.DateTimeFormat(locale, { day: "numeric", month: "short" });
+    dayMonthFormats.set(locale, format);
+  }
+  return format;
+}
+
 export function formatPeriodSuffix(
   period: KpiPeriod | string | null = "year",
   periodStart?: string | null,
@@ -51,7 +64,7 @@ export function formatPeriodSuffix(
   if (period === "month") return i18n.t("kpi:periodSuffix.month");
   if (period === "quarter") return i18n.t("kpi:periodSuffix.quarter");
   if (period === "custom" && periodStart && periodEnd) {
-    const format = new Intl.DateTimeFormat(activeLocale(), { day: "numeric", month: "short" });
+    const format = dayMonthFormat(activeLocale());
     // A hand-edited date that reads as no day is shown as written rather than thrown on.
     const day = (text: string) => {
       const date = parseLocalDate(text);

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { FakeHost } from "../testing/fake-host";
+import { settle, type FakeHost } from "../testing/fake-host";
 import { freshPage } from "../testing/fresh-page";
 import { kpi, project, writeValue } from "../testing/workspace-fixtures";
 import type { EnrichedKpi } from "./kpi-enrichment";
@@ -264,5 +264,40 @@ describe("statusTimeline", () => {
       { date: day(2), status: "at-risk", value: 95 },
       { date: day(4), status: "on-track", value: 100 },
     ]);
+  });
+});
+
+describe("the dashboard's load started ahead", () => {
+  const reads = () => host.callsOf("plugin:fs|read_text_files").length;
+  const current = async () => (await store.loadEnrichedKpis()).map((k) => k.currentValue);
+
+  beforeEach(() => {
+    host.writeJson("zelvanor/kpi-definitions.json", [kpi("k")]);
+    value(day(1), "k", 1);
+  });
+
+  it("is taken by the first load once settled, and only by that one", async () => {
+    store.loadDashboardAhead();
+    await settle();
+    const sent = reads();
+    expect(sent).toBe(1);
+    expect(await current()).toEqual([1]);
+    expect(reads()).toBe(sent);
+    await current();
+    expect(reads()).toBe(sent + 1);
+  });
+
+  it.each<[string, () => Promise<unknown>]>([
+    [
+      "a write has finished since",
+      async () => (await import("./write-generation")).noteWriteFinished(),
+    ],
+    ["it has waited more than a few seconds", async () => vi.setSystemTime(Date.now() + 6000)],
+  ])("is not taken when %s", async (_, meanwhile) => {
+    store.loadDashboardAhead();
+    await settle();
+    value(day(2), "k", 2);
+    await meanwhile();
+    expect(await current()).toEqual([2]);
   });
 });

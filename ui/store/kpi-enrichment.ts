@@ -7,6 +7,7 @@ import {
   type NewestEntryDays,
 } from "./entry-files";
 import { computeTrend, rateKpi, TREND_POINTS, type Rating } from "./kpi-status";
+import { LoadAhead } from "./load-ahead";
 import type { Entry, HistoryPoint, KpiDefinition, KpiStatus, Project } from "./types";
 import { readKpiDefinitions, readProjects } from "./workspace-files";
 
@@ -147,8 +148,31 @@ function enrichAll(kpis: KpiDefinition[], source: HistorySource): Promise<Enrich
   return Promise.all(kpis.map((kpi) => enrichSafelyFrom(kpi, source)));
 }
 
-export async function loadEnrichedKpis(): Promise<EnrichedKpi[]> {
-  return enrichAll(await readKpiDefinitions(), sharedHistories(HISTORY_DAYS));
+async function loadEnrichedKpisNow(): Promise<EnrichedKpi[]> {
+  // The history read goes out beside the definitions' (a failure shows on each KPI).
+  const histories = sharedHistories(HISTORY_DAYS);
+  histories().catch(() => undefined);
+  return enrichAll(await readKpiDefinitions(), histories);
+}
+
+const enrichedAhead = new LoadAhead<EnrichedKpi[]>();
+const projectsAhead = new LoadAhead<Project[]>();
+
+/**
+ * Starts the dashboard's loads (its KPIs and the projects that group them) before the
+ * dashboard has mounted; its first loads take them.
+ */
+export function loadDashboardAhead(): void {
+  enrichedAhead.start(loadEnrichedKpisNow);
+  projectsAhead.start(readProjects);
+}
+
+export function loadEnrichedKpis(): Promise<EnrichedKpi[]> {
+  return enrichedAhead.take() ?? loadEnrichedKpisNow();
+}
+
+export function loadProjects(): Promise<Project[]> {
+  return projectsAhead.take() ?? readProjects();
 }
 
 export async function loadProjectKpis(projectId: string): Promise<EnrichedKpi[]> {

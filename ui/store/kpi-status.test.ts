@@ -90,6 +90,11 @@ describe("computeDelta", () => {
     // 29 March is a clock change: still exactly 7 calendar days.
     ["across a time change", points(["2026-03-22", 4], ["2026-03-29", 6]), 4],
     ["across a year", points(["2025-12-28", 4], ["2026-01-02", 5], ["2026-01-04", 6]), 4],
+    [
+      "days before a missing one",
+      points(["2026-04-29", 3], ["2026-04-30", 4], ["2026-05-02", 5], ["2026-05-08", 6]),
+      4,
+    ],
   ])("with points of the %s takes the reference value %s", (_, history, reference) => {
     const delta = computeDelta(history, 7, "up");
     if (reference === null) expect(delta).toBeNull();

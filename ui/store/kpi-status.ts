@@ -80,10 +80,11 @@ export function computeDelta(
   if (history.length < 2) return null;
   const last = history[history.length - 1];
   const lastDay = dayNumberOfText(last.date);
+  // Oldest first: looking back from the newest point reads only the last week's dates (a
+  // dashboard does this for each of its cards).
   let reference: HistoryPoint | null = null;
-  for (const point of history) {
-    if (!(lastDay - dayNumberOfText(point.date) >= days)) break;
-    reference = point;
+  for (let i = history.length - 1; i >= 0 && reference === null; i -= 1) {
+    if (lastDay - dayNumberOfText(history[i].date) >= days) reference = history[i];
   }
   if (!reference || reference === last) return null;
   const delta = last.value - reference.value;

@@ -15,7 +15,7 @@ interface LegacyEntry {
   createdAt?: unknown;
 }
 
-let run: Promise<void> | null = null;
+let run: Promise<boolean> | null = null;
 
 function isLegacyEntry(value: unknown): value is LegacyEntry {
   if (typeof value !== "object" || value === null) return false;
@@ -42,13 +42,15 @@ function targetNames(day: string, entries: LegacyEntry[]): string[] {
   });
 }
 
-async function migrate(): Promise<void> {
+/** Whether the folder held day files (and so may have changed). */
+async function migrate(): Promise<boolean> {
   const root = await currentDataRoot();
   // The start's early check is usually back by now; the folders are tested meanwhile.
   const early = takeEarlyLegacyDayFiles(root);
   await ensureDataFoldersOnce(root);
   try {
     const dayFiles = (await early) ?? (await listLegacyDayFileNames(root));
+    if (dayFiles.length === 0) return false;
     for (const name of dayFiles) {
       const path = rootFile(root, ENTRIES_FOLDER, name);
       let text: string;
@@ -75,10 +77,14 @@ async function migrate(): Promise<void> {
   } catch {
     // Stops here; files written so far stay and the next page life carries on.
   }
+  return true;
 }
 
-/** Runs once per page life; every caller waits for that one run. */
-export function migrateLegacyEntryFiles(): Promise<void> {
+/**
+ * Runs once per page life; every caller waits for that one run. True when the entries folder
+ * held day files of older versions, so that a listing taken meanwhile may be out of date.
+ */
+export function migrateLegacyEntryFiles(): Promise<boolean> {
   run ??= migrate();
   return run;
 }

@@ -16,6 +16,7 @@
 #include "host/json_text.h"
 #include "host/os_error.h"
 #include "host/parallel_for.h"
+#include "host/services/listed_folders.h"
 #include "host/services/temp_names.h"
 #include "host/utf8.h"
 
@@ -148,6 +149,13 @@ FileOps::Parent FileOps::open_parent(const char* op, Target& t, int flags) {
   int fd = open_beneath(root, folder, flags | O_DIRECTORY);
   if (fd < 0) fail_errno(op, t.shown, errno);
   return {Fd(fd), std::string(name)};
+}
+
+Fd FileOps::open_folder(const char* op, Target& t) {
+  int root = root_fd(op, t, false);
+  Fd fd(open_beneath(root, t.anchor.rel, O_RDONLY | O_DIRECTORY));
+  if (!fd) fail_errno(op, t.shown, errno);
+  return fd;
 }
 
 bool FileOps::exists(const std::string& path) {
@@ -394,12 +402,12 @@ void FileOps::remove(const std::string& path, bool recursive) {
 std::string FileOps::read_dir(const std::string& path, const std::string& from, const char* match,
                               bool names_only) {
   Target t = locate("read_dir", path, Access::read);
-  int root = root_fd("read_dir", t, false);
-  Fd fd(open_beneath(root, t.anchor.rel, O_RDONLY | O_DIRECTORY));
-  if (!fd) fail_errno("read_dir", t.shown, errno);
+  Fd fd = open_folder("read_dir", t);
   std::vector<DirEntry> entries;
   if (index_) {
-    entries = index_->list(fd.get(), from, match);
+    size_t kept = 0;
+    entries = index_->list(fd.get(), from, match, listed_ ? &kept : nullptr);
+    if (listed_ && kept > 0) listed_->note(normalize_path(t.shown).value_or(t.shown), kept);
   } else {
     entries = list_folder(fd.get(), from, match);
   }
@@ -422,6 +430,12 @@ std::string FileOps::read_dir(const std::string& path, const std::string& from, 
   }
   out += ']';
   return out;
+}
+
+void FileOps::keep_listing(const std::string& path) {
+  if (!index_) return;
+  Target t = locate("read_dir", path, Access::read);
+  index_->keep(open_folder("read_dir", t).get());
 }
 
 size_t FileOps::remove_stale_temps(const std::string& path) {

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "host/beneath.h"
 #include "host/call.h"
 #include "host/file_scope.h"
 
 namespace zelvanor::host {
 
 class DirIndex;
+class ListedFolders;
 
 struct FsError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -31,8 +33,10 @@ struct TextFile {
 // One per call; `base` is the folder relative paths count from, or null.
 class FileOps {
  public:
-  FileOps(const FileScope& scope, const std::string* base, DirIndex* index = nullptr)
-      : scope_(scope), base_(base), index_(index) {}
+  // `listed`, where given, hears of every large folder listed through the index.
+  FileOps(const FileScope& scope, const std::string* base, DirIndex* index = nullptr,
+          ListedFolders* listed = nullptr)
+      : scope_(scope), base_(base), index_(index), listed_(listed) {}
 
   bool exists(const std::string& path);
   void mkdir(const std::string& path, bool recursive);
@@ -50,6 +54,8 @@ class FileOps {
   // fnmatch pattern, or null) those it matches; `names_only` answers plain names.
   std::string read_dir(const std::string& path, const std::string& from, const char* match,
                        bool names_only);
+  // Reads the folder into the index, as its first listing would; nothing without an index.
+  void keep_listing(const std::string& path);
   // Leftover temporary files older than an hour in that one folder; how many went.
   size_t remove_stale_temps(const std::string& path);
 
@@ -64,11 +70,13 @@ class FileOps {
   // The granted folder's descriptor, checked once per call.
   int root_fd(const char* op, Target& t, bool create);
   Parent open_parent(const char* op, Target& t, int flags);
+  Fd open_folder(const char* op, Target& t);
   void write_one(const char* op, Target& t, const std::string& contents, bool atomic);
 
   const FileScope& scope_;
   const std::string* base_;
   DirIndex* index_;
+  ListedFolders* listed_;
   std::mutex checked_mutex_;
   std::vector<size_t> checked_;
   std::atomic<uint64_t> checked_bits_{0};  // the same, for the first 64 grants

@@ -53,6 +53,25 @@ const std::string* base_folder(const ShellFolders& folders, std::string_view nam
   return nullptr;
 }
 
+FileService::FileService(std::shared_ptr<const FileScope> scope, ShellFolders folders,
+                         Executor& executor, const std::string& listed_file)
+    : scope_(std::move(scope)),
+      folders_(std::move(folders)),
+      executor_(executor),
+      index_(std::make_shared<DirIndex>()) {
+  if (listed_file.empty()) return;
+  listed_ = std::make_shared<ListedFolders>(listed_file);
+  for (const auto& path : listed_->at_start()) {
+    executor_.spawn([scope = scope_, index = index_, path] {
+      try {
+        FileOps(*scope, nullptr, index.get()).keep_listing(path);
+      } catch (const std::exception&) {
+        // Gone or no longer granted: the page's own listing says so if it asks.
+      }
+    });
+  }
+}
+
 void FileService::handle(std::string_view op_view, Call& call) {
   using namespace service_args;
   std::string op(op_view);
@@ -114,10 +133,10 @@ void FileService::handle(std::string_view op_view, Call& call) {
   // done, what they freed goes back to the system instead of staying in malloc's arenas.
   bool large = op == "read_text_files" || op == "write_text_files" || op == "read_dir";
   in_flight_->fetch_add(1);
-  executor_.spawn([scope = scope_, index = index_, in_flight = in_flight_, large, base,
-                   work = std::move(work), responder = call.responder] {
+  executor_.spawn([scope = scope_, index = index_, listed = listed_, in_flight = in_flight_, large,
+                   base, work = std::move(work), responder = call.responder] {
     try {
-      FileOps ops(*scope, base, index.get());
+      FileOps ops(*scope, base, index.get(), listed.get());
       responder->resolve_json_text(work(ops));
     } catch (const std::exception& e) {
       responder->reject(e.what());

@@ -5,6 +5,7 @@
 #include "host/dir_index.h"
 #include "host/file_scope.h"
 #include "host/service.h"
+#include "host/services/listed_folders.h"
 #include "host/shell_folders.h"
 
 namespace zelvanor::host {
@@ -12,13 +13,12 @@ namespace zelvanor::host {
 // "plugin:fs|OP": the page's file access, limited to the file-access scope. Paths are
 // relative to `baseDir` ("AppData", "Home", "Resource") when it is given, else absolute.
 // Every operation runs on the worker pool. Writes are flushed to disk before they answer.
+// With `listed_file` the large folders listed in a run are remembered there, and the next
+// start reads them into the index on the worker pool before the page asks (ListedFolders).
 class FileService final : public Service {
  public:
-  FileService(std::shared_ptr<const FileScope> scope, ShellFolders folders, Executor& executor)
-      : scope_(std::move(scope)),
-        folders_(std::move(folders)),
-        executor_(executor),
-        index_(std::make_shared<DirIndex>()) {}
+  FileService(std::shared_ptr<const FileScope> scope, ShellFolders folders, Executor& executor,
+              const std::string& listed_file = {});
   std::string_view name() const override { return "fs"; }
   void handle(std::string_view op, Call& call) override;
 
@@ -27,6 +27,7 @@ class FileService final : public Service {
   ShellFolders folders_;
   Executor& executor_;
   std::shared_ptr<DirIndex> index_;
+  std::shared_ptr<ListedFolders> listed_;
   std::shared_ptr<std::atomic<int>> in_flight_ = std::make_shared<std::atomic<int>>(0);
 };
 

@@ -317,6 +317,7 @@ TEST_F(FileServiceTest, EveryRefusalHasTheSameText) {
          return Json{{"path", p}};
        }},
   };
+  DirIndex index;
   for (bool kernel_walk : {true, false}) {
     use_openat2(kernel_walk);
     for (const auto& path : paths) {
@@ -336,6 +337,15 @@ TEST_F(FileServiceTest, EveryRefusalHasTheSameText) {
       Json reads{{"paths", {path.arg}}};
       if (path.base_dir) reads["baseDir"] = *path.base_dir;
       EXPECT_EQ(ok("read_text_files", reads), Json::parse("[null]")) << path.arg;
+      // The folders read in at start go through the same scope.
+      try {
+        FileOps(*scope, path.base_dir ? base_folder(folders, *path.base_dir) : nullptr, &index)
+            .keep_listing(path.arg);
+        ADD_FAILURE() << "read in " << path.arg;
+      } catch (const FsError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "read_dir failed: " + path.shown + ": path is not allowed");
+      }
     }
   }
   use_openat2(true);
@@ -565,109 +575,134 @@ Json listing_on_disk(const std::string& dir, const std::string& from, const std:
 
 // The kept listing matches the disk after every change, made by the service (at once) or from
 // outside (once the watch has told, which takes a moment: waited for with a deadline).
+// Whether the index was built by the first listing or read in at start from the remembered
+// folders, it follows every change.
 TEST_F(FileServiceTest, KeptListingStaysExact) {
-  const std::string dir = folders.app_data + "/zelvanor/entries";
-  const std::string elsewhere = folders.app_data + "/elsewhere";
-  testing::write_file(dir + "/2025-01-01_a.json", "a");
-  testing::write_file(dir + "/2025-01-03_c.json", "c");
-  testing::write_file(elsewhere + "/2025-02-01_m.json", "m");
-  const Json app{{"baseDir", "AppData"}};
-  auto with = [&](Json extra) {
-    extra.update(app);
-    return extra;
-  };
-  struct Step {
-    std::string what;
-    bool outside;
-    std::function<void()> act;
-  } steps[] = {
-      {"first listing", false, [] {}},
-      {"write", false,
-       [&] {
-         ok("write_text_file",
-            with({{"path", "zelvanor/entries/2025-01-02_b.json"}, {"contents", "b"}}));
-       }},
-      {"atomic write", false,
-       [&] {
-         ok("write_text_file", with({{"path", "zelvanor/entries/2025-01-04_d.json"},
-                                     {"contents", "d"},
-                                     {"atomic", true}}));
-       }},
-      {"batch write", false,
-       [&] {
-         ok("write_text_files",
-            with({{"files",
-                   {{{"path", "zelvanor/entries/2025-01-05_e.json"}, {"contents", "e"}},
-                    {{"path", "zelvanor/entries/2025-01-01_a.json"}, {"contents", "A"}}}}}));
-       }},
-      {"rename within", false,
-       [&] {
-         ok("rename", with({{"oldPath", "zelvanor/entries/2025-01-03_c.json"},
-                            {"newPath", "zelvanor/entries/2025-01-06_c.json"}}));
-       }},
-      {"rename out", false,
-       [&] {
-         ok("rename", with({{"oldPath", "zelvanor/entries/2025-01-02_b.json"},
-                            {"newPath", "elsewhere/2025-01-02_b.json"}}));
-       }},
-      {"rename in", false,
-       [&] {
-         ok("rename", with({{"oldPath", "elsewhere/2025-02-01_m.json"},
-                            {"newPath", "zelvanor/entries/2025-02-01_m.json"}}));
-       }},
-      {"remove", false,
-       [&] {
-         ok("remove", with({{"path", "zelvanor/entries/2025-01-04_d.json"}}));
-       }},
-      {"mkdir", false,
-       [&] {
-         ok("mkdir", with({{"path", "zelvanor/entries/sub/deeper"}, {"recursive", true}}));
-       }},
-      {"remove folder", false,
-       [&] {
-         ok("remove", with({{"path", "zelvanor/entries/sub"}, {"recursive", true}}));
-       }},
-      {"created outside", true, [&] { testing::write_file(dir + "/2025-01-07_f.json", "f"); }},
-      {"renamed outside", true,
-       [&] { fs::rename(dir + "/2025-01-05_e.json", dir + "/2024-12-31_e.json"); }},
-      {"moved in from outside", true,
-       [&] {
-         fs::rename(folders.app_data + "/elsewhere/2025-01-02_b.json", dir + "/2025-03-01_b.json");
-       }},
-      {"moved out from outside", true,
-       [&] { fs::rename(dir + "/2025-01-07_f.json", folders.app_data + "/elsewhere/f.json"); }},
-      {"removed outside", true, [&] { fs::remove(dir + "/2025-01-06_c.json"); }},
-      {"folder and link made outside", true,
-       [&] {
-         fs::create_directory(dir + "/2025-04-01_dir");
-         fs::create_symlink("2025-01-01_a.json", dir + "/2025-04-02_link");
-       }},
-      {"folder replaced outside", true,
-       [&] {
-         fs::rename(dir, folders.app_data + "/zelvanor/old-entries");
-         testing::write_file(dir + "/2026-01-01_new.json", "n");
-       }},
-  };
-  for (const auto& step : steps) {
-    step.act();
-    for (const auto& [from, match] : {std::pair<std::string, std::string>{"", ""},
-                                      {"2025-01-03", ""},
-                                      {"", "*_[a-c].json"},
-                                      {"2025-01-03", "*_[a-c].json"}}) {
-      Json args = with({{"path", "zelvanor/entries"}});
-      if (!from.empty()) args["from"] = from;
-      if (!match.empty()) args["match"] = match;
-      Json expected = listing_on_disk(dir, from, match);
-      Json listed = ok("read_dir", args);
-      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (step.outside && listed != expected && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        listed = ok("read_dir", args);
+  for (const std::string ws : {"listed", "read-in"}) {
+    SCOPED_TRACE(ws);
+    const std::string dir = folders.app_data + "/" + ws + "/entries";
+    const std::string elsewhere = folders.app_data + "/" + ws + "-elsewhere";
+    testing::write_file(dir + "/2025-01-01_a.json", "a");
+    testing::write_file(dir + "/2025-01-03_c.json", "c");
+    testing::write_file(elsewhere + "/2025-02-01_m.json", "m");
+    if (ws == "read-in") {
+      const std::string listed = tmp / "cache/listed-folders.json";
+      testing::write_file(listed, Json{{"folders", {dir}}}.dump());
+      fs_service = std::make_unique<testing::ServiceHarness>(
+          std::make_unique<FileService>(scope, folders, executor, listed));
+    }
+    const Json app{{"baseDir", "AppData"}};
+    auto with = [&](Json extra) {
+      extra.update(app);
+      return extra;
+    };
+    struct Step {
+      std::string what;
+      bool outside;
+      std::function<void()> act;
+    } steps[] = {
+        {"first listing", false, [] {}},
+        {"write", false,
+         [&] {
+           ok("write_text_file",
+              with({{"path", ws + "/entries/2025-01-02_b.json"}, {"contents", "b"}}));
+         }},
+        {"atomic write", false,
+         [&] {
+           ok("write_text_file", with({{"path", ws + "/entries/2025-01-04_d.json"},
+                                       {"contents", "d"},
+                                       {"atomic", true}}));
+         }},
+        {"batch write", false,
+         [&] {
+           ok("write_text_files",
+              with({{"files",
+                     {{{"path", ws + "/entries/2025-01-05_e.json"}, {"contents", "e"}},
+                      {{"path", ws + "/entries/2025-01-01_a.json"}, {"contents", "A"}}}}}));
+         }},
+        {"rename within", false,
+         [&] {
+           ok("rename", with({{"oldPath", ws + "/entries/2025-01-03_c.json"},
+                              {"newPath", ws + "/entries/2025-01-06_c.json"}}));
+         }},
+        {"rename out", false,
+         [&] {
+           ok("rename", with({{"oldPath", ws + "/entries/2025-01-02_b.json"},
+                              {"newPath", ws + "-elsewhere/2025-01-02_b.json"}}));
+         }},
+        {"rename in", false,
+         [&] {
+           ok("rename", with({{"oldPath", ws + "-elsewhere/2025-02-01_m.json"},
+                              {"newPath", ws + "/entries/2025-02-01_m.json"}}));
+         }},
+        {"remove", false,
+         [&] {
+           ok("remove", with({{"path", ws + "/entries/2025-01-04_d.json"}}));
+         }},
+        {"mkdir", false,
+         [&] {
+           ok("mkdir", with({{"path", ws + "/entries/sub/deeper"}, {"recursive", true}}));
+         }},
+        {"remove folder", false,
+         [&] {
+           ok("remove", with({{"path", ws + "/entries/sub"}, {"recursive", true}}));
+         }},
+        {"created outside", true, [&] { testing::write_file(dir + "/2025-01-07_f.json", "f"); }},
+        {"renamed outside", true,
+         [&] { fs::rename(dir + "/2025-01-05_e.json", dir + "/2024-12-31_e.json"); }},
+        {"moved in from outside", true,
+         [&] { fs::rename(elsewhere + "/2025-01-02_b.json", dir + "/2025-03-01_b.json"); }},
+        {"moved out from outside", true,
+         [&] { fs::rename(dir + "/2025-01-07_f.json", elsewhere + "/f.json"); }},
+        {"removed outside", true, [&] { fs::remove(dir + "/2025-01-06_c.json"); }},
+        {"folder and link made outside", true,
+         [&] {
+           fs::create_directory(dir + "/2025-04-01_dir");
+           fs::create_symlink("2025-01-01_a.json", dir + "/2025-04-02_link");
+         }},
+        {"folder replaced outside", true,
+         [&] {
+           fs::rename(dir, folders.app_data + "/" + ws + "/old-entries");
+           testing::write_file(dir + "/2026-01-01_new.json", "n");
+         }},
+    };
+    for (const auto& step : steps) {
+      step.act();
+      for (const auto& [from, match] : {std::pair<std::string, std::string>{"", ""},
+                                        {"2025-01-03", ""},
+                                        {"", "*_[a-c].json"},
+                                        {"2025-01-03", "*_[a-c].json"}}) {
+        Json args = with({{"path", ws + "/entries"}});
+        if (!from.empty()) args["from"] = from;
+        if (!match.empty()) args["match"] = match;
+        Json expected = listing_on_disk(dir, from, match);
+        Json listed = ok("read_dir", args);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (step.outside && listed != expected && std::chrono::steady_clock::now() < deadline) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          listed = ok("read_dir", args);
+        }
+        EXPECT_EQ(listed, expected)
+            << step.what << " from '" << from << "' matching '" << match << "'";
       }
-      EXPECT_EQ(listed, expected) << step.what << " from '" << from << "' matching '" << match
-                                  << "'";
     }
   }
+}
+
+// A large folder listed in this run is named, as an absolute path, for the next start.
+TEST_F(FileServiceTest, LargeFoldersListedAreRememberedForTheNextStart) {
+  const std::string listed = tmp / "cache/listed-folders.json";
+  fs_service = std::make_unique<testing::ServiceHarness>(
+      std::make_unique<FileService>(scope, folders, executor, listed));
+  testing::write_file(folders.app_data + "/zelvanor/projects.json", "[]");
+  for (size_t i = 0; i < ListedFolders::kLargeFolder; ++i)
+    testing::write_file(folders.app_data + "/zelvanor/entries/" + std::to_string(i) + ".json", "");
+  ok("read_dir", {{"path", "zelvanor"}, {"baseDir", "AppData"}});
+  EXPECT_FALSE(testing::present(listed));
+  // Whatever part of it the listing asked for.
+  ok("read_dir", {{"path", "zelvanor/./entries"}, {"baseDir", "AppData"}, {"match", "none"}});
+  EXPECT_EQ(ListedFolders(listed).at_start(),
+            std::vector<std::string>{folders.app_data + "/zelvanor/entries"});
 }
 
 // Reads spread over threads answer each path in its place, outside ones with null.

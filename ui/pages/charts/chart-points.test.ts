@@ -1,7 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { buildPeriodPoints, MAX_CHART_DAYS, type ChartKpi } from "./chart-points";
+import { MAX_CHART_DAYS, periodSeries, seriesPoints, type ChartKpi } from "./chart-points";
 
 const label = (day: string) => `${Number(day.slice(8))}/${Number(day.slice(5, 7))}`;
+
+const periodPoints = (kpi: ChartKpi, formatLabel: (day: string) => string) =>
+  seriesPoints(periodSeries(kpi), formatLabel);
 
 function chart(fields: Partial<ChartKpi>): ChartKpi {
   return { target: 310, period: "month", metricKind: "cumulative", history: [], ...fields };
@@ -13,15 +16,17 @@ beforeEach(() => {
 });
 afterEach(() => vi.useRealTimers());
 
-describe("buildPeriodPoints", () => {
+describe("periodSeries", () => {
   it("gives one point per day of the period with the ideal pace and the day's latest value", () => {
-    const points = buildPeriodPoints(
+    const points = periodPoints(
       chart({
         history: [
           { date: "2026-02-28", value: 7 },
           { date: "2026-03-02", value: 20 },
           { date: "2026-03-02T18:00", value: 25 },
           { date: "2026-03-03", value: NaN },
+          // Not a day key: never a day's value, though the platform would read it as one.
+          { date: "2026-3-04", value: 99 },
         ],
       }),
       label,
@@ -33,14 +38,15 @@ describe("buildPeriodPoints", () => {
       { date: "2026-03-02", label: "2/3", value: 25, ideal: 10 },
       { date: "2026-03-03", label: "3/3", value: null, ideal: 20 },
     ]);
+    expect(points[3]).toMatchObject({ date: "2026-03-04", value: null });
     expect(points[30]).toMatchObject({ date: "2026-03-31", ideal: 300 });
     expect(points.filter((p) => p.date === "2026-03-29")).toHaveLength(1);
   });
 
   it("rounds the ideal to two decimals and keeps the target for a snapshot", () => {
-    const thirds = buildPeriodPoints(chart({ target: 100 }), label);
+    const thirds = periodPoints(chart({ target: 100 }), label);
     expect(thirds[1].ideal).toBe(3.23);
-    const snapshot = buildPeriodPoints(chart({ metricKind: "snapshot", target: 1e300 }), label);
+    const snapshot = periodPoints(chart({ metricKind: "snapshot", target: 1e300 }), label);
     expect(snapshot.every((p) => p.ideal === 1e300)).toBe(true);
   });
 
@@ -56,11 +62,11 @@ describe("buildPeriodPoints", () => {
     ],
     ["a target beyond reckoning", { target: Infinity }],
   ])("draws nothing for %s", (_, fields) => {
-    expect(buildPeriodPoints(chart(fields), label)).toEqual([]);
+    expect(periodPoints(chart(fields), label)).toEqual([]);
   });
 
   it("shows the stretch around today of a custom period spanning millennia", () => {
-    const points = buildPeriodPoints(
+    const points = periodPoints(
       chart({ period: "custom", periodStart: "0001-01-01", periodEnd: "9999-12-31" }),
       label,
     );

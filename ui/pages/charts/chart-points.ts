@@ -1,4 +1,11 @@
-import { dayKeyOf, dayKeyOfNumber, dayNumberOf, parseLocalDate } from "../../store/calendar-days";
+import {
+  dayKeyOf,
+  dayKeyOfNumber,
+  dayNumberOf,
+  dayNumberOfText,
+  isDayKey,
+  parseLocalDate,
+} from "../../store/calendar-days";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { idealPaceByDayNumber, periodRange } from "../../store/kpi-period";
 
@@ -52,28 +59,43 @@ function keyOfDay(day: number): string {
   return key;
 }
 
+/** A chart's days as columns, without an object per day: day `i` is `firstDay + i`. */
+export interface DaySeries {
+  /** The day number (`dayNumberOf`) of the first day. */
+  firstDay: number;
+  /** Each day's latest finite value, null on a day without one. */
+  values: (number | null)[];
+  /** Each day's ideal, to two decimals. */
+  ideals: number[];
+}
+
+const noDays = (): DaySeries => ({ firstDay: 0, values: [], ideals: [] });
+
+// The same the other way, for the days of the KPIs' histories: NaN for text that is not
+// the key of a real day (a timestamp's day is its first ten characters).
+const dayNumbers = new Map<string, number>();
+
+function numberOfKey(key: string): number {
+  let day = dayNumbers.get(key);
+  if (day === undefined) {
+    if (dayNumbers.size >= DAY_KEYS_KEPT) dayNumbers.clear();
+    day = isDayKey(key) ? dayNumberOfText(key) : NaN;
+    dayNumbers.set(key, day);
+  }
+  return day;
+}
+
 /**
  * Every day from `first` to `last`, both included; none when `first` is after `last`, a date
  * is unreadable or the ideal cannot be drawn. Of a longer stretch only its last
  * MAX_CHART_DAYS days. A day's value is its latest finite history point.
  */
-export function buildSparklinePoints(
-  kpi: ChartKpi,
-  first: Date,
-  last: Date,
-  formatLabel: (day: string) => string,
-): SparklinePoint[] {
-  if (!validDate(first) || !validDate(last)) return [];
+export function buildDaySeries(kpi: ChartKpi, first: Date, last: Date): DaySeries {
+  if (!validDate(first) || !validDate(last)) return noDays();
   const start = new Date(first.getFullYear(), first.getMonth(), first.getDate());
   const end = new Date(last.getFullYear(), last.getMonth(), last.getDate());
   const earliest = addDays(end, -(MAX_CHART_DAYS - 1));
   const from = start < earliest ? earliest : start;
-  const values = new Map<string, number>();
-  for (const point of kpi.history) {
-    if (typeof point.value === "number" && Number.isFinite(point.value)) {
-      values.set(String(point.date).slice(0, 10), point.value);
-    }
-  }
   // The period's window is worked out once for all days.
   const idealAt = idealPaceByDayNumber(
     kpi.target,
@@ -82,22 +104,56 @@ export function buildSparklinePoints(
     kpi.periodEnd,
     kpi.metricKind,
   );
-  const points: SparklinePoint[] = [];
+  const firstDay = dayNumberOf(from);
+  const ideals: number[] = [];
   // Counting day numbers (not 24 hours) keeps one point per day across clock changes, and
   // builds no date per day: a dashboard walks a year for each of its cards.
   const lastDay = dayNumberOf(end);
-  for (let day = dayNumberOf(from); day <= lastDay; day += 1) {
-    const key = keyOfDay(day);
+  for (let day = firstDay; day <= lastDay; day += 1) {
     const ideal = idealAt(day);
-    if (!Number.isFinite(ideal)) return [];
-    points.push({
-      date: key,
-      label: formatLabel(key),
-      value: values.get(key) ?? null,
-      ideal: roundTo2(ideal),
-    });
+    if (!Number.isFinite(ideal)) return noDays();
+    ideals.push(roundTo2(ideal));
   }
-  return points;
+  const values = new Array<number | null>(ideals.length).fill(null);
+  for (const point of kpi.history) {
+    if (typeof point.value !== "number" || !Number.isFinite(point.value)) continue;
+    const index = numberOfKey(String(point.date).slice(0, 10)) - firstDay;
+    if (index >= 0 && index < values.length) values[index] = point.value;
+  }
+  return { firstDay, values, ideals };
+}
+
+/** The series' day `index` as a point. */
+export function pointOfDay(
+  series: DaySeries,
+  index: number,
+  formatLabel: (day: string) => string,
+): SparklinePoint {
+  const date = keyOfDay(series.firstDay + index);
+  return {
+    date,
+    label: formatLabel(date),
+    value: series.values[index],
+    ideal: series.ideals[index],
+  };
+}
+
+/** Every day of the series as a point. */
+export function seriesPoints(
+  series: DaySeries,
+  formatLabel: (day: string) => string,
+): SparklinePoint[] {
+  return series.ideals.map((_, index) => pointOfDay(series, index, formatLabel));
+}
+
+/** `buildDaySeries` as one point per day. */
+export function buildSparklinePoints(
+  kpi: ChartKpi,
+  first: Date,
+  last: Date,
+  formatLabel: (day: string) => string,
+): SparklinePoint[] {
+  return seriesPoints(buildDaySeries(kpi, first, last), formatLabel);
 }
 
 /**
@@ -118,11 +174,8 @@ export function periodWindow(kpi: ChartKpi): { first: Date; last: Date } | null 
   return { first: addDays(lastShown, -(MAX_CHART_DAYS - 1)), last: lastShown };
 }
 
-/** One point per day of the KPI's current period. */
-export function buildPeriodPoints(
-  kpi: ChartKpi,
-  formatLabel: (day: string) => string,
-): SparklinePoint[] {
+/** Each day of the KPI's current period. */
+export function periodSeries(kpi: ChartKpi): DaySeries {
   const window = periodWindow(kpi);
-  return window ? buildSparklinePoints(kpi, window.first, window.last, formatLabel) : [];
+  return window ? buildDaySeries(kpi, window.first, window.last) : noDays();
 }

@@ -1,13 +1,15 @@
 import { describe, expect, it } from "vitest";
-import type { SparklinePoint } from "./chart-points";
-import { monotonePath, nearestDay, sparklineGeometry, straightRuns } from "./sparkline-geometry";
+import {
+  monotonePath,
+  nearestDay,
+  sparklineGeometry as geometryOfDays,
+  straightRuns,
+  type Box,
+} from "./sparkline-geometry";
 
-const day = (value: number | null, ideal: number): SparklinePoint => ({
-  date: "",
-  label: "",
-  value,
-  ideal,
-});
+const day = (value: number | null, ideal: number) => ({ value, ideal });
+const sparklineGeometry = (points: ReturnType<typeof day>[], box: Box) =>
+  geometryOfDays({ values: points.map((p) => p.value), ideals: points.map((p) => p.ideal) }, box);
 
 const box = { width: 108, height: 58, margin: 4 };
 

@@ -1,4 +1,4 @@
-import type { SparklinePoint } from "./chart-points";
+import type { DaySeries } from "./chart-points";
 
 // Pixel geometry of a sparkline: days spread evenly across the width, one value range over
 // both series, and the monotone curve (the cubic that never overshoots between two values).
@@ -105,13 +105,19 @@ export function straightRuns(xs: readonly number[], ys: readonly number[], toler
   return kept;
 }
 
-export function sparklineGeometry(points: readonly SparklinePoint[], box: Box): SparklineGeometry {
+/** The two series of a chart, day by day. */
+export type SparklineDays = Pick<DaySeries, "values" | "ideals">;
+
+export function sparklineGeometry(days: SparklineDays, box: Box): SparklineGeometry {
+  const { values, ideals } = days;
+  const n = ideals.length;
   const left = box.margin;
   const right = Math.max(left, box.width - box.margin);
   const top = box.margin;
   const bottom = Math.max(top, box.height - box.margin);
-  const step = points.length > 1 ? (right - left) / (points.length - 1) : 0;
-  const xs = points.map((_, i) => (points.length > 1 ? left + i * step : (left + right) / 2));
+  const step = n > 1 ? (right - left) / (n - 1) : 0;
+  const xs: number[] = [];
+  for (let i = 0; i < n; i += 1) xs.push(n > 1 ? left + i * step : (left + right) / 2);
 
   let min = Infinity;
   let max = -Infinity;
@@ -120,9 +126,9 @@ export function sparklineGeometry(points: readonly SparklinePoint[], box: Box): 
     if (value < min) min = value;
     if (value > max) max = value;
   };
-  for (const point of points) {
-    widen(point.ideal);
-    widen(point.value);
+  for (let i = 0; i < n; i += 1) {
+    widen(ideals[i]);
+    widen(values[i]);
   }
   if (min === Infinity) min = max = 0;
   // A flat series sits in the middle rather than on an edge.
@@ -134,13 +140,17 @@ export function sparklineGeometry(points: readonly SparklinePoint[], box: Box): 
     return bottom - (Number.isFinite(share) ? share : 0.5) * (bottom - top);
   };
 
-  const idealYs = points.map((point) => y(point.ideal));
-  const idealPath = straightRuns(xs, idealYs, STRAIGHT_TOLERANCE)
-    .map((i, n) => `${n === 0 ? "M" : "L"}${round(xs[i])},${round(idealYs[i])}`)
-    .join("");
-  const valuePoints = points.flatMap((point, index) =>
-    point.value === null ? [] : [{ x: xs[index], y: y(point.value), index }],
-  );
+  const idealYs: number[] = [];
+  for (let i = 0; i < n; i += 1) idealYs.push(y(ideals[i]));
+  let idealPath = "";
+  for (const i of straightRuns(xs, idealYs, STRAIGHT_TOLERANCE)) {
+    idealPath += `${idealPath === "" ? "M" : "L"}${round(xs[i])},${round(idealYs[i])}`;
+  }
+  const valuePoints: (XY & { index: number })[] = [];
+  for (let index = 0; index < n; index += 1) {
+    const value = values[index];
+    if (value !== null) valuePoints.push({ x: xs[index], y: y(value), index });
+  }
   const valuePath = monotonePath(valuePoints);
   const areaPath =
     valuePoints.length > 1

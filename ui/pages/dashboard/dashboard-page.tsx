@@ -106,7 +106,9 @@ export function DashboardPage() {
   );
 
   let body: React.ReactNode;
-  if (kpis.loading || kpis.data === null) {
+  // The groups wait for the projects too: without them every KPI of a project would show
+  // for a moment among those whose project is gone.
+  if (kpis.loading || kpis.data === null || projects.loading) {
     body = <PageSkeleton variant="grid" />;
   } else if (kpis.data.length === 0 && (projects.data === null || projects.data.length === 0)) {
     body = (

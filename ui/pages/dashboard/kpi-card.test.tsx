@@ -1,10 +1,10 @@
 import { act, cleanup, render } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { initI18n } from "../../i18n/i18n";
+import { initI18n, setLanguage } from "../../i18n/i18n";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { kpi as kpiRecord } from "../../testing/workspace-fixtures";
-import { KpiCard, PULSE_MS } from "./kpi-card";
+import { KpiCard, PULSE_MS, useCardShared, type KpiCardProps } from "./kpi-card";
 
 function enriched(fields: Partial<EnrichedKpi> = {}): EnrichedKpi {
   return {
@@ -15,6 +15,11 @@ function enriched(fields: Partial<EnrichedKpi> = {}): EnrichedKpi {
     trend: 0,
     ...fields,
   };
+}
+
+// As a list renders it, with the texts and colours the list reads once.
+function ListedCard(props: Omit<KpiCardProps, "shared">) {
+  return <KpiCard {...props} shared={useCardShared()} />;
 }
 
 const inRouter = (node: React.ReactNode) => <MemoryRouter>{node}</MemoryRouter>;
@@ -39,16 +44,16 @@ describe("KpiCard", () => {
     [6, "cyan"],
     [13, "purple"],
   ])("index %i has the accent %s", (index, colour) => {
-    render(inRouter(<KpiCard kpi={enriched()} index={index} />));
+    render(inRouter(<ListedCard kpi={enriched()} index={index} />));
     expect(card().dataset.color).toBe(colour);
   });
 
   it("opens the KPI page, and a broken KPI its editor with the failure shown", () => {
-    render(inRouter(<KpiCard kpi={enriched()} />));
+    render(inRouter(<ListedCard kpi={enriched()} />));
     expect(link()).toBe("/kpi/k1");
     cleanup();
     render(
-      inRouter(<KpiCard kpi={enriched({ status: "broken", enrichmentError: "bad entries" })} />),
+      inRouter(<ListedCard kpi={enriched({ status: "broken", enrichmentError: "bad entries" })} />),
     );
     expect(link()).toBe("/kpi/k1?edit=1");
     expect(card().textContent).toContain("bad entries");
@@ -56,7 +61,7 @@ describe("KpiCard", () => {
   });
 
   it("shows a dash, the neutral dot and the add-value chip without any value", () => {
-    render(inRouter(<KpiCard kpi={enriched({ currentValue: null, history: [] })} />));
+    render(inRouter(<ListedCard kpi={enriched({ currentValue: null, history: [] })} />));
     expect(value().textContent).toBe("—");
     expect(card().textContent).toContain("Add today's value");
     expect(document.querySelector('[data-slot="status-dot"]')!.getAttribute("data-status")).toBe(
@@ -64,14 +69,28 @@ describe("KpiCard", () => {
     );
   });
 
+  it("shows its texts and period in the language switched to, the unchanged card too", async () => {
+    render(inRouter(<ListedCard kpi={enriched({ currentValue: null, history: [] })} />));
+    expect(card().textContent).toContain("Add today's value");
+    expect(card().textContent).toContain("/yr");
+    try {
+      await act(() => setLanguage("de"));
+      expect(card().textContent).toContain("Heutigen Wert eintragen");
+      expect(card().textContent).toContain("/Jahr");
+    } finally {
+      await act(() => setLanguage("en"));
+    }
+    expect(card().textContent).toContain("Add today's value");
+  });
+
   it("flashes a changed value for a while, not the first one", () => {
     vi.useFakeTimers();
-    const { rerender } = render(inRouter(<KpiCard kpi={enriched()} />));
+    const { rerender } = render(inRouter(<ListedCard kpi={enriched()} />));
     expect(value().classList.contains("value-pulse")).toBe(false);
-    rerender(inRouter(<KpiCard kpi={enriched({ currentValue: 7 })} />));
+    rerender(inRouter(<ListedCard kpi={enriched({ currentValue: 7 })} />));
     expect(value().classList.contains("value-pulse")).toBe(true);
     act(() => vi.advanceTimersByTime(PULSE_MS - 1));
-    rerender(inRouter(<KpiCard kpi={enriched({ currentValue: 7 })} />));
+    rerender(inRouter(<ListedCard kpi={enriched({ currentValue: 7 })} />));
     expect(value().classList.contains("value-pulse")).toBe(true);
     act(() => vi.advanceTimersByTime(1));
     expect(value().classList.contains("value-pulse")).toBe(false);

@@ -1,21 +1,85 @@
-import { memo, useEffect, useRef, useState, type PointerEvent } from "react";
+import { memo, useEffect, useMemo, useRef, useState, type PointerEvent } from "react";
 import { Link } from "react-router";
 import { OctagonAlertIcon } from "lucide-react";
-import { useI18n } from "../../i18n/use-i18n";
+import { useI18n, type Translate } from "../../i18n/use-i18n";
 import { Card } from "../../kit/card";
 import { cn } from "../../kit/cn";
 import { StatusDot } from "../../kit/status-dot";
 import { formatPeriodSuffix } from "../../store/format-value";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
-import { CARD_ACCENT_NAMES, useThemePalette } from "../charts/use-theme-palette";
+import { CARD_ACCENT_NAMES, useThemePalette, type ThemePalette } from "../charts/use-theme-palette";
 import { cardFigures, type ChipTone } from "./card-figures";
 import { TargetIcon, TrendingDownIcon, TrendingUpIcon } from "./card-icons";
 import { formatShown } from "./format-shown";
 import { KpiSparkline } from "./kpi-sparkline";
 import { RunNowButton } from "./run-now-button";
 
+/** The texts of a card in the current language, and its period suffixes as made. */
+export interface CardTexts {
+  brokenTitle: string;
+  brokenClickToEdit: string;
+  noDataHint: string;
+  vsTarget: string;
+  vsIdeal: string;
+  vsPreviousWeek: string;
+  targetShort: string;
+  idealShort: string;
+  suffixes: Map<string, string>;
+}
+
+/** What the cards of a list share: `useCardShared`. */
+export interface CardShared {
+  texts: CardTexts;
+  palette: ThemePalette;
+}
+
+// A text lookup costs tens of microseconds in the web view's engine: a list's cards share
+// one set per language (its `t`), looked up once.
+const textsOf = new WeakMap<Translate, CardTexts>();
+
+function cardTexts(t: Translate): CardTexts {
+  let texts = textsOf.get(t);
+  if (!texts) {
+    texts = {
+      brokenTitle: t("brokenTitle"),
+      brokenClickToEdit: t("brokenClickToEdit"),
+      noDataHint: t("noDataHint"),
+      vsTarget: t("vsTarget"),
+      vsIdeal: t("vsIdeal"),
+      vsPreviousWeek: t("vsPreviousWeek"),
+      targetShort: t("targetShort"),
+      idealShort: t("idealShort"),
+      suffixes: new Map(),
+    };
+    textsOf.set(t, texts);
+  }
+  return texts;
+}
+
+/**
+ * The language's texts and the theme's colours for a list of cards, read by the list once
+ * rather than watched by each card; the cards render again when either changes.
+ */
+export function useCardShared(): CardShared {
+  const { t } = useI18n("dashboard");
+  const palette = useThemePalette();
+  return useMemo(() => ({ texts: cardTexts(t), palette }), [t, palette]);
+}
+
+/** `formatPeriodSuffix`, made once per period for the texts' language. */
+function periodSuffix(texts: CardTexts, kpi: EnrichedKpi): string {
+  const key = `${kpi.period}|${kpi.periodStart ?? ""}|${kpi.periodEnd ?? ""}`;
+  let suffix = texts.suffixes.get(key);
+  if (suffix === undefined) {
+    suffix = formatPeriodSuffix(kpi.period, kpi.periodStart, kpi.periodEnd);
+    texts.suffixes.set(key, suffix);
+  }
+  return suffix;
+}
+
 export interface KpiCardProps {
   kpi: EnrichedKpi;
+  shared: CardShared;
   index?: number;
   /** Classes of the card's outermost element (its link), e.g. an entrance. */
   className?: string;
@@ -46,8 +110,15 @@ function useValuePulse(value: number | null): boolean {
   return pulsing;
 }
 
-function BrokenKpiCard({ kpi, className }: { kpi: EnrichedKpi; className?: string }) {
-  const { t } = useI18n("dashboard");
+function BrokenKpiCard({
+  kpi,
+  texts,
+  className,
+}: {
+  kpi: EnrichedKpi;
+  texts: CardTexts;
+  className?: string;
+}) {
   return (
     <Link
       to={`${kpiPath(kpi.id)}?edit=1`}
@@ -65,13 +136,13 @@ function BrokenKpiCard({ kpi, className }: { kpi: EnrichedKpi; className?: strin
             <p className="truncate text-[11px] font-semibold tracking-[0.1em] text-red uppercase">
               {kpi.name}
             </p>
-            <p className="text-sm">{t("brokenTitle")}</p>
+            <p className="text-sm">{texts.brokenTitle}</p>
           </div>
         </div>
         {kpi.enrichmentError && (
           <p className="font-mono text-[11px] break-all text-red/80">{kpi.enrichmentError}</p>
         )}
-        <p className="text-[11px] text-muted-foreground">{t("brokenClickToEdit")}</p>
+        <p className="text-[11px] text-muted-foreground">{texts.brokenClickToEdit}</p>
       </Card>
     </Link>
   );
@@ -82,18 +153,23 @@ function BrokenKpiCard({ kpi, className }: { kpi: EnrichedKpi; className?: strin
  * Kept while its KPI is the same object: the page's other loads (alerts, projects, hints)
  * arriving after the KPIs do not render a hundred cards again.
  */
-export const KpiCard = memo(function KpiCard({ kpi, index = 0, className }: KpiCardProps) {
-  const { t } = useI18n("dashboard");
-  const palette = useThemePalette();
+export const KpiCard = memo(function KpiCard({
+  kpi,
+  shared: { texts, palette },
+  index = 0,
+  className,
+}: KpiCardProps) {
   const pulsing = useValuePulse(kpi.currentValue);
-  if (kpi.status === "broken") return <BrokenKpiCard kpi={kpi} className={className} />;
+  if (kpi.status === "broken")
+    return <BrokenKpiCard kpi={kpi} texts={texts} className={className} />;
 
   const slot = ((Math.trunc(index) % 6) + 6) % 6 || 0;
   const accentName = CARD_ACCENT_NAMES[slot];
   const accent = palette.accents[slot];
   const figures = cardFigures(kpi);
   const snapshot = kpi.metricKind === "snapshot";
-  const suffix = formatPeriodSuffix(kpi.period, kpi.periodStart, kpi.periodEnd);
+  const suffix = periodSuffix(texts, kpi);
+  const shown = formatShown(kpi.currentValue, kpi.unit);
   const followMouse = (event: PointerEvent<HTMLDivElement>) => {
     const box = event.currentTarget.getBoundingClientRect();
     if (box.width <= 0 || box.height <= 0) return;
@@ -147,13 +223,13 @@ export const KpiCard = memo(function KpiCard({ kpi, index = 0, className }: KpiC
           <div className="flex min-w-0 items-baseline gap-1.5">
             <span
               data-slot="kpi-value"
-              title={formatShown(kpi.currentValue, kpi.unit)}
+              title={shown}
               className={cn(
                 "truncate bg-gradient-to-b from-[rgba(var(--overlay-rgb),0.95)] to-[rgba(var(--overlay-rgb),0.6)] bg-clip-text font-mono text-3xl font-bold tracking-tight text-transparent",
                 pulsing && "value-pulse",
               )}
             >
-              {formatShown(kpi.currentValue, kpi.unit)}
+              {shown}
             </span>
             <span className="shrink-0 text-xs text-muted-foreground">{kpi.unit}</span>
           </div>
@@ -162,7 +238,7 @@ export const KpiCard = memo(function KpiCard({ kpi, index = 0, className }: KpiC
               data-slot="gap-chip"
               className="shrink-0 rounded-md bg-foreground/5 px-2 py-0.5 text-[10px] font-medium text-muted-foreground"
             >
-              {t("noDataHint")}
+              {texts.noDataHint}
             </span>
           ) : (
             figures.gap && (
@@ -179,7 +255,7 @@ export const KpiCard = memo(function KpiCard({ kpi, index = 0, className }: KpiC
                 ) : (
                   <TrendingDownIcon className="size-3" />
                 )}
-                {figures.gap.text} {snapshot ? t("vsTarget") : t("vsIdeal")}
+                {figures.gap.text} {snapshot ? texts.vsTarget : texts.vsIdeal}
               </span>
             )
           )}
@@ -199,7 +275,7 @@ export const KpiCard = memo(function KpiCard({ kpi, index = 0, className }: KpiC
             ) : (
               <TrendingDownIcon className="size-3" />
             )}
-            {figures.week.text} {t("vsPreviousWeek")}
+            {figures.week.text} {texts.vsPreviousWeek}
           </div>
         )}
 
@@ -219,8 +295,8 @@ export const KpiCard = memo(function KpiCard({ kpi, index = 0, className }: KpiC
             {suffix}
           </span>
           <span className="shrink-0 truncate text-muted-foreground/60">
-            {snapshot ? t("targetShort") : t("idealShort")}: {formatShown(figures.ideal, kpi.unit)}{" "}
-            {kpi.unit}
+            {snapshot ? texts.targetShort : texts.idealShort}:{" "}
+            {formatShown(figures.ideal, kpi.unit)} {kpi.unit}
           </span>
         </div>
       </Card>

@@ -5,7 +5,7 @@ import { cn } from "../../kit/cn";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import type { Project } from "../../store/types";
 import { countRatings } from "./dashboard-groups";
-import { KpiCard } from "./kpi-card";
+import { KpiCard, useCardShared } from "./kpi-card";
 import { LazyKpiDialog } from "./lazy-kpi-dialog";
 
 export interface KpiGroupSectionProps {
@@ -52,6 +52,7 @@ export function KpiGroupSection({
   const [editorOpen, setEditorOpen] = useState(false);
   const [clipped, setClipped] = useState(collapsed);
   const counts = countRatings(kpis);
+  const shared = useCardShared();
 
   useEffect(() => {
     if (collapsed) {
@@ -121,6 +122,7 @@ export function KpiGroupSection({
                 <KpiCard
                   key={kpi.id}
                   kpi={kpi}
+                  shared={shared}
                   index={startIndex + i}
                   className={`reveal reveal-delay-${Math.min(i + 1, 6)}`}
                 />

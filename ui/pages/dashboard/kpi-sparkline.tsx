@@ -2,7 +2,7 @@ import { useMemo, useState } from "react";
 import { i18n } from "../../i18n/i18n";
 import { parseLocalDate } from "../../store/calendar-days";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
-import { buildPeriodPoints } from "../charts/chart-points";
+import { periodSeries, pointOfDay } from "../charts/chart-points";
 import { nearestDay, sparklineGeometry } from "../charts/sparkline-geometry";
 import { formatShown } from "./format-shown";
 
@@ -85,7 +85,7 @@ function dayLabel(locale: string, day: string): string {
   return format.format(parseLocalDate(day));
 }
 
-// The points keep their day's key as label: the tooltip formats the one day it shows.
+// The point under the pointer keeps its day's key as label: the tooltip formats it.
 const dayKey = (day: string) => day;
 
 const round = (n: number) => Math.round(n * 100) / 100;
@@ -124,18 +124,18 @@ export function KpiSparkline({
 }: KpiSparklineProps) {
   const [hover, setHover] = useState<Hover | null>(null);
   const locale = i18n.language || "en";
-  const points = useMemo(() => buildPeriodPoints(kpi, dayKey), [kpi]);
+  const days = useMemo(() => periodSeries(kpi), [kpi]);
   const geometry = useMemo(
-    () => sparklineGeometry(points, { width: VIEW_WIDTH + 2 * MARGIN, height, margin: MARGIN }),
-    [points, height],
+    () => sparklineGeometry(days, { width: VIEW_WIDTH + 2 * MARGIN, height, margin: MARGIN }),
+    [days, height],
   );
 
   const rootClass = `relative ${className}`;
   // Empty, it keeps its place: the cards of a row stay alike.
-  if (points.length === 0)
+  if (days.ideals.length === 0)
     return <div data-slot={dataSlot} className={rootClass} style={{ height }} />;
 
-  const point = hover === null ? null : points[hover.index];
+  const point = hover === null ? null : pointOfDay(days, hover.index, dayKey);
   const rows: [string, number][] = [];
   if (point) {
     const t = (key: string) => i18n.t(`dashboard:${key}`);
