@@ -59,8 +59,14 @@ FileService::FileService(std::shared_ptr<const FileScope> scope, ShellFolders fo
       folders_(std::move(folders)),
       executor_(executor),
       index_(std::make_shared<DirIndex>()) {
-  if (listed_file.empty()) return;
-  listed_ = std::make_shared<ListedFolders>(listed_file);
+  if (!listed_file.empty()) listed_ = std::make_shared<ListedFolders>(listed_file);
+}
+
+// With the page's first file call rather than at start: the host's start overlaps the web
+// process's launch, which this work would slow down, and the page lists its folders only a
+// few hundred milliseconds after its first call.
+void FileService::read_in_listed_folders() {
+  if (!listed_) return;
   for (const auto& path : listed_->at_start()) {
     executor_.spawn([scope = scope_, index = index_, path] {
       try {
@@ -74,6 +80,7 @@ FileService::FileService(std::shared_ptr<const FileScope> scope, ShellFolders fo
 
 void FileService::handle(std::string_view op_view, Call& call) {
   using namespace service_args;
+  std::call_once(read_in_, [this] { read_in_listed_folders(); });
   std::string op(op_view);
   const std::string* base = nullptr;
   if (auto dir = optional_text(call, "baseDir")) {

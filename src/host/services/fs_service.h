@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "host/dir_index.h"
 #include "host/file_scope.h"
@@ -14,7 +15,8 @@ namespace zelvanor::host {
 // relative to `baseDir` ("AppData", "Home", "Resource") when it is given, else absolute.
 // Every operation runs on the worker pool. Writes are flushed to disk before they answer.
 // With `listed_file` the large folders listed in a run are remembered there, and the next
-// start reads them into the index on the worker pool before the page asks (ListedFolders).
+// run reads them into the index on the worker pool before the page lists them
+// (ListedFolders).
 class FileService final : public Service {
  public:
   FileService(std::shared_ptr<const FileScope> scope, ShellFolders folders, Executor& executor,
@@ -23,11 +25,14 @@ class FileService final : public Service {
   void handle(std::string_view op, Call& call) override;
 
  private:
+  void read_in_listed_folders();
+
   std::shared_ptr<const FileScope> scope_;
   ShellFolders folders_;
   Executor& executor_;
   std::shared_ptr<DirIndex> index_;
   std::shared_ptr<ListedFolders> listed_;
+  std::once_flag read_in_;
   std::shared_ptr<std::atomic<int>> in_flight_ = std::make_shared<std::atomic<int>>(0);
 };
 
