@@ -155,10 +155,9 @@ std::vector<DirEntry> DirIndex::list(int dir, std::string_view from, const char*
   return out;
 }
 
-size_t DirIndex::keep(int dir) {
+void DirIndex::keep(int dir) {
   std::lock_guard lock(mutex_);
-  Folder* folder = kept(dir);
-  return folder ? folder->names.size() : 0;
+  kept(dir);
 }
 
 DirIndex::Folder* DirIndex::kept(int dir) {

@@ -43,8 +43,8 @@ class DirIndex {
   std::vector<DirEntry> list(int dir, std::string_view from, const char* match = nullptr,
                              size_t* kept_names = nullptr);
   // Reads the open folder `dir` into the index now, as its first listing would (a start can
-  // do this before the page asks); how many names it holds, 0 when it cannot be kept.
-  size_t keep(int dir);
+  // do this before the page asks).
+  void keep(int dir);
   // `name` in the open folder `dir` was just created, replaced, renamed or removed.
   void note(int dir, const std::string& name);
 

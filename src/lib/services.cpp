@@ -93,7 +93,7 @@ void register_services(host::AppBuilder& builder) {
       })
       .service([shared](host::HostContext& ctx) {
         shared->set_up(ctx);
-        // After the picks are restored: the folders read in at start may be picked ones.
+        // After the picks are restored: the folders it reads in ahead may be picked ones.
         return std::make_unique<host::FileService>(shared->scope, shared->folders, *ctx.executor,
                                                    std::string(g_get_user_cache_dir()) + "/" +
                                                        ctx.manifest->identity.identifier +

@@ -97,6 +97,16 @@ describe("migrateLegacyEntryFiles", () => {
     expect(host.list(ENTRIES)).toEqual([value, `2024-05-02_k_${ms(T2)}.json`, "2024-13-01.json"]);
   });
 
+  it("leaves later queries one listing each once it is over", async () => {
+    dayFile("2024-05-01", [{ kpiId: "k", value: 1, createdAt: T1 }]);
+    expect(await store.listEntryDates()).toEqual(["2024-05-01"]);
+    const listings = () =>
+      host.callsOf("plugin:fs|read_dir").filter((args) => !("match" in args)).length;
+    const before = listings();
+    expect(await store.listEntryDates()).toEqual(["2024-05-01"]);
+    expect(listings()).toBe(before + 1);
+  });
+
   it("runs once per page life and finishes a stopped run at the next one without duplicates", async () => {
     dayFile("2024-05-01", [
       { kpiId: "k", value: 1, createdAt: T1 },

@@ -80,11 +80,20 @@ async function migrate(): Promise<boolean> {
   return true;
 }
 
+let finished = false;
+
 /**
  * Runs once per page life; every caller waits for that one run. True when the entries folder
- * held day files of older versions, so that a listing taken meanwhile may be out of date.
+ * held day files of older versions and the run was not over when asked, so that a listing
+ * taken meanwhile may be out of date.
  */
 export function migrateLegacyEntryFiles(): Promise<boolean> {
-  run ??= migrate();
-  return run;
+  if (!run) {
+    run = migrate();
+    run.then(
+      () => (finished = true),
+      () => undefined,
+    );
+  }
+  return finished ? Promise.resolve(false) : run;
 }
