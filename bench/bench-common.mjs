@@ -1,14 +1,25 @@
 // What the benchmarks share: a fresh profile holding the generated large workspace, and
 // the summary of a series of timings.
-import { readdirSync, readFileSync, readlinkSync, realpathSync } from "node:fs";
+import { readdirSync, readFileSync, readlinkSync, realpathSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome } from "../tests/e2e/harness.mjs";
 import { generateWorkspace } from "./generate-workspace.mjs";
 
-/** A fresh profile (onboarding and tour done, as `makeHome` writes it) with the large workspace. */
+/**
+ * A fresh profile with the large workspace, as a returning user has it: onboarding and tour
+ * done (as `makeHome` writes it) and the first start long past, so that no start writes the
+ * settings (a write makes the start's loads, started before it ended, be done again).
+ */
 export function makeBenchProfile(options) {
   const profile = makeHome();
-  return { profile, size: generateWorkspace(join(profile.dataDir, "zelvanor"), options) };
+  const folder = join(profile.dataDir, "zelvanor");
+  const config = join(folder, "config.json");
+  const settings = JSON.parse(readFileSync(config, "utf8"));
+  writeFileSync(
+    config,
+    JSON.stringify({ ...settings, firstLaunchAt: "2025-01-06T09:00:00.000Z" }, null, 2),
+  );
+  return { profile, size: generateWorkspace(folder, options) };
 }
 
 export function stats(values) {

@@ -1,8 +1,7 @@
-import { lazy, Suspense, useEffect, useLayoutEffect, useState } from "react";
+import { lazy, Suspense, useEffect, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { useI18n } from "../i18n/use-i18n";
 import { prepareClassMerge } from "../kit/cn";
-import { checkEntriesFolderAtStart } from "../store/legacy-day-files";
 import { OPEN_ONBOARDING_EVENT, useOnboardingFlow } from "../settings/onboarding/onboarding-flow";
 import { GuidedTour } from "../settings/tour/guided-tour";
 import { AppRoutes } from "./app-routes";
@@ -49,20 +48,6 @@ export function AppShell() {
   useEffect(() => {
     const timer = setTimeout(prepareClassMerge, 0);
     return () => clearTimeout(timer);
-  }, []);
-
-  // On "/" the dashboard's load (its history read is the longest wait of the start) goes out
-  // once the frame is committed (not before: its replies would compete with the frame's code)
-  // and before it is painted, so the host works while the page paints and the dashboard's
-  // code loads; the dashboard takes it, in flight or settled. The check of the entries folder
-  // goes first, before the loaders' code is imported: its listing makes the host index the
-  // folder if the start has not already.
-  useLayoutEffect(() => {
-    if (window.location.pathname !== "/") return;
-    checkEntriesFolderAtStart();
-    void import("../store/kpi-enrichment")
-      .then((kpis) => kpis.loadDashboardAhead())
-      .catch(() => undefined);
   }, []);
 
   // The start-up block: again after every change of path or language, never for a change

@@ -11,9 +11,9 @@ import {
 // The start's check for day files of older versions (<day>.json) is the first listing of the
 // entries folder, which makes the host build its kept index of it: the whole folder read and
 // sorted, on a large workspace the longest single step before the dashboard's reads can go
-// out. So the frame sends it as soon as it is up, with the test that the folders exist, and
-// the migration takes its answer. (Sent from the page's entry, beside the settings read, it
-// made the first paint later.)
+// out. So the start sends it as soon as the settings are read, with the test that the
+// folders exist, and the migration takes its answer. (Sent from the page's entry beside the
+// settings read, before the document's first paint, it made that paint later.)
 
 // The day files' names as a glob, for the host to pick them out of a folder of many thousands.
 const LEGACY_DAY_GLOB = "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9].json";
