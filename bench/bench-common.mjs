@@ -82,6 +82,21 @@ export function descendants(pid) {
   return out;
 }
 
+/** USS of the application and of its web process(es), in MiB. */
+export function memory(pid) {
+  const web = descendants(pid)
+    .filter(([, name]) => name.startsWith("WebKitWebProces"))
+    .reduce((sum, [p]) => sum + ussMiB(p), 0);
+  return { app: ussMiB(pid), web };
+}
+
+/** Unique set size in MiB: the pages only this process holds. */
+function ussMiB(pid) {
+  const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+  const kb = (key) => Number(new RegExp(`^${key}:\\s+(\\d+)`, "m").exec(rollup)?.[1] ?? 0);
+  return (kb("Private_Clean") + kb("Private_Dirty")) / 1024;
+}
+
 /** Runs in the page: whether the dashboard shows `expected` cards, each with its value. */
 export const DASHBOARD_SHOWN = `
   const [expected] = arguments;

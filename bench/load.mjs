@@ -8,14 +8,7 @@ import { availableParallelism } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch } from "../tests/e2e/harness.mjs";
-import {
-  appPid,
-  DASHBOARD_SHOWN,
-  descendants,
-  fmt,
-  makeBenchProfile,
-  stats,
-} from "./bench-common.mjs";
+import { appPid, DASHBOARD_SHOWN, fmt, makeBenchProfile, memory, stats } from "./bench-common.mjs";
 
 const args = process.argv.slice(2);
 const runs = Number(args.find((a) => !a.startsWith("--")) ?? 21);
@@ -104,24 +97,9 @@ const READ_PART = `
     (error) => done({ error: String(error) }),
   );`;
 
-/** USS of the application and of its web process(es), in MiB. */
-function memory(pid) {
-  const web = descendants(pid)
-    .filter(([, name]) => name.startsWith("WebKitWebProces"))
-    .reduce((sum, [p]) => sum + ussMiB(p), 0);
-  return { app: ussMiB(pid), web };
-}
-
 const fmtMemory = (m) =>
   `application ${m.app.toFixed(1)} MiB, web process ${m.web.toFixed(1)} MiB, ` +
   `together ${(m.app + m.web).toFixed(1)} MiB`;
-
-/** Unique set size in MiB: the pages only this process holds. */
-function ussMiB(pid) {
-  const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-  const kb = (key) => Number(new RegExp(`^${key}:\\s+(\\d+)`, "m").exec(rollup)?.[1] ?? 0);
-  return (kb("Private_Clean") + kb("Private_Dirty")) / 1024;
-}
 
 /** Builds the native read floor once. */
 function nativeReader() {

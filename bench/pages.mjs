@@ -2,12 +2,19 @@
 // application: the KPI detail page (history table and trend chart) and the entry page with
 // all 100 KPIs listed. Beside each, its data load alone, measured in the same run.
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a node bench/pages.mjs [runs]
+// With --first-visit[=ms] each run starts the application, waits until the dashboard shows
+// all its cards and then ms more (2000 unless given), and times the page's first visit (its
+// code not yet imported by a visit); beside it the second visit in the same run.
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, makeHome } from "../tests/e2e/harness.mjs";
+import { appPid, DASHBOARD_SHOWN, memory } from "./bench-common.mjs";
 import { generateWorkspace } from "./generate-workspace.mjs";
 
-const runs = Number(process.argv[2] ?? 15);
+const options = process.argv.slice(2);
+const runs = Number(options.find((option) => /^\d+$/.test(option)) ?? 15);
+const firstVisit = options.map((option) => /^--first-visit(?:=(\d+))?$/.exec(option)).find(Boolean);
+const settleMs = firstVisit ? Number(firstVisit[1] ?? 2000) : 0;
 const WARM_UP = 2;
 
 /** Page script: notes when the last bridge reply arrived, until `delete bridge.postMessage`. */
@@ -26,21 +33,32 @@ const TRACK_REPLIES = `
 /**
  * Runs in the page: moves the router to `path` (as a link would) and waits, frame by frame,
  * until each selector of `ready` matches its number of elements; the time is taken at the
- * first frame that shows the finished page.
+ * first frame that shows the finished page. Also noted: the first frame that showed the
+ * route's fallback, and the first that showed the page itself (its own placeholder counts).
  */
 const RENDER = `
   const [path, ready, done] = arguments;
   const count = (css) => document.querySelectorAll(css).length;
   const check = () => ready.every(([css, wanted]) => count(css) === wanted);
 ${TRACK_REPLIES}  const started = performance.now();
+  let fallback;
+  let page;
   history.pushState({}, "", path);
   dispatchEvent(new PopStateEvent("popstate"));
   const deadline = started + 30000;
   const frame = () => {
+    const at = performance.now() - started;
+    if (count("[data-slot=route-loading]") > 0) fallback ??= at;
+    else if (count("main > *") > 0 && count("[data-testid=dashboard-page]") === 0) page ??= at;
     if (check()) {
       delete bridge.postMessage;
       const now = performance.now();
-      return done({ ms: now - started, afterData: lastReply > 0 ? now - lastReply : undefined });
+      return done({
+        ms: now - started,
+        afterData: lastReply > 0 ? now - lastReply : undefined,
+        fallback,
+        page,
+      });
     }
     if (performance.now() > deadline)
       return done({ error: "not ready: " + path + " " + JSON.stringify(ready.map(([css]) => count(css))) });
@@ -80,6 +98,10 @@ const fmt = ({ median, min, max }) =>
 async function main() {
   const profile = makeHome();
   let app;
+  const close = async () => {
+    await app?.quit();
+    app = undefined;
+  };
   try {
     const root = join(profile.dataDir, "zelvanor");
     mkdirSync(root, { recursive: true });
@@ -95,24 +117,34 @@ async function main() {
     writeFileSync(definitionsPath, JSON.stringify(definitions, null, 2));
     console.log(`workspace: ${size.kpis} KPIs, ${size.days} days, ${size.files} entry files`);
 
-    app = await launch(profile, { windowSize: { x: 0, y: 0, width: 1280, height: 900 } });
-    const { driver } = app;
-    await driver.manage().setTimeouts({ script: 120_000 });
-    await driver.wait(() => driver.executeScript("return !!window.__zelvanorBench"), 20_000);
+    // Opens the application on the dashboard; for a first visit, waits until it shows all
+    // its cards and then settleMs more, as a user would look at it before going on.
+    const open = async () => {
+      app = await launch(profile, { windowSize: { x: 0, y: 0, width: 1280, height: 900 } });
+      const { driver } = app;
+      await driver.manage().setTimeouts({ script: 120_000 });
+      await driver.wait(() => driver.executeScript("return !!window.__zelvanorBench"), 20_000);
+      if (firstVisit) {
+        await driver.wait(() => driver.executeScript(DASHBOARD_SHOWN, size.kpis), 60_000);
+        await new Promise((settled) => setTimeout(settled, settleMs));
+      }
+      return driver;
+    };
 
     let afterData = [];
     let floorAfter = [];
     const run = async (script, ...args) => {
-      const result = await driver.executeAsyncScript(script, ...args);
+      const result = await app.driver.executeAsyncScript(script, ...args);
       if (result.error) throw new Error(result.error);
       if (typeof result.afterData === "number")
         (result.floor ? floorAfter : afterData).push(result.afterData);
-      return result.ms;
+      return result;
     };
     const kpiId = definitions[1].id;
-    const today = await driver.executeScript(
-      "const d = new Date(); return [d.getFullYear(), d.getMonth() + 1, d.getDate()].map((n) => String(n).padStart(2, '0')).join('-')",
-    );
+    const now = new Date();
+    const today = [now.getFullYear(), now.getMonth() + 1, now.getDate()]
+      .map((n) => String(n).padStart(2, "0"))
+      .join("-");
     const pages = [
       {
         label: "KPI detail (90 rows + chart)",
@@ -130,19 +162,58 @@ async function main() {
         floor: ["loadEntryPageData", [today]],
       },
     ];
+    if (firstVisit) {
+      // A start first: the host then remembers the large folders, as for a returning user.
+      await open();
+      await close();
+      console.log(`first visits, ${settleMs} ms after the dashboard showed all cards`);
+    } else {
+      await open();
+    }
     for (const page of pages) {
       const render = [];
       afterData = [];
       floorAfter = [];
       const floor = [];
-      for (let i = 0; i < WARM_UP + runs; i++) {
+      const fallback = [];
+      const shown = [];
+      const uss = [];
+      for (let i = 0; i < (firstVisit ? 0 : WARM_UP) + runs; i++) {
+        if (firstVisit) {
+          await open();
+          const { app: host, web } = memory(appPid(profile));
+          uss.push(host + web);
+          const first = await run(RENDER, page.path, page.ready);
+          render.push(first.ms);
+          if (typeof first.fallback === "number") fallback.push(first.fallback);
+          if (typeof first.page === "number") shown.push(first.page);
+          // The floor: the second visit, its code loaded.
+          await run(RENDER, AWAY.path, AWAY.ready);
+          floor.push((await run(RENDER, page.path, page.ready)).ms);
+          await close();
+          continue;
+        }
         await run(RENDER, AWAY.path, AWAY.ready);
-        const ms = await run(RENDER, page.path, page.ready);
-        const load = await run(LOAD, ...page.floor);
+        const { ms } = await run(RENDER, page.path, page.ready);
+        const load = (await run(LOAD, ...page.floor)).ms;
         if (i >= WARM_UP) {
           render.push(ms);
           floor.push(load);
         }
+      }
+      if (firstVisit) {
+        console.log(`${page.label.padEnd(30)} first visit ${fmt(median(render))}`);
+        console.log(`${"".padEnd(30)} second visit ${fmt(median(floor))}`);
+        console.log(
+          `${"".padEnd(30)} route's fallback shown in ${fallback.length} of ${runs}` +
+            (fallback.length ? `, from ${fmt(median(fallback))}` : ""),
+        );
+        console.log(`${"".padEnd(30)} page (or its placeholder) from ${fmt(median(shown))}`);
+        console.log(
+          `${"".padEnd(30)} USS of the application and its web process as the visit starts: ` +
+            `median ${median(uss).median.toFixed(1)} MiB`,
+        );
+        continue;
       }
       console.log(`${page.label.padEnd(30)} render ${fmt(median(render))}`);
       console.log(`${"".padEnd(30)} its loaders alone ${fmt(median(floor))}`);
@@ -154,7 +225,7 @@ async function main() {
       );
     }
   } finally {
-    await app?.quit();
+    await close();
     profile.remove();
   }
 }

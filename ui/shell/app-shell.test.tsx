@@ -1,6 +1,6 @@
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { useEffect } from "react";
-import { BrowserRouter, MemoryRouter, useParams } from "react-router";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { Profiler, Suspense, useEffect, type ComponentType } from "react";
+import { BrowserRouter, useParams } from "react-router";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { OnboardingDialogProps } from "../settings/onboarding/onboarding-dialog";
 import type { AppConfig } from "../store/types";
@@ -61,9 +61,10 @@ import type { Update } from "../bridge/updater";
 import { checkForUpdate } from "../settings/updates/check-for-update";
 import { OPEN_ONBOARDING_EVENT, START_TOUR_EVENT } from "../settings/onboarding/onboarding-flow";
 import { loadConfig, updateConfig } from "../store/config-store";
-import { AppRoutes } from "./app-routes";
+import { pageAt, PageRoute } from "./app-routes";
 import { AppShell } from "./app-shell";
 import { ErrorBoundary } from "./error-boundary";
+import { loadable } from "./loadable";
 import { navigateTo } from "./navigation";
 import { dismissToast, getToasts } from "./toast";
 
@@ -80,13 +81,16 @@ const runs = () => vi.mocked(startScheduler).mock.calls.length;
 async function renderFrame(
   at: string,
   config: AppConfig = { onboardingCompleted: true, tourCompleted: true },
+  onCommit: () => void = () => {},
 ) {
   vi.mocked(loadConfig).mockResolvedValue(config);
   window.history.replaceState(null, "", at);
   render(
-    <BrowserRouter>
-      <AppShell />
-    </BrowserRouter>,
+    <Profiler id="frame" onRender={onCommit}>
+      <BrowserRouter>
+        <AppShell />
+      </BrowserRouter>
+    </Profiler>,
   );
   await advance(0);
 }
@@ -96,10 +100,9 @@ const bottomBar = () => document.querySelector<HTMLElement>("aside ~ nav")!;
 const activeLabels = (bar: HTMLElement) =>
   [...bar.querySelectorAll('a[aria-current="page"]')].map((a) => a.textContent);
 
-// Pages load on first use; each is loaded once here so the tests below see them at once.
+// Pages load on first use; each is loaded here so the tests below see them at once.
 async function loadEveryPage() {
   for (const at of [
-    "/",
     "/projects",
     "/projects/p1",
     "/kpi/k1",
@@ -107,26 +110,11 @@ async function loadEveryPage() {
     "/reports",
     "/logs",
     "/app-settings",
-  ]) {
-    render(
-      <MemoryRouter initialEntries={[at]}>
-        <ErrorBoundary>
-          <AppRoutes />
-        </ErrorBoundary>
-      </MemoryRouter>,
-    );
-    // A page's first load compiles its modules: generous on a busy machine.
-    await waitFor(
-      () => expect(document.querySelector('[data-slot="route-loading"]'), at).toBeNull(),
-      {
-        timeout: 30_000,
-      },
-    );
-    cleanup();
-  }
+  ])
+    await pageAt(at)!.load();
 }
 
-// Eight first page loads, each allowed its own deadline above.
+// A page's first load compiles its modules: generous on a busy machine.
 beforeAll(async () => {
   await initI18n("en");
   vi.mocked(loadConfig).mockResolvedValue({});
@@ -326,5 +314,90 @@ describe("error boundary in the frame", () => {
     fireEvent.click(within(sidebar()).getByRole("link", { name: "Reports" }));
     expect(screen.queryByRole("alert")).toBeNull();
     expect(screen.getByTestId("reports-page")).toBeTruthy();
+  });
+});
+
+describe("pages loaded on demand", () => {
+  const routeLoading = () => document.querySelector('[data-slot="route-loading"]');
+
+  function Page() {
+    return <div data-testid="page" />;
+  }
+
+  /** A page's load that settles when the test says so; one entry in `settle` per load. */
+  function controlledPage() {
+    const settle: { resolve: (page: ComponentType) => void; reject: (error: Error) => void }[] = [];
+    const page = loadable(
+      () => new Promise<ComponentType>((resolve, reject) => settle.push({ resolve, reject })),
+    );
+    return { page, settle };
+  }
+
+  const visit = (page: ReturnType<typeof controlledPage>["page"]) =>
+    render(
+      <ErrorBoundary>
+        <Suspense fallback={<p>suspended</p>}>
+          <PageRoute page={page} skeleton="list" />
+        </Suspense>
+      </ErrorBoundary>,
+    );
+
+  // Every page was loaded before these tests (`loadEveryPage`).
+  it.each([
+    ["/kpi/k1", "kpi-detail-page"],
+    ["/entry", "entry-page"],
+    ["/projects", "projects-page"],
+    ["/projects/p1", "project-detail-page"],
+    ["/reports", "reports-page"],
+    ["/logs", "logs-page"],
+    ["/app-settings", "app-settings-page"],
+  ])("%s, loaded, shows in the first commit after a navigation to it", async (at, testId) => {
+    expect(pageAt(at)?.value).toBeDefined();
+    const commits: { page: boolean; loading: boolean }[] = [];
+    await renderFrame("/", undefined, () =>
+      commits.push({ page: screen.queryByTestId(testId) !== null, loading: !!routeLoading() }),
+    );
+    commits.length = 0;
+    await go(at);
+    expect(commits[0]).toEqual({ page: true, loading: false });
+  });
+
+  it("the dashboard and unknown paths have no page to load", () => {
+    expect(pageAt("/")).toBeUndefined();
+    expect(pageAt("/bench-away")).toBeUndefined();
+  });
+
+  it("a page still loading shows the route's skeleton, then the page, without suspending", async () => {
+    const { page, settle } = controlledPage();
+    const ahead = page.load();
+    visit(page);
+    expect(routeLoading()).not.toBeNull();
+    expect(screen.queryByText("suspended")).toBeNull();
+    await act(async () => settle[0].resolve(Page));
+    expect(screen.getByTestId("page")).toBeTruthy();
+    expect(routeLoading()).toBeNull();
+    // The load ahead and the visit shared one load.
+    await expect(ahead).resolves.toBe(Page);
+    expect(settle).toHaveLength(1);
+  });
+
+  it("a failed load shows in the error boundary; the next visit loads anew", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const { page, settle } = controlledPage();
+    // A load ahead that failed: the visit does not take its failure.
+    const ahead = page.load();
+    settle[0].reject(new Error("offline"));
+    await expect(ahead).rejects.toThrow("offline");
+
+    visit(page);
+    expect(settle).toHaveLength(2);
+    await act(async () => settle[1].reject(new Error("chunk missing")));
+    expect(screen.getByRole("alert").textContent).toContain("chunk missing");
+    cleanup();
+
+    visit(page);
+    expect(settle).toHaveLength(3);
+    await act(async () => settle[2].resolve(Page));
+    expect(screen.getByTestId("page")).toBeTruthy();
   });
 });

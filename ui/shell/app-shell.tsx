@@ -8,6 +8,7 @@ import { AppRoutes } from "./app-routes";
 import { BottomNav } from "./bottom-nav";
 import { ErrorBoundary } from "./error-boundary";
 import { showFileNoticeToasts } from "./file-notice-toasts";
+import { loadPagesAhead } from "./load-pages-ahead";
 import { NavigateEventBridge } from "./navigate-event-bridge";
 import { setNavigateHandler } from "./navigation";
 import { offerUpdate } from "./offer-update";
@@ -42,6 +43,7 @@ export function AppShell() {
   if (onboarding.open && !onboardingUsed) setOnboardingUsed(true);
 
   useEffect(() => showFileNoticeToasts(), []);
+  useEffect(() => loadPagesAhead(), []);
 
   // The frame has been painted without merging classes; the pages merge theirs. A task of its
   // own, so that the start's reads below go out first.

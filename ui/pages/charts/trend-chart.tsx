@@ -1,8 +1,9 @@
-import { lazy, memo, Suspense, useMemo } from "react";
+import { memo, useMemo } from "react";
 import { TargetIcon, TrendingDownIcon, TrendingUpIcon } from "lucide-react";
 import { Card } from "../../kit/card";
 import { cn } from "../../kit/cn";
 import { InfoTip } from "../../kit/info-tip";
+import { loadable, useLoaded } from "../../shell/loadable";
 import { StatusBadge } from "../../kit/status-badge";
 import { useI18n } from "../../i18n/use-i18n";
 import { formatValue } from "../../store/format-value";
@@ -16,9 +17,10 @@ import { useThemePalette } from "./use-theme-palette";
 
 // The chart library is the page's heaviest part: its chunk starts loading with this module,
 // beside the page's data. Should the data come first, the page shows without the plot, which
-// follows when its chunk arrives.
-const plotModule = import("./trend-plot");
-const TrendPlot = lazy(async () => ({ default: (await plotModule).TrendPlot }));
+// follows when its chunk arrives; once there, the plot renders with the card (no suspending:
+// React would hold back its reveal).
+const plot = loadable(async () => (await import("./trend-plot")).TrendPlot);
+void plot.load();
 
 const PLOT_HEIGHT = 300;
 const LEGEND_DASH =
@@ -34,6 +36,7 @@ export const KpiTrendChart = memo(function KpiTrendChart({ kpi, days }: KpiTrend
   const { t } = useI18n(["dashboard", "kpi"]);
   const { formatDate } = useFormat();
   const palette = useThemePalette();
+  const TrendPlot = useLoaded(plot);
   const color = palette.accents[0];
   const snapshot = kpi.metricKind === "snapshot";
 
@@ -101,7 +104,7 @@ export const KpiTrendChart = memo(function KpiTrendChart({ kpi, days }: KpiTrend
       <div className="px-2 pb-4">
         {/* The plot's height is fixed: the card keeps its size while the plot loads. */}
         <div style={{ height: PLOT_HEIGHT }}>
-          <Suspense fallback={null}>
+          {TrendPlot && (
             <TrendPlot
               id={kpi.id}
               points={points}
@@ -117,7 +120,7 @@ export const KpiTrendChart = memo(function KpiTrendChart({ kpi, days }: KpiTrend
                 />
               )}
             />
-          </Suspense>
+          )}
         </div>
       </div>
     </Card>
