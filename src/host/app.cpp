@@ -108,6 +108,15 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), impl->view);
 }
 
+// Until its web process is up, the view draws nothing and the window's own background shows
+// through it: the colour goes under whatever the view draws. It costs one fill of the redrawn
+// area, as the window's background does.
+gboolean paint_background(GtkWidget*, cairo_t* cr, gpointer colour) {
+  gdk_cairo_set_source_rgba(cr, static_cast<const GdkRGBA*>(colour));
+  cairo_paint(cr);
+  return FALSE;
+}
+
 void set_window_icon(GtkWindow* window) {
   auto png = config::window_icon_png();
   GInputStream* stream = g_memory_input_stream_new_from_data(png.data(), png.size(), nullptr);
@@ -168,6 +177,10 @@ int App::run() {
   g_object_unref(ucm);
   g_object_unref(ctx);
   d.host.view = d.view;
+  if (d.options.background) {
+    webkit_web_view_set_background_color(d.view, &*d.options.background);
+    g_signal_connect(d.view, "draw", G_CALLBACK(paint_background), &*d.options.background);
+  }
 
   attach_bridge(webkit_web_view_get_user_content_manager(d.view), d.view, d.dispatcher.get());
   install_navigation_policy(d.view);

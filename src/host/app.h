@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct AppContext {
 
 struct AppOptions {
   bool automation = false;  // --automation: the view may be driven by WebDriver
+  // Shown by the view until the page paints its first frame, in place of white.
+  std::optional<GdkRGBA> background;
 };
 
 class App;

@@ -17,6 +17,7 @@
 #include "lib/command_table.h"
 #include "lib/fatal_hook.h"
 #include "lib/services.h"
+#include "lib/start_theme.h"
 
 namespace zelvanor::host {
 const AssetTable& embedded_asset_table();
@@ -108,7 +109,10 @@ int run(int argc, char** argv) {
                  "without a screen under a virtual one: xvfb-run -a zelvanor\n");
     return 1;
   }
-  host::AppOptions options{.automation = has_flag(argc, argv, "--automation")};
+  host::AppOptions options{
+      .automation = has_flag(argc, argv, "--automation"),
+      .background = start_background(stored_theme(data_dir), system_prefers_dark()),
+  };
   try {
     auto app = builder.build(std::move(context), options);
     int status = app->run();
