@@ -49,8 +49,8 @@ function fonts(): Plugin {
 
 // The entry only starts the settings read, then imports the frame. These modules' chunks
 // (and the chunks they import) are announced in the document, so they are fetched beside
-// the entry instead of after it has run; on "/" the frame imports the loaders to send the
-// dashboard's history read once it is up.
+// the entry instead of after it has run; on "/" the start sends the dashboard's loads as soon
+// as the settings are read.
 const PRELOADED_AT_START = ["/shell/bootstrap.tsx", "/store/kpi-enrichment.ts"];
 
 function preloadFirstScreen(): Plugin {
