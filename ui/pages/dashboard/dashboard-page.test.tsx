@@ -183,6 +183,41 @@ describe("normal layout", () => {
     ]);
   });
 
+  it("shows the groups only with the hint decided, so a late banner never pushes the cards", async () => {
+    // Three company-wide KPIs and no project: the projects hint applies.
+    const today = page.todayKey();
+    host.writeJson(
+      "zelvanor/kpi-definitions.json",
+      ["a", "b", "c"].map((id) => kpi(id)),
+    );
+    for (const id of ["a", "b", "c"]) writeValue(host, today, id, 1);
+    const hint = host.hold("exists", /reminder-settings\.json$/);
+    // Whether the banner was there, for every change of the page that shows the groups.
+    const bannerWithGroups: boolean[] = [];
+    const observer = new MutationObserver(() => {
+      if (document.querySelector("section"))
+        bannerWithGroups.push(document.querySelector('[data-slot="hint-banner"]') !== null);
+    });
+    observer.observe(document.body, { childList: true, subtree: true });
+    render(
+      <MemoryRouter>
+        <page.DashboardPage />
+      </MemoryRouter>,
+    );
+    await hint.reached;
+    // The KPIs' values are read while the hint still waits.
+    await waitFor(() =>
+      expect(host.callsOf("plugin:fs|read_text_files").length).toBeGreaterThan(0),
+    );
+    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    expect(document.querySelector("section")).toBeNull();
+    hint.release();
+    await waitFor(() => expect(cards()).toHaveLength(3));
+    observer.disconnect();
+    expect(bannerWithGroups.length).toBeGreaterThan(0);
+    expect(bannerWithGroups.every(Boolean)).toBe(true);
+  });
+
   it("writes the collapsed groups once per click and reads them back at the next visit", async () => {
     host.writeJson("zelvanor/projects.json", [project("p1")]);
     await show();

@@ -57,7 +57,7 @@ export function DashboardPage() {
   const kpis = useEnrichedKpis();
   const alerts = useActiveAlerts();
   const projects = useProjects();
-  const { hint, dismiss } = useHint();
+  const { hint, decided: hintDecided, dismiss } = useHint();
   const [searchParams, setSearchParams] = useSearchParams();
   const [editorOpen, setEditorOpen] = useState(false);
   const [templatesOpen, setTemplatesOpen] = useState(false);
@@ -107,8 +107,9 @@ export function DashboardPage() {
 
   let body: React.ReactNode;
   // The groups wait for the projects too: without them every KPI of a project would show
-  // for a moment among those whose project is gone.
-  if (kpis.loading || kpis.data === null || projects.loading) {
+  // for a moment among those whose project is gone. And for the hint: a banner coming later
+  // would push the cards down under the pointer.
+  if (kpis.loading || kpis.data === null || projects.loading || !hintDecided) {
     body = <PageSkeleton variant="grid" />;
   } else if (kpis.data.length === 0 && (projects.data === null || projects.data.length === 0)) {
     body = (

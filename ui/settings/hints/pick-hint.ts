@@ -30,22 +30,26 @@ export function daysSince(firstLaunchAt: string | undefined, now = Date.now()): 
 
 export async function buildHintContext(): Promise<HintContext> {
   const config = await loadConfig();
-  const [kpis, projects, reminders, daysWithEntries, mac, automation] = await Promise.all([
-    readKpiDefinitions(),
-    readProjects(),
-    readReminderSettings(),
-    countEntryDaysUpTo(ENTRY_DAYS_COUNTED),
-    isMacOS(),
-    supportsAutomation(),
-  ]);
+  const automation = supportsAutomation();
+  // All at once: the dashboard shows its groups only once the hint is known.
+  const [kpis, projects, reminders, daysWithEntries, mac, automated, launchAtLogin] =
+    await Promise.all([
+      readKpiDefinitions(),
+      readProjects(),
+      readReminderSettings(),
+      countEntryDaysUpTo(ENTRY_DAYS_COUNTED),
+      isMacOS(),
+      automation,
+      automation.then((supported) => supported && launchAtLoginEnabled()),
+    ]);
   return {
     config,
     kpis,
     projects,
     daysWithEntries,
     isMacOS: mac,
-    supportsAutomation: automation,
-    launchAtLoginEnabled: automation ? await launchAtLoginEnabled() : false,
+    supportsAutomation: automated,
+    launchAtLoginEnabled: launchAtLogin,
     reminderEnabled: reminders.enabled === true,
     daysSinceFirstLaunch: daysSince(config.firstLaunchAt),
   };

@@ -3,12 +3,20 @@ import type { Hint } from "./hint";
 import { dismissHint, pickHint } from "./pick-hint";
 
 /** The dashboard's discovery hint: asked for once per mount; dismissing it is for good. */
-export function useHint(): { hint: Hint | null; dismiss: (id: string) => Promise<void> } {
+export function useHint(): {
+  hint: Hint | null;
+  /** False until the hint, or that there is none, is known. */
+  decided: boolean;
+  dismiss: (id: string) => Promise<void>;
+} {
   const [hint, setHint] = useState<Hint | null>(null);
+  const [decided, setDecided] = useState(false);
   useEffect(() => {
     let live = true;
     // A failed gathering leaves no hint; the rejection reaches the global handler.
-    void pickHint().then((picked) => live && setHint(picked));
+    const picked = pickHint();
+    void picked.then((chosen) => live && setHint(chosen));
+    picked.finally(() => live && setDecided(true)).catch(() => undefined);
     return () => {
       live = false;
     };
@@ -17,5 +25,5 @@ export function useHint(): { hint: Hint | null; dismiss: (id: string) => Promise
     await dismissHint(id);
     setHint(null);
   }, []);
-  return { hint, dismiss };
+  return { hint, decided, dismiss };
 }
