@@ -46,7 +46,7 @@ export function AppShell() {
   useEffect(() => loadPagesAhead(), []);
 
   // The frame has been painted without merging classes; the pages merge theirs. A task of its
-  // own, so that the start's reads below go out first.
+  // own, so that the replies of the start's reads are not held up behind it.
   useEffect(() => {
     const timer = setTimeout(prepareClassMerge, 0);
     return () => clearTimeout(timer);
