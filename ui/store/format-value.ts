@@ -43,15 +43,21 @@ export function formatValue(value: number, unit?: string | null): string {
   return numberFormat(activeLocale(), min, max).format(value);
 }
 
-const dayMonthFormats = new Map<string, Intl.DateTimeFormat>();
+const dateFormats = new Map<string, Intl.DateTimeFormat>();
 
-// Made once per language: a date format takes about a millisecond to make, and a dashboard
-// shows the suffix on every card of a custom period.
-function dayMonthFormat(locale: string): Intl.DateTimeFormat {
-  let format = dayMonthFormats.get(locale);
+/**
+ * The date format for the language and options, made once: making one takes about a
+ * millisecond, and a dashboard or a table formats a date on every card or row.
+ */
+export function dateFormat(
+  locale: string,
+  options: Intl.DateTimeFormatOptions = {},
+): Intl.DateTimeFormat {
+  const key = `${locale}|${JSON.stringify(options)}`;
+  let format = dateFormats.get(key);
   if (!format) {
-    format = new Intl.DateTimeFormat(locale, { day: "numeric", month: "short" });
-    dayMonthFormats.set(locale, format);
+    format = new Intl.DateTimeFormat(locale, options);
+    dateFormats.set(key, format);
   }
   return format;
 }
@@ -64,7 +70,7 @@ export function formatPeriodSuffix(
   if (period === "month") return i18n.t("kpi:periodSuffix.month");
   if (period === "quarter") return i18n.t("kpi:periodSuffix.quarter");
   if (period === "custom" && periodStart && periodEnd) {
-    const format = dayMonthFormat(activeLocale());
+    const format = dateFormat(activeLocale(), { day: "numeric", month: "short" });
     // A hand-edited date that reads as no day is shown as written rather than thrown on.
     const day = (text: string) => {
       const date = parseLocalDate(text);

@@ -3,6 +3,7 @@ import { setLanguage } from "../i18n/i18n";
 import type { Language } from "../i18n/language";
 import { useI18n } from "../i18n/use-i18n";
 import { parseLocalDate } from "./calendar-days";
+import { dateFormat } from "./format-value";
 
 // Dates, times and numbers in the interface language and the local time zone. The
 // formatters keep their identity until the language changes, so pages can use them as
@@ -22,22 +23,13 @@ export function useFormat(): LocaleFormatters {
   const { i18n } = useI18n();
   const locale = i18n.language || "en";
   return useMemo(() => {
-    // Building a formatter costs far more than using one; tables format hundreds of dates.
-    const formats = new Map<string, Intl.DateTimeFormat>();
-    const dateFormat = (options?: Intl.DateTimeFormatOptions) => {
-      const key = JSON.stringify(options ?? {});
-      let format = formats.get(key);
-      if (!format) {
-        format = new Intl.DateTimeFormat(locale, options);
-        formats.set(key, format);
-      }
-      return format;
-    };
     return {
       locale,
-      formatDate: (date, options) => dateFormat(options).format(parseLocalDate(date)),
+      formatDate: (date, options) => dateFormat(locale, options).format(parseLocalDate(date)),
       formatTime: (time, options) =>
-        dateFormat({ hour: "2-digit", minute: "2-digit", ...options }).format(new Date(time)),
+        dateFormat(locale, { hour: "2-digit", minute: "2-digit", ...options }).format(
+          new Date(time),
+        ),
       formatNumber: (value, options) => new Intl.NumberFormat(locale, options).format(value),
       changeLanguage: setLanguage,
     };

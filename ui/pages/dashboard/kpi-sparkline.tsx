@@ -1,6 +1,7 @@
 import { useMemo, useState } from "react";
 import { i18n } from "../../i18n/i18n";
 import { parseLocalDate } from "../../store/calendar-days";
+import { dateFormat } from "../../store/format-value";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { periodSeries, pointOfDay } from "../charts/chart-points";
 import { nearestDay, sparklineGeometry } from "../charts/sparkline-geometry";
@@ -73,16 +74,9 @@ function sharedFill(color: string): string {
   return id;
 }
 
-const dayFormats = new Map<string, Intl.DateTimeFormat>();
-
 /** A day's label, made when the pointer is on it rather than for every day of every card. */
 function dayLabel(locale: string, day: string): string {
-  let format = dayFormats.get(locale);
-  if (!format) {
-    format = new Intl.DateTimeFormat(locale, { day: "2-digit", month: "short" });
-    dayFormats.set(locale, format);
-  }
-  return format.format(parseLocalDate(day));
+  return dateFormat(locale, { day: "2-digit", month: "short" }).format(parseLocalDate(day));
 }
 
 // The point under the pointer keeps its day's key as label: the tooltip formats it.

@@ -29,11 +29,11 @@ export function daysSince(firstLaunchAt: string | undefined, now = Date.now()): 
 }
 
 export async function buildHintContext(): Promise<HintContext> {
-  const config = await loadConfig();
   const automation = supportsAutomation();
   // All at once: the dashboard shows its groups only once the hint is known.
-  const [kpis, projects, reminders, daysWithEntries, mac, automated, launchAtLogin] =
+  const [config, kpis, projects, reminders, daysWithEntries, mac, automated, launchAtLogin] =
     await Promise.all([
+      loadConfig(),
       readKpiDefinitions(),
       readProjects(),
       readReminderSettings(),
