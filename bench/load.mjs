@@ -109,6 +109,21 @@ function nativeReader() {
   return out;
 }
 
+/**
+ * Builds the file service's own batch read (bench/host_read) in the build beside ZELVANOR_BIN:
+ * the host's part of the read, without the bridge. Null when that build cannot make it.
+ */
+function hostReader() {
+  const build = dirname(dirname(process.env.ZELVANOR_BIN ?? ""));
+  try {
+    execFileSync("cmake", ["--build", build, "--target", "bench_host_read"], { stdio: "ignore" });
+  } catch {
+    console.log(`(no host read: cannot build bench_host_read in ${build})`);
+    return null;
+  }
+  return join(build, "bench", "host_read", "bench_host_read");
+}
+
 /** Node reading and parsing the same files one after the other: the floor of a whole load. */
 function nodeReadAndParse(paths) {
   const started = performance.now();
@@ -124,7 +139,7 @@ function nodeReadAndParse(paths) {
   return performance.now() - started;
 }
 
-async function main(days, reader) {
+async function main(days, reader, hostBin) {
   const { profile, size } = makeBenchProfile({ days });
   let app;
   try {
@@ -196,17 +211,26 @@ async function main(days, reader) {
           .toString()
           .trim(),
       );
+    // The host's own part: the same batches read at once through the file service, no bridge.
+    const batch = String(JSON.parse(counted.reads[0]).args.paths.length);
+    const hostRead = () =>
+      Number(execFileSync(hostBin, [profile.dataDir, "1", batch], { input }).toString().trim());
     const floor = [];
     const readPart = [];
     const readRatios = [];
+    const hostPart = [];
+    const hostRatios = [];
     for (let i = 0; i < WARM_UP + runs; i++) {
       const native = nativeRead();
+      const host = hostBin ? hostRead() : 0;
       const result = await driver.executeAsyncScript(READ_PART, counted.reads);
       if (result.error) throw new Error(`read failed: ${result.error}`);
       if (i < WARM_UP) continue;
       floor.push(native);
       readPart.push(result.ms);
       readRatios.push(result.ms / native);
+      hostPart.push(host);
+      hostRatios.push(host / native);
     }
     const listing = [];
     const dayFiles = [];
@@ -231,6 +255,11 @@ async function main(days, reader) {
     console.log(`${"native read (floor)".padEnd(21)} ${fmt(native)}, ${READ_THREADS} threads`);
     const readRatio = stats(readRatios).median;
     console.log(`read part / native floor: ${readRatio.toFixed(2)} (median of pairs)`);
+    const hostRatio = hostBin ? stats(hostRatios).median : NaN;
+    if (hostBin) {
+      console.log(`${"host read (no bridge)".padEnd(21)} ${fmt(stats(hostPart))}, ${runs} runs`);
+      console.log(`host read / native floor: ${hostRatio.toFixed(2)} (median of pairs)`);
+    }
     const label = {
       both: "both together",
       kpis: "loadEnrichedKpis",
@@ -285,6 +314,8 @@ async function main(days, reader) {
       read: read.median,
       floor: native.median,
       readRatio,
+      host: hostBin ? stats(hostPart).median : NaN,
+      hostRatio,
       memory: [
         idle.app,
         dashboard.app + dashboard.web,
@@ -300,14 +331,15 @@ async function main(days, reader) {
 }
 
 const reader = nativeReader();
+const hostBin = hostReader();
 const results = [];
 for (const days of dayCounts) {
   console.log(`\n== ${days} days of history`);
-  results.push(await main(days, reader));
+  results.push(await main(days, reader, hostBin));
 }
 console.log(
   "\ndays  entry files  both loaders  ratio  nothing painted  ratio  node floor" +
-    "  read part  native floor  ratio",
+    "  read part  native floor  ratio  host read  ratio",
 );
 const cell = (value, width) => value.toFixed(1).padStart(width);
 for (const r of results) {
@@ -316,7 +348,8 @@ for (const r of results) {
       `${cell(r.both, 9)} ms  ${r.loadRatio.toFixed(2).padStart(5)}  ` +
       `${cell(r.hidden, 12)} ms  ${r.hiddenRatio.toFixed(2).padStart(5)}  ` +
       `${cell(r.node, 7)} ms  ${cell(r.read, 6)} ms  ${cell(r.floor, 9)} ms  ` +
-      `${r.readRatio.toFixed(2).padStart(5)}`,
+      `${r.readRatio.toFixed(2).padStart(5)}  ${cell(r.host, 8)} ms  ` +
+      `${r.hostRatio.toFixed(2).padStart(5)}`,
   );
 }
 console.log(

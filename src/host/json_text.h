@@ -9,5 +9,7 @@ namespace zelvanor::host {
 
 // Appends `text` as a JSON string; bytes that are not valid UTF-8 become U+FFFD.
 void append_json_string(std::string& out, std::string_view text);
+// The same for `text` already known to be valid UTF-8.
+void append_json_escaped(std::string& out, std::string_view text);
 
 }  // namespace zelvanor::host

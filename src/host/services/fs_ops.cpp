@@ -56,21 +56,32 @@ bool write_all(int fd, const std::string& contents) {
   return true;
 }
 
-// Reads what `fd` holds; false with errno set on a failure.
+// Reads what `fd` holds into `out` (replacing it, keeping its capacity for the next file);
+// false with errno set on a failure.
 bool read_all(int fd, std::string& out) {
-  char buf[16384];
+  out.resize(std::max<size_t>(out.capacity(), 4096));
+  size_t size = 0;
   for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n == 0) return true;
+    if (size == out.size()) out.resize(out.size() * 2);
+    ssize_t n = read(fd, out.data() + size, out.size() - size);
+    if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    out.append(buf, static_cast<size_t>(n));
+    size += static_cast<size_t>(n);
   }
+  out.resize(size);
+  return true;
 }
 
-size_t reader_threads() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8); }
+constexpr size_t kKeptReadBuffer = size_t{64} << 10;
+
+size_t reader_threads() {
+  // Asking costs a read of /sys on every call.
+  static const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  return threads;
+}
 
 // Removes `name` below `dir` and, for a folder, everything in it; a link is removed itself,
 // never followed, also when one is swapped in for a folder midway.
@@ -214,39 +225,48 @@ void FileOps::mkdir(const std::string& path, bool recursive) {
   }
 }
 
-std::string FileOps::read_text(const char* op, const std::string& path) {
+void FileOps::read_into(const char* op, const std::string& path, std::string& out) {
   Target t = locate(op, path, Access::read);
   int root = root_fd(op, t, false);
   Fd fd(open_beneath(root, t.anchor.rel, O_RDONLY));
   if (!fd) fail_errno(op, t.shown, errno);
-  std::string out;
   if (!read_all(fd.get(), out)) fail_errno(op, t.shown, errno);
   if (!valid_utf8(out)) fail(op, t.shown, "stream did not contain valid UTF-8");
+}
+
+std::string FileOps::read_text(const char* op, const std::string& path) {
+  std::string out;
+  read_into(op, path, out);
+  out.shrink_to_fit();
   return out;
 }
 
 std::string FileOps::read_texts(const std::vector<std::string>& paths) {
-  std::vector<std::optional<std::string>> texts(paths.size());
+  // Each file's JSON string is made on the thread that read it; this thread only joins them.
+  std::vector<std::string> parts(paths.size());
   parallel_for(paths.size(), reader_threads(), [&](size_t i) {
+    thread_local std::string text;
+    bool read = true;
     try {
-      texts[i] = read_text("read_text_files", paths[i]);
+      read_into("read_text_files", paths[i], text);
     } catch (const std::exception&) {
-      // Null in its place.
+      read = false;  // null in its place
     }
+    if (read) {
+      parts[i].reserve(text.size() + text.size() / 8 + 2);
+      append_json_escaped(parts[i], text);
+    }
+    // The helper threads stay: a large file's buffer does not.
+    if (text.capacity() > kKeptReadBuffer) std::string().swap(text);
   });
   size_t size = 2;
-  for (const auto& text : texts) size += text ? text->size() + text->size() / 8 + 3 : 5;
+  for (const auto& part : parts) size += (part.empty() ? 4 : part.size()) + 1;
   std::string out;
   out.reserve(size);
   out += '[';
-  for (auto& text : texts) {
+  for (const auto& part : parts) {
     if (out.size() > 1) out += ',';
-    if (!text) {
-      out += "null";
-      continue;
-    }
-    append_json_string(out, *text);
-    std::string().swap(*text);
+    out += part.empty() ? std::string_view("null") : std::string_view(part);
   }
   out += ']';
   return out;

@@ -728,6 +728,20 @@ TEST_F(FileServiceTest, ManyReadsKeepTheirOrderAndTheScope) {
         expected.push_back(nullptr);
     }
   }
+  // Texts a reading thread's buffer must not carry into the next file: a large one with
+  // every kind of escape, then a short one and an empty one; bytes that are not UTF-8 give null.
+  std::string large;
+  for (int i = 0; i < 5000; ++i) large += "\"q\" \\ \n\t\x01 ü €";
+  std::string odd[][2] = {{"large.json", large},       {"short.json", "s"},
+                          {"empty.json", ""},          {"bad.json", "ok \xff"},
+                          {"after-bad.json", "after"}, {"large-again.json", large + "!"}};
+  for (auto& [name, text] : odd) testing::write_file(folders.app_data + "/many/" + name, text);
+  for (int copy = 0; copy < 10; ++copy) {
+    for (auto& [name, text] : odd) {
+      paths.push_back("many/" + name);
+      expected.push_back(name == "bad.json" ? Json(nullptr) : Json(text));
+    }
+  }
   for (bool kernel_walk : {true, false}) {
     use_openat2(kernel_walk);
     EXPECT_EQ(ok("read_text_files", {{"paths", paths}, {"baseDir", "AppData"}}), expected);
