@@ -4,9 +4,10 @@ import { loadTexts } from "./i18n/resources";
 import { loadConfigForStart } from "./store/config-store";
 import { reportUnhandledRejection, suppressContextMenu } from "./shell/window-guards";
 
-// The entry holds only what starts the first screen's waits: the settings read goes to the
-// host while the frame's code (React, the router) is still being compiled. The
-// page's build preloads the frame's chunks beside this one.
+// The entry holds only what starts the first screen's waits: the settings read, then on "/"
+// the dashboard's loads (a small chunk the page's build preloads beside this one), and only
+// then the frame's code (React, the router): compiling it holds the page's thread for tens of
+// milliseconds, and the settings' reply, and with it the loads, would wait behind it.
 
 window.addEventListener("contextmenu", suppressContextMenu);
 window.addEventListener("unhandledrejection", reportUnhandledRejection);
@@ -30,4 +31,14 @@ const hooks =
     ? Promise.all([import("./store/automation-hooks"), import("./automation/automation-hooks")])
     : null;
 
-void Promise.all([import("./shell/bootstrap"), hooks]).then(([{ bootstrap }]) => bootstrap(config));
+// Unreadable settings send no loads; the dashboard then loads for itself.
+const loadsSent =
+  window.location.pathname === "/"
+    ? import("./shell/start-loads")
+        .then(({ startDashboardLoads }) => startDashboardLoads(config))
+        .catch(() => undefined)
+    : Promise.resolve();
+
+void Promise.all([loadsSent.then(() => import("./shell/bootstrap")), hooks]).then(
+  ([{ bootstrap }]) => bootstrap(config),
+);

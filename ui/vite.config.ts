@@ -47,11 +47,11 @@ function fonts(): Plugin {
   };
 }
 
-// The entry only starts the settings read, then imports the frame. These modules' chunks
-// (and the chunks they import) are announced in the document, so they are fetched beside
-// the entry instead of after it has run; on "/" the start sends the dashboard's loads as soon
-// as the settings are read.
-const PRELOADED_AT_START = ["/shell/bootstrap.tsx", "/store/kpi-enrichment.ts"];
+// The entry only starts the settings read and, on "/", the dashboard's loads, then imports the
+// frame. The loads' chunks (and the chunks they import) are announced in the document, so they
+// are fetched beside the entry instead of after it has run. The frame's are not: announced,
+// they would be compiled at once, and the settings' reply would wait behind that.
+const PRELOADED_AT_START = ["/shell/start-loads.ts"];
 
 function preloadFirstScreen(): Plugin {
   return {

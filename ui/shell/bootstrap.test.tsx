@@ -6,8 +6,6 @@ vi.mock("../store/config-store", () => ({ loadConfig: vi.fn() }));
 vi.mock("../kit/lib/theme", () => ({ setThemePreference: vi.fn() }));
 vi.mock("./crash-reporting", () => ({ initCrashReporting: vi.fn(async () => {}) }));
 vi.mock("../i18n/i18n", () => ({ initI18n: vi.fn(async () => {}) }));
-vi.mock("../store/kpi-enrichment", () => ({ loadDashboardAhead: vi.fn() }));
-vi.mock("../store/legacy-day-files", () => ({ checkEntriesFolderAtStart: vi.fn() }));
 vi.mock("./app-shell", () => ({
   AppShell: () => <p data-testid="frame">{useLocation().pathname}</p>,
 }));
@@ -15,8 +13,6 @@ vi.mock("./app-shell", () => ({
 import { initI18n } from "../i18n/i18n";
 import { setThemePreference } from "../kit/lib/theme";
 import { loadConfig } from "../store/config-store";
-import { loadDashboardAhead } from "../store/kpi-enrichment";
-import { checkEntriesFolderAtStart } from "../store/legacy-day-files";
 import { bootstrap } from "./bootstrap";
 import { initCrashReporting } from "./crash-reporting";
 
@@ -64,24 +60,6 @@ describe("bootstrap", () => {
     expect(vi.mocked(initI18n).mock.calls).toEqual([["en"], []]);
     expect(frameText()).toBe("/entry");
     expect(log).not.toHaveBeenCalled();
-  });
-
-  it.each([
-    ["/", 1],
-    ["/entry", 0],
-    ["/kpi/a", 0],
-  ])("on %s starts the dashboard's loads %i time(s), before the frame renders", async (path, n) => {
-    window.history.replaceState(null, "", path);
-    vi.mocked(loadConfig).mockResolvedValue({});
-    let frameAtLoad: string | null | undefined = "not called";
-    vi.mocked(loadDashboardAhead).mockImplementation(() => {
-      frameAtLoad = frameText() ?? null;
-    });
-    await act(() => bootstrap());
-    expect(loadDashboardAhead).toHaveBeenCalledTimes(n);
-    expect(checkEntriesFolderAtStart).toHaveBeenCalledTimes(n);
-    if (n > 0) expect(frameAtLoad).toBeNull();
-    expect(frameText()).toBe(path);
   });
 
   it("rejects and renders nothing when the fallback fails too", async () => {

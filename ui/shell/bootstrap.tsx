@@ -4,8 +4,6 @@ import { BrowserRouter } from "react-router";
 import { initI18n } from "../i18n/i18n";
 import { setThemePreference } from "../kit/lib/theme";
 import { loadConfig } from "../store/config-store";
-import { loadDashboardAhead } from "../store/kpi-enrichment";
-import { checkEntriesFolderAtStart } from "../store/legacy-day-files";
 import { removeStaleTempFiles } from "../store/stale-temps";
 import type { AppConfig } from "../store/types";
 import { AppShell } from "./app-shell";
@@ -15,24 +13,12 @@ import { initCrashReporting } from "./crash-reporting";
 export const STALE_TEMP_CLEANUP_DELAY_MS = 3000;
 
 /**
- * On "/" the dashboard's loads (the history read is the longest wait of the start) go out
- * once the settings are read, while the frame renders: its replies then wait for the frame's
- * commit only, not for its paint as well. The check of the entries folder goes first: its
- * listing waits for the host's index of the folder, which the loads' listings need too.
- */
-function startDashboardLoads(): void {
-  checkEntriesFolderAtStart();
-  loadDashboardAhead();
-}
-
-/**
  * Starts the page: settings, theme, crash reporting and language, then the frame. The entry
  * hands in the settings read it started before this module had loaded.
  */
 export async function bootstrap(settings: Promise<AppConfig> = loadConfig()): Promise<void> {
   try {
     const config = await settings;
-    if (window.location.pathname === "/") startDashboardLoads();
     setThemePreference(config.theme ?? "system");
     // The kit loads in the background; the first paint does not wait for it.
     void initCrashReporting(config.crashReportingConsent);

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FakeHost } from "../../testing/fake-host";
 import { freshPage } from "../../testing/fresh-page";
 import { kpi, project, writeValue } from "../../testing/workspace-fixtures";
@@ -145,6 +145,27 @@ describe("pickHint and dismissHint", () => {
     expect((await page.pickHint())?.id).toBe("discover-projects");
     expect(await page.pickHint()).toBeNull();
     expect((await page.buildHintContext()).daysWithEntries).toBe(2);
+  });
+
+  it("takes the context gathered at the start once, and gathers afresh after a write", async () => {
+    const definitionReads = () =>
+      host
+        .callsOf("plugin:fs|read_text_file")
+        .filter((a) => String(a.path).endsWith("kpi-definitions.json")).length;
+    page.gatherHintAhead();
+    // Gathered at the start with three KPIs outside any project; the dashboard picks later.
+    await vi.waitFor(() => expect(definitionReads()).toBe(1));
+    host.writeJson("zelvanor/kpi-definitions.json", []);
+    expect((await page.pickHint())?.id).toBe("discover-projects");
+    expect(definitionReads()).toBe(1);
+
+    // Gathered with no KPIs, then the page writes: the pick gathers again and sees the three.
+    const next = await freshPage(load, host);
+    next.page.gatherHintAhead();
+    await vi.waitFor(() => expect(definitionReads()).toBe(2));
+    host.writeJson("zelvanor/kpi-definitions.json", manual(3, { projectId: null }));
+    await next.page.dismissHint("no-such-hint");
+    expect((await next.page.pickHint())?.id).toBe("discover-projects");
   });
 
   it("records a dismissal once and keeps it across page lives", async () => {

@@ -1,6 +1,7 @@
 import { isMacOS, supportsAutomation } from "../../shell/platform";
 import { loadConfig, updateConfig } from "../../store/config-store";
 import { countEntryDaysUpTo } from "../../store/entry-files";
+import { LoadAhead } from "../../store/load-ahead";
 import {
   readKpiDefinitions,
   readProjects,
@@ -70,10 +71,21 @@ export function chooseHint(context: HintContext): Hint | null {
   return DISCOVERY_HINTS.find((h) => !dismissed.has(h.id) && holds(h, context)) ?? null;
 }
 
+const contextAhead = new LoadAhead<HintContext>();
+
+/**
+ * Gathers the hint's context at the start, beside the dashboard's loads: gathered when the
+ * dashboard mounts, its reads would queue behind the files of those loads, and the groups
+ * wait for the hint.
+ */
+export function gatherHintAhead(): void {
+  contextAhead.start(buildHintContext);
+}
+
 /** The hint to show, at most once per page life. */
 export async function pickHint(): Promise<Hint | null> {
   if (handedOut) return null;
-  const context = await buildHintContext();
+  const context = await (contextAhead.take() ?? buildHintContext());
   if (handedOut) return null; // another pick finished while this one gathered
   const hint = chooseHint(context);
   if (hint) handedOut = true;
