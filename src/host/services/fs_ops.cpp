@@ -56,23 +56,21 @@ bool write_all(int fd, const std::string& contents) {
   return true;
 }
 
-// Reads what `fd` holds into `out` (replacing it, keeping its capacity for the next file);
-// false with errno set on a failure.
-bool read_all(int fd, std::string& out) {
-  out.resize(std::max<size_t>(out.capacity(), 4096));
-  size_t size = 0;
+// Reads what `fd` holds into the start of `buffer`, which only grows (so the next file's read
+// neither allocates nor clears it again); false with errno set on a failure.
+bool read_all(int fd, std::string& buffer, size_t& size) {
+  if (buffer.size() < 4096) buffer.resize(4096);
+  size = 0;
   for (;;) {
-    if (size == out.size()) out.resize(out.size() * 2);
-    ssize_t n = read(fd, out.data() + size, out.size() - size);
-    if (n == 0) break;
+    if (size == buffer.size()) buffer.resize(buffer.size() * 2);
+    ssize_t n = read(fd, buffer.data() + size, buffer.size() - size);
+    if (n == 0) return true;
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     size += static_cast<size_t>(n);
   }
-  out.resize(size);
-  return true;
 }
 
 constexpr size_t kKeptReadBuffer = size_t{64} << 10;
@@ -225,39 +223,39 @@ void FileOps::mkdir(const std::string& path, bool recursive) {
   }
 }
 
-void FileOps::read_into(const char* op, const std::string& path, std::string& out) {
+std::string_view FileOps::read_into(const char* op, const std::string& path,
+                                    std::string& buffer) {
   Target t = locate(op, path, Access::read);
   int root = root_fd(op, t, false);
   Fd fd(open_beneath(root, t.anchor.rel, O_RDONLY));
   if (!fd) fail_errno(op, t.shown, errno);
-  if (!read_all(fd.get(), out)) fail_errno(op, t.shown, errno);
-  if (!valid_utf8(out)) fail(op, t.shown, "stream did not contain valid UTF-8");
+  size_t size = 0;
+  if (!read_all(fd.get(), buffer, size)) fail_errno(op, t.shown, errno);
+  std::string_view text(buffer.data(), size);
+  if (!valid_utf8(text)) fail(op, t.shown, "stream did not contain valid UTF-8");
+  return text;
 }
 
 std::string FileOps::read_text(const char* op, const std::string& path) {
-  std::string out;
-  read_into(op, path, out);
-  out.shrink_to_fit();
-  return out;
+  std::string buffer;
+  buffer.resize(read_into(op, path, buffer).size());
+  return buffer;
 }
 
 std::string FileOps::read_texts(const std::vector<std::string>& paths) {
   // Each file's JSON string is made on the thread that read it; this thread only joins them.
   std::vector<std::string> parts(paths.size());
   parallel_for(paths.size(), reader_threads(), [&](size_t i) {
-    thread_local std::string text;
-    bool read = true;
+    thread_local std::string buffer;
     try {
-      read_into("read_text_files", paths[i], text);
-    } catch (const std::exception&) {
-      read = false;  // null in its place
-    }
-    if (read) {
+      std::string_view text = read_into("read_text_files", paths[i], buffer);
       parts[i].reserve(text.size() + text.size() / 8 + 2);
       append_json_escaped(parts[i], text);
+    } catch (const std::exception&) {
+      // Null in its place.
     }
     // The helper threads stay: a large file's buffer does not.
-    if (text.capacity() > kKeptReadBuffer) std::string().swap(text);
+    if (buffer.size() > kKeptReadBuffer) std::string().swap(buffer);
   });
   size_t size = 2;
   for (const auto& part : parts) size += (part.empty() ? 4 : part.size()) + 1;

@@ -41,8 +41,8 @@ class FileOps {
   bool exists(const std::string& path);
   void mkdir(const std::string& path, bool recursive);
   std::string read_text(const char* op, const std::string& path);
-  // As read_text, into `out`, whose capacity is kept for the next file.
-  void read_into(const char* op, const std::string& path, std::string& out);
+  // As read_text, into the start of `buffer`, which is kept for the next file: the text read.
+  std::string_view read_into(const char* op, const std::string& path, std::string& buffer);
   // JSON text of the texts in order, null in place of each file that cannot be read (or is
   // not allowed).
   std::string read_texts(const std::vector<std::string>& paths);
