@@ -223,8 +223,7 @@ void FileOps::mkdir(const std::string& path, bool recursive) {
   }
 }
 
-std::string_view FileOps::read_into(const char* op, const std::string& path,
-                                    std::string& buffer) {
+std::string_view FileOps::read_into(const char* op, const std::string& path, std::string& buffer) {
   Target t = locate(op, path, Access::read);
   int root = root_fd(op, t, false);
   Fd fd(open_beneath(root, t.anchor.rel, O_RDONLY));
