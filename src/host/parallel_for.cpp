@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -46,9 +47,14 @@ class Helpers {
     {
       std::lock_guard lock(mutex_);
       jobs_.push_back(&job);
-      while (started_ < std::min(job.max_helpers, budget_)) {
-        std::thread([this] { serve(); }).detach();
-        ++started_;
+      try {
+        while (started_ < std::min(job.max_helpers, budget_)) {
+          std::thread([this] { serve(); }).detach();
+          ++started_;
+        }
+      } catch (const std::system_error&) {
+        // No thread to be had now: this call reads with those there are, and a later one
+        // tries again.
       }
     }
     wake_.notify_all();

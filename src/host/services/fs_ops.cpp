@@ -251,7 +251,7 @@ std::string FileOps::read_texts(const std::vector<std::string>& paths) {
       parts[i].reserve(text.size() + text.size() / 8 + 2);
       append_json_escaped(parts[i], text);
     } catch (const std::exception&) {
-      // Null in its place.
+      parts[i].clear();  // null in its place, also after a part written halfway
     }
     // The helper threads stay: a large file's buffer does not.
     if (buffer.size() > kKeptReadBuffer) std::string().swap(buffer);
