@@ -4,7 +4,9 @@
 # memory (USS: pages no other process shares, summed over the app and its web processes),
 # and the executable's size.
 #   bench/startup.sh [runs] [--workspace]   (build first: scripts/build.sh; the bare host is built here)
-# ZELVANOR_BIN names another build of the application (to compare two builds in one session).
+# ZELVANOR_BIN names another build of the application; with ZELVANOR_BIN_B as well, the two are
+# started in turn after each start of the bare host and compared (the way to compare builds:
+# rounds of one build after the other drift with the machine's load more than builds differ).
 # Without --workspace the application starts on an empty profile (a first run). With it, on
 # the generated large workspace (bench/generate-workspace.mjs, onboarding done), and the
 # figures add the frame in which every dashboard card shows its value and sparkline.
@@ -102,6 +104,35 @@ if [ "$workspace" = 1 ]; then
   fi
 fi
 
+# column $1 of the rows on stdin: "median min max"
+stats() {
+  awk -v c="$1" '{ print $c }' | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)], a[1], a[NR] }'
+}
+
+if [ -n "${ZELVANOR_BIN_B:-}" ]; then
+  # Two builds started in turn after each start of the bare host: the machine's load drifts
+  # more between rounds of one build and rounds of the other than the builds differ.
+  rows=()
+  for i in $(seq 1 "$runs"); do
+    read -r b _ <<<"$(measure "$bare" "" 0)"
+    rows+=("A $b $(measure "$bin" "$template" "$cards")")
+    rows+=("B $b $(measure "$ZELVANOR_BIN_B" "$template" "$cards")")
+  done
+  echo "medians behind the bare host's first render in the same turn, $runs turns (min, max):"
+  for build in A B; do
+    [ "$build" = A ] && name=$bin || name=$ZELVANOR_BIN_B
+    line="$build $name:"
+    for c in "first render:3" "React's frame:7" "first screen of cards:8" "all cards:6"; do
+      col=${c##*:}
+      read -r d lo hi < <(printf '%s\n' "${rows[@]}" |
+        awk -v k="$build" -v c="$col" '$1 == k { print $c - $2 }' | stats 1)
+      line="$line ${c%:*} $d ($lo, $hi);"
+    done
+    echo "$line"
+  done
+  exit 0
+fi
+
 app_results=()
 bare_results=()
 for i in $(seq 1 "$runs"); do
@@ -109,10 +140,6 @@ for i in $(seq 1 "$runs"); do
   app_results+=("$(measure "$bin" "$template" "$cards")")
 done
 
-# column $1 of the rows on stdin: "median min max"
-stats() {
-  awk -v c="$1" '{ print $c }' | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)], a[1], a[NR] }'
-}
 
 report() {
   local name=$1
