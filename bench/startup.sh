@@ -140,7 +140,6 @@ for i in $(seq 1 "$runs"); do
   app_results+=("$(measure "$bin" "$template" "$cards")")
 done
 
-
 report() {
   local name=$1
   shift

@@ -31,7 +31,6 @@ const hooks =
     ? Promise.all([import("./store/automation-hooks"), import("./automation/automation-hooks")])
     : null;
 
-// Unreadable settings send no loads; the dashboard then loads for itself.
 const loadsSent =
   window.location.pathname === "/"
     ? import("./shell/start-loads")
