@@ -1,7 +1,10 @@
 // Load benchmark: the dashboard's data (loadEnrichedKpis and loadProjectSummaries) for a
 // generated large workspace, inside the real application through the real bridge.
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a \
-//     node bench/load.mjs [runs] [--days=730[,180,1460]]
+//     node bench/load.mjs [runs] [--days=730[,180,1460]] [--interleaved]
+// With --interleaved, the workspaces of all the --days given are open at once and each run
+// loads both in every one of them in turn: only their load times, compared with each other.
+// Workspaces measured one after the other drift with the machine's load more than they differ.
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { availableParallelism } from "node:os";
@@ -15,6 +18,7 @@ const runs = Number(args.find((a) => !a.startsWith("--")) ?? 21);
 const dayCounts = (args.find((a) => a.startsWith("--days="))?.slice(7) ?? "730")
   .split(",")
   .map(Number);
+const interleaved = args.includes("--interleaved");
 const WARM_UP = 3;
 const MEMORY_LOADS = 80;
 // The host reads a batch on up to this many threads; the floor uses as many.
@@ -330,31 +334,80 @@ async function main(days, reader, hostBin) {
   }
 }
 
-const reader = nativeReader();
-const hostBin = hostReader();
-const results = [];
-for (const days of dayCounts) {
-  console.log(`\n== ${days} days of history`);
-  results.push(await main(days, reader, hostBin));
+/** Loads of both in every workspace in turn; the medians and how far they lie apart. */
+async function compareInterleaved() {
+  const opened = [];
+  try {
+    for (const days of dayCounts) {
+      const { profile, size } = makeBenchProfile({ days });
+      const entry = { days, size, profile, app: null, times: [] };
+      opened.push(entry);
+      entry.app = await launch(profile);
+      const { driver } = entry.app;
+      await driver.manage().setTimeouts({ script: 120_000 });
+      await driver.wait(() => driver.executeScript(DASHBOARD_SHOWN, size.kpis), 60_000);
+    }
+    const spreads = [];
+    for (let i = 0; i < WARM_UP + runs; i++) {
+      const round = [];
+      for (const entry of opened) {
+        const result = await entry.app.driver.executeAsyncScript(MEASURE, "both");
+        if (result.error) throw new Error(`load failed: ${result.error}`);
+        if (result.kpis !== entry.size.kpis || result.broken !== 0)
+          throw new Error("the loaders did not return the generated workspace");
+        round.push(result.ms);
+        if (i >= WARM_UP) entry.times.push(result.ms);
+      }
+      if (i >= WARM_UP) spreads.push(Math.max(...round) / Math.min(...round));
+    }
+    console.log(`\nboth loaders, the workspaces in turn, ${runs} runs:`);
+    for (const { days, size, times } of opened)
+      console.log(
+        `${String(days).padStart(4)} days, ${size.files} entry files: ${fmt(stats(times))}`,
+      );
+    const medians = opened.map(({ times }) => stats(times).median);
+    console.log(
+      `slowest median / fastest: ${(Math.max(...medians) / Math.min(...medians)).toFixed(2)}; ` +
+        `slowest / fastest within a run: median ${stats(spreads).median.toFixed(2)}`,
+    );
+  } finally {
+    for (const { app, profile } of opened) {
+      await app?.quit();
+      profile.remove();
+    }
+  }
 }
-console.log(
-  "\ndays  entry files  both loaders  ratio  nothing painted  ratio  node floor" +
-    "  read part  native floor  ratio  host read  ratio",
-);
-const cell = (value, width) => value.toFixed(1).padStart(width);
-for (const r of results) {
+
+/** Each workspace in its own start, one after the other: every figure beside its floor. */
+async function compareInSequence() {
+  const reader = nativeReader();
+  const hostBin = hostReader();
+  const results = [];
+  for (const days of dayCounts) {
+    console.log(`\n== ${days} days of history`);
+    results.push(await main(days, reader, hostBin));
+  }
   console.log(
-    `${String(r.days).padStart(4)}  ${String(r.files).padStart(11)}  ` +
-      `${cell(r.both, 9)} ms  ${r.loadRatio.toFixed(2).padStart(5)}  ` +
-      `${cell(r.hidden, 12)} ms  ${r.hiddenRatio.toFixed(2).padStart(5)}  ` +
-      `${cell(r.node, 7)} ms  ${cell(r.read, 6)} ms  ${cell(r.floor, 9)} ms  ` +
-      `${r.readRatio.toFixed(2).padStart(5)}  ${cell(r.host, 8)} ms  ` +
-      `${r.hostRatio.toFixed(2).padStart(5)}`,
+    "\ndays  entry files  both loaders  ratio  nothing painted  ratio  node floor" +
+      "  read part  native floor  ratio  host read  ratio",
   );
+  const cell = (value, width) => value.toFixed(1).padStart(width);
+  for (const r of results) {
+    console.log(
+      `${String(r.days).padStart(4)}  ${String(r.files).padStart(11)}  ` +
+        `${cell(r.both, 9)} ms  ${r.loadRatio.toFixed(2).padStart(5)}  ` +
+        `${cell(r.hidden, 12)} ms  ${r.hiddenRatio.toFixed(2).padStart(5)}  ` +
+        `${cell(r.node, 7)} ms  ${cell(r.read, 6)} ms  ${cell(r.floor, 9)} ms  ` +
+        `${r.readRatio.toFixed(2).padStart(5)}  ${cell(r.host, 8)} ms  ` +
+        `${r.hostRatio.toFixed(2).padStart(5)}`,
+    );
+  }
+  console.log(
+    "\ndays  USS MiB: app idle, app+web shown, app after loads, app 12 s later, app+web after loads",
+  );
+  for (const r of results) {
+    console.log(`${String(r.days).padStart(4)}  ${r.memory.map((m) => m.toFixed(1)).join(", ")}`);
+  }
 }
-console.log(
-  "\ndays  USS MiB: app idle, app+web shown, app after loads, app 12 s later, app+web after loads",
-);
-for (const r of results) {
-  console.log(`${String(r.days).padStart(4)}  ${r.memory.map((m) => m.toFixed(1)).join(", ")}`);
-}
+
+await (interleaved ? compareInterleaved() : compareInSequence());
