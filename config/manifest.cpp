@@ -79,7 +79,10 @@ std::string content_security_policy(const ApplicationManifest& manifest,
     out += d.name;
     for (const auto& s : d.sources) out += " " + s;
     if (d.name == "script-src")
-      for (auto h : script_hashes) out += " " + std::string(h);
+      for (auto h : script_hashes) {
+        out += ' ';
+        out += h;
+      }
   }
   return out;
 }

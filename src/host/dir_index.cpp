@@ -28,7 +28,8 @@ constexpr uint32_t kWatchMask =
 unsigned char type_at(int dir, const char* name, bool* present) {
   struct stat st;
   *present = fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
-  return static_cast<unsigned char>(*present ? IFTODT(st.st_mode) : DT_UNKNOWN);
+  if (!*present) return DT_UNKNOWN;
+  return static_cast<unsigned char>(IFTODT(st.st_mode));
 }
 
 template <typename Visit>

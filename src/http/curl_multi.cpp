@@ -49,7 +49,7 @@ int CurlMulti::on_socket(CURL*, curl_socket_t socket, int what, void* data, void
   if (what & CURL_POLL_IN) condition |= G_IO_IN;
   if (what & CURL_POLL_OUT) condition |= G_IO_OUT;
   GSource* source = g_unix_fd_source_new(socket, GIOCondition(condition));
-  g_source_set_callback(source, reinterpret_cast<GSourceFunc>(on_socket_ready), self, nullptr);
+  g_source_set_callback(source, G_SOURCE_FUNC(on_socket_ready), self, nullptr);
   g_source_attach(source, self->context_);
   self->sockets_[socket] = source;
   return 0;

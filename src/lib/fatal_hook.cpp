@@ -79,7 +79,10 @@ void install_fatal_hook() {
 
 void panic(const std::string& message, std::source_location where) {
   // Thrown through a noexcept frame so it always reaches the terminate hook.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wterminate"
   [&]() noexcept { throw Panic(message, where); }();
+#pragma GCC diagnostic pop
   std::abort();
 }
 

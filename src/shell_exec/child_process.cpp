@@ -136,7 +136,7 @@ class ChildRun {
 
   GSource* watch(int fd, GUnixFDSourceFunc callback) {
     GSource* source = g_unix_fd_source_new(fd, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR));
-    g_source_set_callback(source, reinterpret_cast<GSourceFunc>(callback), this, nullptr);
+    g_source_set_callback(source, G_SOURCE_FUNC(callback), this, nullptr);
     g_source_attach(source, context_);
     return source;
   }
@@ -230,8 +230,7 @@ class ChildRun {
     settled_ = true;
     if (!reaped_) {
       GSource* reaper = g_child_watch_source_new(pid_);
-      g_source_set_callback(reaper, reinterpret_cast<GSourceFunc>(+[](GPid, gint, gpointer) {}),
-                            nullptr, nullptr);
+      g_source_set_callback(reaper, G_SOURCE_FUNC(+[](GPid, gint, gpointer) {}), nullptr, nullptr);
       g_source_attach(reaper, context_);
       g_source_unref(reaper);
     }

@@ -30,7 +30,9 @@ std::string temp_name_for(std::string_view name) {
   constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   thread_local std::random_device source;
   std::string out(name);
-  out += "." + std::to_string(getpid()) + "-";
+  out += '.';
+  out += std::to_string(getpid());
+  out += '-';
   for (int i = 0; i < 8; ++i) out += kAlphabet[source() % 36];
   return out + ".tmp";
 }

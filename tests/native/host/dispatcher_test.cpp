@@ -96,7 +96,8 @@ TEST_F(Fixture, DeepOrHugeMessagesAreRefusedAndTheHostGoesOn) {
   };
   std::string objects = R"({"cmd":"plugin:fs|read_text_file","args":)";
   for (int i = 0; i < 300; ++i) objects += R"({"a":)";
-  objects += "1" + std::string(300, '}') + "}";
+  objects += '1';
+  objects.append(301, '}');
   const std::vector<Case> cases = {
       {"the deepest allowed", nested_args(255), std::nullopt},
       {"one level too deep", nested_args(256), too_deep},

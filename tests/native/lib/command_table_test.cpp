@@ -65,7 +65,9 @@ TEST(CommandTable, MatchesWholeCaseSensitiveNamesOnly) {
   for (const auto& c : cases) {
     auto out = call(table, c.name, Json::object({{"account", "a"}, {"value", "v"}, {"url", "u"}}));
     EXPECT_EQ(out.handled, c.handled) << c.name;
-    if (!c.handled) EXPECT_FALSE(out.reply->answered()) << c.name;
+    if (!c.handled) {
+      EXPECT_FALSE(out.reply->answered()) << c.name;
+    }
   }
 }
 

@@ -711,7 +711,7 @@ TEST_F(FileServiceTest, ManyReadsKeepTheirOrderAndTheScope) {
   fs::create_directory_symlink(tmp / "outside", folders.app_data + "/link-out");
   Json paths = Json::array(), expected = Json::array();
   for (int i = 0; i < 600; ++i) {
-    std::string name = "f" + std::to_string(i) + ".json";
+    std::string name = 'f' + std::to_string(i) + ".json";
     switch (i % 4) {
       case 0:
       case 1:

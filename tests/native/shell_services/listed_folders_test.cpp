@@ -70,7 +70,9 @@ TEST(ListedFolders, HandEditedFilesAreReadDefensively) {
     ListedFolders listed(file);
     EXPECT_EQ(listed.at_start(), c.at_start) << c.what;
     EXPECT_EQ(testing::present(file + ".bad"), c.moved_aside) << c.what;
-    if (c.moved_aside) EXPECT_EQ(testing::read_file(file + ".bad"), c.text) << c.what;
+    if (c.moved_aside) {
+      EXPECT_EQ(testing::read_file(file + ".bad"), c.text) << c.what;
+    }
     // Listing goes on as usual; a fresh file takes the place of one moved aside.
     listed.note("/data/c", 50000);
     EXPECT_EQ(ListedFolders(file).at_start(), Paths{"/data/c"}) << c.what;
