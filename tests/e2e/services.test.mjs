@@ -22,7 +22,7 @@ describe("shell services", () => {
   });
 
   it("writes a file through the bridge under XDG_DATA_HOME", async () => {
-    const contents = JSON.stringify({ name: "Umsätze", value: 42 }, null, 2);
+    const contents = JSON.stringify({ name: "Umsätze 📈", value: 42 }, null, 2);
     const base = { baseDir: "AppData" };
     assert.deepEqual(
       await app.invoke("plugin:fs|mkdir", { path: "zelvanor", recursive: true, ...base }),
