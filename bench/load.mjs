@@ -143,6 +143,18 @@ function nodeReadAndParse(paths) {
   return performance.now() - started;
 }
 
+/** One timed load in the page; fails unless it gave the whole generated workspace. */
+async function measureLoad(driver, which, size) {
+  const result = await driver.executeAsyncScript(MEASURE, which);
+  if (result.error) throw new Error(`load failed: ${result.error}`);
+  const whole =
+    result.broken === 0 &&
+    (which === "summaries" || result.kpis === size.kpis) &&
+    (which === "kpis" || result.summarised === size.kpis);
+  if (!whole) throw new Error("the loaders did not return the generated workspace");
+  return result;
+}
+
 async function main(days, reader, hostBin) {
   const { profile, size } = makeBenchProfile({ days });
   let app;
@@ -167,19 +179,12 @@ async function main(days, reader, hostBin) {
         `after the launch): ${fmtMemory(dashboard)}`,
     );
 
-    const measure = async (which) => {
-      const result = await driver.executeAsyncScript(MEASURE, which);
-      if (result.error) throw new Error(`load failed: ${result.error}`);
-      return result;
-    };
+    const measure = (which) => measureLoad(driver, which, size);
     const first = await measure("both");
     console.log(
       `check: ${first.kpis} KPIs, ${first.broken} broken, ${first.points} history points, ` +
         `${first.summarised} KPIs in project summaries; first load ${first.ms.toFixed(1)} ms`,
     );
-    if (first.kpis !== size.kpis || first.broken !== 0 || first.summarised !== size.kpis) {
-      throw new Error("the loaders did not return the generated workspace");
-    }
     const counted = await driver.executeAsyncScript(COUNT_CALLS);
     if (counted.error) throw new Error(`load failed: ${counted.error}`);
     console.log(
@@ -351,10 +356,7 @@ async function compareInterleaved() {
     for (let i = 0; i < WARM_UP + runs; i++) {
       const round = [];
       for (const entry of opened) {
-        const result = await entry.app.driver.executeAsyncScript(MEASURE, "both");
-        if (result.error) throw new Error(`load failed: ${result.error}`);
-        if (result.kpis !== entry.size.kpis || result.broken !== 0)
-          throw new Error("the loaders did not return the generated workspace");
+        const result = await measureLoad(entry.app.driver, "both", entry.size);
         round.push(result.ms);
         if (i >= WARM_UP) entry.times.push(result.ms);
       }
