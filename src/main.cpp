@@ -1,6 +1,6 @@
 #include <malloc.h>
 
-#include "lib/run.h"
+#include "app/run.h"
 
 int main(int argc, char** argv) {
   // glibc gives every thread that allocates an arena of its own and keeps what it once held:

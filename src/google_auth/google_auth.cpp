@@ -9,7 +9,7 @@
 #include "google_auth/token_cache.h"
 #include "google_auth/token_exchange.h"
 #include "http/unicode_text.h"
-#include "lib/json_read.h"
+#include "json/json_read.h"
 
 namespace zelvanor {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "lib/json_read.h"
+#include "json/json_read.h"
 
 namespace zelvanor::google_detail {
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "google_auth/json_record.h"
-#include "lib/json_read.h"
+#include "json/json_read.h"
 
 namespace zelvanor::google_detail {
 

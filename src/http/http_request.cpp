@@ -3,7 +3,7 @@
 #include "http/http_response.h"
 #include "http/http_transfer.h"
 #include "http/http_validation.h"
-#include "lib/json_read.h"
+#include "json/json_read.h"
 
 namespace zelvanor {
 

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { FAKE_APP_DATA, type FakeHost } from "../testing/fake-host";
 import { freshPage } from "../testing/fresh-page";
-import { seedWorkspace } from "./export-test-workspace";
+import { seedWorkspace } from "../testing/export-workspace";
 import type { AppConfig } from "./types";
 
 const runAllAutoKpis = vi.fn();

@@ -12,7 +12,7 @@ import {
   revenue,
   SECRET,
   seedWorkspace,
-} from "./export-test-workspace";
+} from "../testing/export-workspace";
 
 let host: FakeHost;
 let exporter: typeof import("./export");

@@ -10,7 +10,7 @@ import {
   revenue,
   SECRET,
   seedWorkspace,
-} from "./export-test-workspace";
+} from "../testing/export-workspace";
 import type { ImportPreview } from "./import";
 import type { Alert, Connection, Entry, KpiDefinition, Project } from "./types";
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/services/service_args.h"
-#include "lib/json_read.h"
+#include "json/json_read.h"
 
 namespace zelvanor::host {
 

@@ -1,6 +1,6 @@
 #include "host/services/event_service.h"
 
-#include "lib/json_read.h"
+#include "json/json_read.h"
 
 namespace zelvanor::host {
 

@@ -5,7 +5,7 @@
 #include "http/header_set.h"
 #include "http/http_request.h"
 #include "http/loopback_server.h"
-#include "lib/json_read.h"
+#include "json/json_read.h"
 
 namespace zelvanor {
 namespace {

@@ -1,4 +1,4 @@
-#include "lib/start_theme.h"
+#include "app/start_theme.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

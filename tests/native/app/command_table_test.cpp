@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/command_table.h"
+#include "app/command_table.h"
 #include "support/test_host.h"
 
 namespace zelvanor {

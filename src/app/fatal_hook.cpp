@@ -1,4 +1,4 @@
-#include "lib/fatal_hook.h"
+#include "app/fatal_hook.h"
 
 #include <unistd.h>
 #include <csignal>

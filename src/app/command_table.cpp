@@ -1,9 +1,9 @@
-#include "lib/command_table.h"
+#include "app/command_table.h"
 
 #include <exception>
 #include <optional>
 
-#include "lib/json_read.h"
+#include "json/json_read.h"
 
 namespace zelvanor {
 

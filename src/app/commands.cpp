@@ -2,7 +2,7 @@
 #include "google_auth/google_auth.h"
 #include "http/http_request.h"
 #include "keychain/keychain.h"
-#include "lib/command_table.h"
+#include "app/command_table.h"
 #include "shell_exec/shell_exec.h"
 
 namespace zelvanor {

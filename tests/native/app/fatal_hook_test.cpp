@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "lib/fatal_hook.h"
+#include "app/fatal_hook.h"
 
 namespace zelvanor {
 namespace {

@@ -1,4 +1,4 @@
-#include "lib/json_read.h"
+#include "json/json_read.h"
 
 namespace zelvanor::json_read {
 

@@ -1,4 +1,4 @@
-#include "lib/run.h"
+#include "app/run.h"
 
 #include <pthread.h>
 #include <sys/resource.h>
@@ -13,11 +13,11 @@
 
 #include "host/app.h"
 #include "host/single_instance.h"
-#include "lib/app_menu.h"
-#include "lib/command_table.h"
-#include "lib/fatal_hook.h"
-#include "lib/services.h"
-#include "lib/start_theme.h"
+#include "app/app_menu.h"
+#include "app/command_table.h"
+#include "app/fatal_hook.h"
+#include "app/services.h"
+#include "app/start_theme.h"
 
 namespace zelvanor::host {
 const AssetTable& embedded_asset_table();
