@@ -1,8 +1,8 @@
 // The registered commands and their argument lists; the bodies live in their own modules.
+#include "app/command_table.h"
 #include "google_auth/google_auth.h"
 #include "http/http_request.h"
 #include "keychain/keychain.h"
-#include "app/command_table.h"
 #include "shell_exec/shell_exec.h"
 
 namespace zelvanor {

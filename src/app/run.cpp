@@ -11,13 +11,13 @@
 
 #include <gtk/gtk.h>
 
-#include "host/app.h"
-#include "host/single_instance.h"
 #include "app/app_menu.h"
 #include "app/command_table.h"
 #include "app/fatal_hook.h"
 #include "app/services.h"
 #include "app/start_theme.h"
+#include "host/app.h"
+#include "host/single_instance.h"
 
 namespace zelvanor::host {
 const AssetTable& embedded_asset_table();
