@@ -1,5 +1,12 @@
 import type { FakeHost } from "./fake-host";
-import type { Alert, Connection, Entry, FetchLogItem, KpiDefinition, Project } from "../store/types";
+import type {
+  Alert,
+  Connection,
+  Entry,
+  FetchLogItem,
+  KpiDefinition,
+  Project,
+} from "../store/types";
 
 // A small workspace for the export and import tests, written as earlier page lives left it.
 
