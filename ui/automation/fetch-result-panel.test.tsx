@@ -54,22 +54,23 @@ describe("FetchResultPanel", () => {
     expect(onClose).toHaveBeenCalledOnce();
   });
 
+  const seven = "1\n2\n3\n4\n5\n6\n7";
+  const six = "1\n2\n3\n4\n5\n6";
+  const wide = "x".repeat(10_000);
   it.each([
-    [["1", "2", "3", "4", "5", "6", "7"], true],
-    [["1", "2", "3", "4", "5", "6"], false],
-  ])("folds %j: %s", (lines, folds) => {
-    const entry = makeTestEntry({
-      source: "bash",
-      stdout: lines.join("\n"),
-      effectiveCommand: "c",
-    });
+    ["seven lines", seven, six],
+    ["six lines", six, null],
+    ["six lines and a final line feed", `${six}\n`, null],
+    ["one very long line", wide, "x".repeat(4096)],
+  ])("folds %s", (_, stdout, folded) => {
+    const entry = makeTestEntry({ source: "bash", stdout, effectiveCommand: "c" });
     const { container } = render(<FetchResultPanel entry={entry} />);
     const output = () => container.querySelectorAll("pre")[1].textContent;
-    expect(output()).toBe(lines.slice(0, 6).join("\n"));
-    expect(screen.queryByText("Show more") !== null).toBe(folds);
-    if (folds) {
+    expect(output()).toBe(folded ?? stdout);
+    expect(screen.queryByText("Show more") !== null).toBe(folded !== null);
+    if (folded !== null) {
       fireEvent.click(screen.getByText("Show more"));
-      expect(output()).toBe(lines.join("\n"));
+      expect(output()).toBe(stdout);
       expect(screen.getByText("Show less")).toBeTruthy();
     }
   });

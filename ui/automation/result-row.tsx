@@ -2,6 +2,7 @@ import { useEffect, useState } from "react";
 import { CheckIcon, CopyIcon } from "lucide-react";
 import { useI18n } from "../i18n/use-i18n";
 import { cn } from "../kit/cn";
+import { FoldedText, textLines } from "./folded-text";
 
 const LONG_CHARS = 400;
 const FOLDED_LINES = 6;
@@ -19,7 +20,6 @@ export interface ResultRowProps {
 /** A labelled value of a run, shown strictly as text; long collapsible values start folded. */
 export function ResultRow({ label, value, copyable, collapsible, monospace, red }: ResultRowProps) {
   const { t } = useI18n("kpi");
-  const [unfolded, setUnfolded] = useState(false);
   const [copied, setCopied] = useState(false);
   useEffect(() => {
     if (!copied) return;
@@ -27,10 +27,7 @@ export function ResultRow({ label, value, copyable, collapsible, monospace, red 
     return () => clearTimeout(timer);
   }, [copied]);
 
-  const lines = value.split("\n");
-  const long = value.length > LONG_CHARS || lines.length > FOLDED_LINES;
-  const folded = collapsible && long && !unfolded;
-  const shown = folded ? lines.slice(0, FOLDED_LINES).join("\n") : value;
+  const long = value.length > LONG_CHARS || textLines(value).length > FOLDED_LINES;
 
   const copy = () => {
     navigator.clipboard?.writeText(value).then(
@@ -56,24 +53,16 @@ export function ResultRow({ label, value, copyable, collapsible, monospace, red 
           </button>
         )}
       </div>
-      <pre
+      <FoldedText
+        text={value}
+        foldable={collapsible === true && long}
+        maxLines={FOLDED_LINES}
         className={cn(
           "text-xs break-all whitespace-pre-wrap",
           monospace ? "font-mono" : "font-sans",
           red ? "text-red" : "text-foreground/90",
         )}
-      >
-        {shown}
-      </pre>
-      {collapsible && long && (
-        <button
-          type="button"
-          onClick={() => setUnfolded(!unfolded)}
-          className="text-3xs text-cyan hover:underline"
-        >
-          {unfolded ? t("kpi:testPanel.showLess") : t("kpi:testPanel.showMore")}
-        </button>
-      )}
+      />
     </div>
   );
 }

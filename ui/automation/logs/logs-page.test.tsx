@@ -47,7 +47,13 @@ const LOG_ITEMS = [
     body: `{"v":1}${"x".repeat(4000)}`,
     effectiveUrl: "http://secret-url/",
   }),
-  item("c1", { kpiId: "co", kpiName: "Connector KPI", source: "connector" }),
+  // More than a run stores, as in a hand-edited log.
+  item("c1", {
+    kpiId: "co",
+    kpiName: "Connector KPI",
+    source: "connector",
+    body: "y".repeat(50_000),
+  }),
   item("k2", {
     success: false,
     skipped: true,
@@ -144,12 +150,20 @@ describe("LogsPage", () => {
     fireEvent.click(within(httpRow as HTMLElement).getAllByRole("button")[0]);
     expect(httpRow.textContent).toContain("HTTP Status: 200");
     expect(httpRow.querySelector("pre")?.textContent).toHaveLength(4007);
+    expect(within(httpRow as HTMLElement).queryByRole("button", { name: "Show more" })).toBeNull();
     expect(httpRow.textContent).not.toContain("secret-url");
     // Still open after a filter hides and shows it again.
     await choose("All sources", "Bash");
     await choose("All sources", "All sources");
     const reopened = document.querySelector("[data-id=h1] button");
     expect(reopened?.getAttribute("aria-expanded")).toBe("true");
+
+    const connectorRow = document.querySelector("[data-id=c1]") as HTMLElement;
+    fireEvent.click(within(connectorRow).getAllByRole("button")[0]);
+    const body = () => connectorRow.querySelector("pre")?.textContent;
+    expect(body()).toHaveLength(4096);
+    fireEvent.click(within(connectorRow).getByRole("button", { name: "Show more" }));
+    expect(body()).toHaveLength(50_000);
   });
 
   it("lists a run that ends while it is open at the top", async () => {
