@@ -78,6 +78,12 @@ describe("ConnectorLibraryDialog", { timeout: DIALOG_TEST_TIMEOUT }, () => {
       "pageviews-month",
     ]);
     expect(screen.getByText("Coming soon")).toBeTruthy();
+    const search = screen.getByPlaceholderText("Search connectors and metrics…");
+    fireEvent.change(search, { target: { value: "  " } });
+    expect(screen.queryByText("Coming soon")).toBeNull();
+    expect(screen.getByRole("button", { name: "Plausible" })).toBeTruthy();
+    fireEvent.change(search, { target: { value: "github" } });
+    expect(screen.getByText("No connectors match your search.")).toBeTruthy();
   });
 
   it("opens the request mail through the system and reports a failure", async () => {

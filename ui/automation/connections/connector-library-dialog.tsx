@@ -57,7 +57,8 @@ export function ConnectorLibraryDialog({
 
   const q = searchKey(search);
   const groups = groupConnectors(t, connectors, q);
-  const showComingSoon = q === "";
+  // Blanks count as a search too: the planned entries show only in the untouched list.
+  const showComingSoon = search === "";
   const selected = connectors.find((c) => c.id === connectorId);
   const selectedMetrics = selected ? selected.metrics.filter((m) => metricMatches(t, m, q)) : [];
   const selectedMetric = selected?.metrics.find((m) => m.id === metricId);
