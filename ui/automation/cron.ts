@@ -11,9 +11,12 @@ function parse(expression: string): Cron | null {
   }
 }
 
-/** True when the trimmed text is a usable expression. */
+/**
+ * True when the trimmed text is a usable expression: one the parser reads and that occurs.
+ * "0 0 30 2 *" parses but never comes due, so the KPI would never run.
+ */
 export function isCronExpression(expression: string): boolean {
-  return expression.trim() !== "" && parse(expression) !== null;
+  return expression.trim() !== "" && nextCronOccurrence(expression, new Date()) !== null;
 }
 
 /**

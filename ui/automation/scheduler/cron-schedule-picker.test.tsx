@@ -70,6 +70,9 @@ describe("presets and validation", () => {
     ["two words", false],
     ["0 9 * * * * *", false],
     ["61 * * * *", false],
+    ["0 0 29 2 *", true],
+    ["0 0 30 2 *", false],
+    ["0 0 31 4 *", false],
   ])("%j valid: %s", (text, valid) => {
     expect(isValidCron(text)).toBe(valid);
   });
@@ -103,6 +106,8 @@ describe("CronSchedulePicker", () => {
     render(<Harness initial="0 9 2 * *" />);
     expect(field().disabled).toBe(false);
     fireEvent.change(field(), { target: { value: "every day" } });
+    expect(line()).toBe("Invalid cron expression");
+    fireEvent.change(field(), { target: { value: "0 0 30 2 *" } });
     expect(line()).toBe("Invalid cron expression");
     fireEvent.change(field(), { target: { value: "" } });
     expect(line()).toBeNull();

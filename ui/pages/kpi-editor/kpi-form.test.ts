@@ -102,6 +102,7 @@ describe("form", () => {
 
   it("refuses a schedule that cannot run only for automatic sources", () => {
     expect(saveBlocked(form({ source: "connector", cronSchedule: "every day" }), "en")).toBe(true);
+    expect(saveBlocked(form({ source: "http", cronSchedule: "0 0 31 4 *" }), "en")).toBe(true);
     expect(saveBlocked(form({ source: "connector", cronSchedule: " " }), "en")).toBe(false);
     expect(saveBlocked(form({ source: "connector", cronSchedule: "0 9 * * *" }), "en")).toBe(false);
     expect(saveBlocked(form({ source: "manual", cronSchedule: "every day" }), "en")).toBe(false);
