@@ -1,4 +1,4 @@
-import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { initI18n } from "../../i18n/i18n";
 import { getToasts } from "../../shell/toast";
@@ -149,6 +149,47 @@ describe("ConnectionWizard, new token connection", { timeout: DIALOG_TEST_TIMEOU
     fireEvent.click(button("Next"));
     expect(document.querySelector("[data-slot=fetch-result-panel]")).toBeNull();
     expect(button("Save connection")).toHaveProperty("disabled", true);
+  });
+
+  it("drops a test that ends after the secret changed, and saves only a tested one", async () => {
+    let release!: () => void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const answer = { periods: [{ monthly_recurring_revenue: 4200 }] };
+    host.on("run_http_request", async (args) => {
+      const req = args.req as { url: string; method: string };
+      if (host.callsOf("run_http_request").length === 1) await held;
+      return { status: 200, body: JSON.stringify(answer), truncated: false, effectiveUrl: req.url };
+    });
+    const { onComplete } = open(polar);
+    type("connection-secret", TOKEN);
+    fireEvent.click(button("Next"));
+    type("connection-param-organizationId", ORG);
+    fireEvent.click(button("Next"));
+    fireEvent.click(button("Run test"));
+    await waitFor(() => expect(host.callsOf("run_http_request")).toHaveLength(1));
+
+    // Back waits for the test; an edit drops it.
+    fireEvent.click(button("Back"));
+    fireEvent.click(button("Back"));
+    type("connection-secret", "polar_oat_second_token");
+    fireEvent.click(button("Next"));
+    fireEvent.click(button("Next"));
+    release();
+    await act(() => new Promise((r) => setTimeout(r, 20)));
+    expect(document.querySelector("[data-slot=fetch-result-panel]")).toBeNull();
+    expect(button("Save connection")).toHaveProperty("disabled", true);
+
+    await runTest();
+    fireEvent.click(button("Save connection"));
+    await waitFor(() => expect(onComplete).toHaveBeenCalledTimes(1));
+    const saved = (host.readJson(PATH) as Connection[])[0];
+    expect(JSON.parse(host.keychain.get(saved.credentialRef) as string).token).toBe(
+      "polar_oat_second_token",
+    );
+    const [, second] = host.callsOf("run_http_request") as {
+      req: { headers: Record<string, string> };
+    }[];
+    expect(second.req.headers.Authorization).toBe("Bearer polar_oat_second_token");
   });
 
   it("keeps save disabled after a failed test and shows the raw status text", async () => {

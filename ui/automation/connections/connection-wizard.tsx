@@ -49,8 +49,9 @@ export function ConnectionWizard({
   const [durationMs, setDurationMs] = useState(0);
   const [testing, setTesting] = useState(false);
   const [saving, setSaving] = useState(false);
-  // A test that ends after a reset belongs to a wizard that is gone.
-  const generation = useRef(0);
+  // Moves on whenever the secret or a parameter changes, and on a reset: a test that ends
+  // after that proved something other than what would be saved, and is dropped.
+  const inputs = useRef(0);
 
   const authCheck = useMemo(
     () => checkAuth(connector.auth, secret, { editing, requireCredentials }),
@@ -69,17 +70,22 @@ export function ConnectionWizard({
     // Only a new step or a new suggestion fills the name; typing never triggers it.
   }, [step, suggestion, editing]);
 
+  const inputsChanged = () => {
+    inputs.current += 1;
+    setResult(null);
+    setTesting(false);
+  };
   const setSecret = (value: string) => {
     setSecretState(value);
-    setResult(null);
+    inputsChanged();
   };
   const setParameter = (key: string, value: string) => {
     setParameters((current) => ({ ...current, [key]: value }));
-    setResult(null);
+    inputsChanged();
   };
 
   const reset = () => {
-    generation.current += 1;
+    inputs.current += 1;
     setStep("auth");
     setSecretState("");
     setTouched(false);
@@ -92,12 +98,12 @@ export function ConnectionWizard({
   };
 
   const runTest = async () => {
-    const mine = generation.current;
+    const mine = inputs.current;
     setTesting(true);
     setResult(null);
     const started = performance.now();
     const outcome = await runWizardTest(connector, secret, parameters, existingConnection);
-    if (mine !== generation.current) return;
+    if (mine !== inputs.current) return;
     setDurationMs(Math.round(performance.now() - started));
     setResult(outcome);
     setTesting(false);
