@@ -191,6 +191,42 @@ describe("reminders", () => {
     expect(toggle.getAttribute("aria-checked")).toBe("true");
   });
 
+  it("keeps quick changes of two fields while an earlier write is still under way", async () => {
+    const REMINDERS = "zelvanor/reminder-settings.json";
+    host.writeJson(REMINDERS, { enabled: true, time: "18:00", onlyIfMissing: true });
+    await renderPage();
+    const reminders = within(card("Reminders"));
+    const time = () => reminders.getByLabelText("Time") as HTMLInputElement;
+    const onlyIfMissing = () =>
+      reminders.getByRole("checkbox", { name: "Only if today is still empty" }) as HTMLInputElement;
+    await waitFor(() => expect(time().value).toBe("18:00"));
+    const first = host.hold("write_text_file", /reminder-settings\.json$/);
+    const second = host.hold("write_text_file", /reminder-settings\.json$/);
+
+    fireEvent.click(onlyIfMissing());
+    await first.reached;
+    fireEvent.change(time(), { target: { value: "09:00" } });
+    first.release();
+    // The first write's reload reads 18:00 while 09:00 is still on its way to the file.
+    await second.reached;
+    await act(() => new Promise((r) => setTimeout(r, 20)));
+    expect(time().value).toBe("09:00");
+    expect(onlyIfMissing().checked).toBe(false);
+
+    fireEvent.click(onlyIfMissing());
+    second.release();
+    await waitFor(() =>
+      expect(host.readJson(REMINDERS)).toEqual({
+        enabled: true,
+        time: "09:00",
+        onlyIfMissing: true,
+      }),
+    );
+    await act(() => new Promise((r) => setTimeout(r, 20)));
+    expect(time().value).toBe("09:00");
+    expect(onlyIfMissing().checked).toBe(true);
+  });
+
   it("stores the choice and says so when notifications are refused", async () => {
     host.on("plugin:notification|is_permission_granted", () => false);
     host.on("plugin:notification|request_permission", () => "denied");

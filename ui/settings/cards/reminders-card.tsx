@@ -23,9 +23,12 @@ export function RemindersCard({ showStatus }: { showStatus: (message: string) =>
   const latest = useRef(shown);
   // One write at a time, in the order of the changes: the last change is what stays stored.
   const queue = useRef(new SerialQueue());
+  // While a write is queued the file lags behind the card: a reload then would put an older
+  // value back and the next change would write it again.
+  const pending = useRef(0);
 
   useEffect(() => {
-    if (!data) return;
+    if (!data || pending.current > 0) return;
     const stored = { enabled: data.enabled, time: data.time, onlyIfMissing: data.onlyIfMissing };
     latest.current = stored;
     setShown(stored);
@@ -35,15 +38,20 @@ export function RemindersCard({ showStatus }: { showStatus: (message: string) =>
     const next = { ...latest.current, ...patch };
     latest.current = next;
     setShown(next);
+    pending.current += 1;
     return queue.current.run(async () => {
-      if (next.enabled) {
-        try {
-          if (!(await notificationsAllowed())) showStatus(t("notificationsDenied"));
-        } catch {
-          // Asking is best effort; the choice is stored either way.
+      try {
+        if (next.enabled) {
+          try {
+            if (!(await notificationsAllowed())) showStatus(t("notificationsDenied"));
+          } catch {
+            // Asking is best effort; the choice is stored either way.
+          }
         }
+        await saveReminderSettings(next);
+      } finally {
+        pending.current -= 1;
       }
-      await saveReminderSettings(next);
     });
   };
 
