@@ -46,6 +46,24 @@ async function renderPage() {
   await waitFor(() => expect(screen.getByTestId("changelog").textContent).not.toBe(""));
 }
 
+/** Runs `body` with the process's handler of unhandled rejections replaced by a recorder. */
+async function catchUnhandledRejections(
+  body: (seen: unknown[]) => Promise<void>,
+): Promise<unknown[]> {
+  const seen: unknown[] = [];
+  const record = (reason: unknown) => void seen.push(reason);
+  const handlers = process.listeners("unhandledRejection");
+  process.removeAllListeners("unhandledRejection");
+  process.on("unhandledRejection", record);
+  try {
+    await body(seen);
+  } finally {
+    process.off("unhandledRejection", record);
+    for (const handler of handlers) process.on("unhandledRejection", handler);
+  }
+  return seen;
+}
+
 const card = (title: string) =>
   screen
     .getByText(title, { selector: '[data-slot="card-title"]' })
@@ -250,6 +268,28 @@ describe("daily auto-export", () => {
     expect(file).toMatch(/^zelvanor-export-\d{4}-\d{2}-\d{2}\.json$/);
     expect(page.toasts.getToasts()[0]?.description).toBe(`${folder}/${file}`);
     expect(screen.getByTestId("auto-export-status").textContent).toBe("Last export just now");
+  });
+
+  it("hands a failed write after choosing a folder to the global handler", async () => {
+    host.writeJson(CONFIG, { ...config(), autoExportEnabled: true });
+    host.on("plugin:dialog|open", () => "/home/tester/Backups");
+    const dialogError = vi.spyOn(console, "error");
+    await renderPage();
+    host.fail("write_text_file", /config\.json$/);
+    const unhandled = await catchUnhandledRejections(async (seen) => {
+      fireEvent.click(within(card("Daily auto-export")).getByRole("button", { name: /Choose/ }));
+      await waitFor(() => expect(seen).toHaveLength(1));
+    });
+    expect(String(unhandled[0])).toContain("config.json");
+    expect(dialogError).not.toHaveBeenCalledWith(
+      "Auto-export folder dialog error:",
+      expect.anything(),
+    );
+    // The card keeps the folder shown.
+    expect(within(card("Daily auto-export")).getByLabelText("Location")).toHaveProperty(
+      "value",
+      "/home/tester/Backups",
+    );
   });
 
   it("writes only the keys a change touched", async () => {

@@ -91,14 +91,18 @@ export function AutoExportCard() {
     return updateConfig(autoExportConfigPatch(patch));
   };
 
+  // Only the dialog's failure is caught here: a failed settings write goes on to the global
+  // handler, as every other write of the card does.
   const choose = async () => {
+    let path: unknown;
     try {
       const { open } = await import("../../bridge/dialog");
-      const path = await open({ directory: true, recursive: true, title: t("autoExportChoose") });
-      if (typeof path === "string") await save({ directory: path, directoryTouched: true });
+      path = await open({ directory: true, recursive: true, title: t("autoExportChoose") });
     } catch (error) {
       console.error("Auto-export folder dialog error:", error);
+      return;
     }
+    if (typeof path === "string") await save({ directory: path, directoryTouched: true });
   };
 
   const exportNow = async () => {
