@@ -3,26 +3,17 @@ import { Badge } from "../../kit/badge";
 import { cn } from "../../kit/cn";
 import type { MetricDefinition } from "../connectors/types";
 import { metricDescription, metricName } from "./connector-texts";
+import { LibraryChoice, type ChoiceProps } from "./library-choice";
 
-export function MetricListItem({
-  metric,
-  selected,
-  onClick,
-}: {
-  metric: MetricDefinition;
-  selected: boolean;
-  onClick: () => void;
-}) {
+export function MetricListItem({ metric, ...choice }: ChoiceProps & { metric: MetricDefinition }) {
   const { t } = useI18n("connectors");
   return (
-    <button
-      type="button"
+    <LibraryChoice
+      {...choice}
       data-metric={metric.id}
-      aria-pressed={selected}
-      onClick={onClick}
       className={cn(
         "flex w-full flex-col gap-1 rounded-lg border p-2.5 text-left hover:bg-muted",
-        selected ? "border-cyan" : "border-border",
+        choice.selected ? "border-cyan" : "border-border",
       )}
     >
       <span className="flex items-center gap-2">
@@ -33,6 +24,6 @@ export function MetricListItem({
         )}
       </span>
       <span className="text-xs text-muted-foreground">{metricDescription(t, metric)}</span>
-    </button>
+    </LibraryChoice>
   );
 }
