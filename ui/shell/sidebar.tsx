@@ -1,16 +1,15 @@
 import { clsx } from "clsx";
-import { Link, useLocation } from "react-router";
+import { Link } from "react-router";
 import { useI18n } from "../i18n/use-i18n";
 import { APP_VERSION } from "../store/version";
 import { LOGO_DATA_URL } from "./logo";
-import { isActive, NAV_ITEMS } from "./nav-items";
+import { ACTIVE_ICON_GLOW, NavLinks } from "./nav-links";
 
 /**
  * The desktop navigation; from 1024 px on (below that `BottomNav` navigates). Part of the
  * frame's first render, which merges no classes (`prepareClassMerge`): plain `clsx` here.
  */
 export function Sidebar() {
-  const { pathname } = useLocation();
   const { t } = useI18n("nav");
   return (
     <aside
@@ -33,39 +32,29 @@ export function Sidebar() {
           {t("navigation")}
         </p>
         <ul className="flex flex-col gap-1">
-          {NAV_ITEMS.map((item) => {
-            const active = isActive(item.href, pathname);
-            const Icon = item.icon;
-            return (
-              <li key={item.href}>
-                <Link
-                  to={item.href}
-                  data-tour={item.tourId}
-                  aria-current={active ? "page" : undefined}
-                  className={clsx(
-                    "relative flex items-center gap-3 rounded-[12px] px-3 py-2.5 text-sm font-medium transition-colors",
-                    active
-                      ? "bg-cyan/10 text-cyan"
-                      : "text-muted-foreground hover:bg-foreground/5 hover:text-foreground",
-                  )}
-                >
-                  {active && (
-                    <span
-                      aria-hidden
-                      className="absolute top-1/2 left-0 h-5 w-[3px] -translate-y-1/2 rounded-r-full bg-cyan shadow-[0_0_8px_var(--cyan)]"
-                    />
-                  )}
-                  <Icon
-                    className={clsx(
-                      "size-[18px] shrink-0",
-                      active && "drop-shadow-[0_0_6px_var(--cyan)]",
-                    )}
+          <NavLinks
+            linkClassName={(active) =>
+              clsx(
+                "relative flex items-center gap-3 rounded-[12px] px-3 py-2.5 text-sm font-medium transition-colors",
+                active
+                  ? "bg-cyan/10 text-cyan"
+                  : "text-muted-foreground hover:bg-foreground/5 hover:text-foreground",
+              )
+            }
+          >
+            {({ Icon, label, active }) => (
+              <>
+                {active && (
+                  <span
+                    aria-hidden
+                    className="absolute top-1/2 left-0 h-5 w-[3px] -translate-y-1/2 rounded-r-full bg-cyan shadow-[0_0_8px_var(--cyan)]"
                   />
-                  {t(item.labelKey)}
-                </Link>
-              </li>
-            );
-          })}
+                )}
+                <Icon className={clsx("size-[18px] shrink-0", active && ACTIVE_ICON_GLOW)} />
+                {label}
+              </>
+            )}
+          </NavLinks>
         </ul>
       </nav>
       <div className="shimmer-line" />
