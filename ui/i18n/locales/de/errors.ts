@@ -9,6 +9,8 @@ export default {
     "HTTP-Konfiguration nicht freigegeben — in den KPI-Einstellungen testen und freigeben",
   commandChanged: "Befehl wurde geändert — bitte erneut freigeben",
   httpChanged: "HTTP-Konfiguration wurde geändert — bitte erneut freigeben",
+  httpHeadersInvalid:
+    "Die gespeicherten Request-Header sind keine Paare aus Name und Text — bitte in den KPI-Einstellungen prüfen und erneut freigeben",
   shellOnlyMac: "Shell-Befehle sind nur unter macOS verfügbar",
   notANumber: "Ausgabe ist keine Zahl",
   invalidJSON: "Antwort ist kein gültiges JSON",

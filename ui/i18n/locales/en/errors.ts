@@ -7,6 +7,8 @@ export default {
   httpNotApproved: "HTTP config not approved — please confirm in KPI settings",
   commandChanged: "Command changed — please re-approve",
   httpChanged: "HTTP config changed — please re-approve",
+  httpHeadersInvalid:
+    "The stored request headers are not pairs of name and text — check them in KPI settings and approve again",
   shellOnlyMac: "Shell commands are only available on macOS",
   notANumber: "Output is not a number",
   invalidJSON: "Response is not valid JSON",
