@@ -279,7 +279,7 @@ describe("the credential account", () => {
     seed(record("b"));
     host.writeJson(PATH, [record("b"), connection]);
     await expect(store.readConnectionCredentials(connection)).rejects.toThrow(
-      /credential account .* instead of "connection\.(a|b )"/,
+      /credential account .* instead of "connection\.a"|blanks around its id/,
     );
     await expect(
       store.updateConnection(connection.id, { credentials: { type: "bearer-token", token: "x" } }),

@@ -59,7 +59,12 @@ export class CredentialAccountError extends Error {
 export function credentialAccount(connection: Pick<Connection, "id" | "credentialRef">): string {
   const { id, credentialRef } = connection;
   const account = CREDENTIAL_ACCOUNT_PREFIX + id;
-  if (typeof id !== "string" || id === "" || id.trim() !== id || credentialRef !== account) {
+  if (typeof id !== "string" || id === "" || id.trim() !== id) {
+    throw new CredentialAccountError(
+      `Connection ${JSON.stringify(id)} has blanks around its id, which would name another connection's credential account; its credentials are not used`,
+    );
+  }
+  if (credentialRef !== account) {
     throw new CredentialAccountError(
       `Connection ${JSON.stringify(id)} names the credential account ${JSON.stringify(credentialRef)} instead of ${JSON.stringify(account)}; its credentials are not used`,
     );
