@@ -56,6 +56,7 @@ updater::UpdaterSettings updater_settings(const config::ApplicationManifest& man
   s.root_certificates = builtin_root_certificates();
   auto args = host::start_arguments();
   if (std::find(args.begin(), args.end(), "--automation") != args.end()) {
+    s.require_https = false;  // the journeys' loopback server speaks plain http
     if (const char* endpoint = g_getenv("ZELVANOR_TEST_UPDATE_ENDPOINT")) s.endpoint = endpoint;
     if (const char* key = g_getenv("ZELVANOR_TEST_UPDATE_PUBKEY")) s.pubkey = key;
   }

@@ -1,7 +1,11 @@
 #include "host/webkit_bridge.h"
 
+#include <sys/random.h>
+
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "host/scheme_handler.h"
 
@@ -75,7 +79,40 @@ class WebKitResponder final : public Responder {
 struct BridgeState {
   WebKitWebView* view;
   Dispatcher* dispatcher;
+  std::string token;
 };
+
+// WebKitGTK tells the handler nothing of the frame a message comes from, and every frame,
+// an about:blank one included, has its own `window.webkit`. So the top frame's document gets
+// a `window.webkit` of its own before any of its scripts run, one that marks each message
+// with a secret of this run: a message from any other frame's handler lacks it.
+std::string random_token() {
+  unsigned char bytes[16];
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+    g_error("bridge: no random bytes for the frame check");
+  std::string text;
+  for (unsigned char byte : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", byte);
+    text += hex;
+  }
+  return text;
+}
+
+std::string top_frame_script(const std::string& token) {
+  // `window.webkit` cannot be replaced, but the handler's wrapper takes a `postMessage` of
+  // its own; the symbol keeps that wrapper, and with it the property, alive.
+  return R"((() => {
+  const token = ")" +
+         token + R"(";
+  const handler = window.webkit.messageHandlers.bridge;
+  const post = handler.postMessage.bind(handler);
+  Object.defineProperty(handler, "postMessage", {
+    value: (text) => post(typeof text === "string" ? token + text : text),
+  });
+  Object.defineProperty(window, Symbol(), { value: handler });
+})();)";
+}
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer data) {
@@ -92,8 +129,14 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     return TRUE;
   }
   std::shared_ptr<char> text(jsc_value_to_string(value), g_free);
-  auto responder = std::make_shared<WebKitResponder>(reply, jsc_value_get_context(value));
   std::string_view message = text.get();
+  if (!message.starts_with(state->token)) {
+    webkit_script_message_reply_return_error_message(
+        reply, "bridge: caller is not the application's own top frame");
+    return TRUE;
+  }
+  message.remove_prefix(state->token.size());
+  auto responder = std::make_shared<WebKitResponder>(reply, jsc_value_get_context(value));
   if (message.size() < kParseOnWorkerBytes) {
     state->dispatcher->dispatch_message(message, std::move(responder));
     return TRUE;
@@ -121,7 +164,12 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 void attach_bridge(WebKitUserContentManager* manager, WebKitWebView* view, Dispatcher* dispatcher) {
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, "bridge",
                                                                          nullptr);
-  auto* state = new BridgeState{view, dispatcher};
+  auto* state = new BridgeState{view, dispatcher, random_token()};
+  WebKitUserScript* script = webkit_user_script_new(
+      top_frame_script(state->token).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
   g_signal_connect_data(
       manager, "script-message-with-reply-received::bridge", G_CALLBACK(on_message), state,
       [](gpointer p, GClosure*) { delete static_cast<BridgeState*>(p); }, GConnectFlags(0));

@@ -5,8 +5,9 @@
 
 namespace zelvanor::host {
 
-// Connects the page's `window.webkit.messageHandlers.bridge` to the dispatcher. Replies
-// cross back to the main thread as JSON text.
+// Connects the page's `window.webkit.messageHandlers.bridge` to the dispatcher, for the top
+// frame of the application's own document only. Replies cross back to the main thread as
+// JSON text.
 void attach_bridge(WebKitUserContentManager* manager, WebKitWebView* view, Dispatcher* dispatcher);
 
 // Delivers a native event to the page as values, never as code built from them.

@@ -275,6 +275,11 @@ class Transfer {
           headers_.remove(name);
         // The client's own default comes back where the caller's was dropped.
         if (!headers_.has("Accept-Encoding")) headers_.set("Accept-Encoding", "gzip");
+        // Where the request came from is no business of another origin.
+        headers_.remove("Referer");
+      } else {
+        // Same origin, so never from https to http.
+        headers_.set("Referer", url_->referrer());
       }
       url_ = std::move(next);
       ++hop_;

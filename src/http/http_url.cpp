@@ -86,13 +86,20 @@ std::optional<std::string> Url::password() const {
 
 std::string Url::text() const { return part(CURLUPART_URL).value_or(""); }
 
-std::string Url::text_without_credentials() const {
+std::string Url::text_without(std::initializer_list<CURLUPart> parts) const {
   CURLU* copy = curl_url_dup(handle_.get());
   if (copy == nullptr) return {};
   Url url(copy);
-  curl_url_set(copy, CURLUPART_USER, nullptr, 0);
-  curl_url_set(copy, CURLUPART_PASSWORD, nullptr, 0);
+  for (CURLUPart part : parts) curl_url_set(copy, part, nullptr, 0);
   return url.text();
+}
+
+std::string Url::text_without_credentials() const {
+  return text_without({CURLUPART_USER, CURLUPART_PASSWORD});
+}
+
+std::string Url::referrer() const {
+  return text_without({CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_FRAGMENT});
 }
 
 std::string Url::display() const { return mask_userinfo(text()); }

@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ class Url {
 
   std::string text() const;                      // normalised, credentials included
   std::string text_without_credentials() const;  // what is sent to the server
+  std::string referrer() const;                  // without credentials and fragment
   std::string display() const;                   // normalised, user information masked
 
  private:
@@ -34,6 +36,7 @@ class Url {
   };
   explicit Url(CURLU* handle) : handle_(handle) {}
   std::optional<std::string> part(CURLUPart which, unsigned flags = 0) const;
+  std::string text_without(std::initializer_list<CURLUPart> parts) const;
   std::unique_ptr<CURLU, Free> handle_;
 };
 

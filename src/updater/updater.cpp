@@ -5,7 +5,10 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <stdexcept>
@@ -33,10 +36,23 @@ constexpr size_t kMaxAnswerBytes = 1 << 20;
 
 std::string errno_text(int error) { return std::strerror(error); }
 
+bool is_https(std::string_view url) {
+  constexpr std::string_view kScheme = "https://";
+  if (url.size() < kScheme.size()) return false;
+  for (size_t i = 0; i < kScheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+  return true;
+}
+
 CurlHandle request_handle(const UpdaterSettings& settings, const std::string& url) {
   CurlHandle handle = http_detail::new_curl_handle(settings.root_certificates);
   if (!handle) throw std::runtime_error("the HTTP client could not be created");
   CURL* h = handle.get();
+  if (settings.require_https) {
+    // Redirects included: a plain-http hop could swap the answer or the file.
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  }
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 4L);
@@ -75,12 +91,27 @@ struct DownloadState {
   int fd;
   CURL* handle;
   const DownloadEvents* events;
-  uint64_t max_bytes;
+  const UpdaterSettings* settings;
+  std::chrono::steady_clock::time_point begun;
   uint64_t received = 0;
   bool started = false;
   std::optional<uint64_t> announced;
   std::string failure;
 };
+
+// Ends a download that outlives the time its size allows, however steadily bytes arrive.
+int check_deadline(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
+  auto& s = *static_cast<DownloadState*>(user);
+  const UpdaterSettings& settings = *s.settings;
+  uint64_t size = settings.max_bytes;
+  if (total > 0) size = std::min(size, static_cast<uint64_t>(total));
+  long limit = settings.deadline_floor_seconds +
+               static_cast<long>(size / std::max<uint64_t>(settings.deadline_bytes_per_second, 1));
+  auto elapsed = std::chrono::steady_clock::now() - s.begun;
+  if (elapsed < std::chrono::seconds(limit)) return 0;
+  s.failure = "the download took longer than " + std::to_string(limit) + " seconds";
+  return 1;
+}
 
 void announce_start(DownloadState& s) {
   if (s.started) return;
@@ -96,8 +127,9 @@ size_t write_download(char* data, size_t size, size_t count, void* user) {
   size_t length = size * count;
   if (status_of(s.handle) != 200) return length;  // an error page: read and dropped
   announce_start(s);
-  if ((s.announced && *s.announced > s.max_bytes) || s.received + length > s.max_bytes) {
-    s.failure = "the download is larger than " + std::to_string(s.max_bytes) + " bytes";
+  const uint64_t max_bytes = s.settings->max_bytes;
+  if ((s.announced && *s.announced > max_bytes) || s.received + length > max_bytes) {
+    s.failure = "the download is larger than " + std::to_string(max_bytes) + " bytes";
     return 0;
   }
   for (size_t done = 0; done < length;) {
@@ -134,6 +166,24 @@ bool endpoint_configured(const UpdaterSettings& settings) {
   return !settings.endpoint.empty() && settings.endpoint.find("PLACEHOLDER") == std::string::npos;
 }
 
+std::optional<std::string> signed_version(std::string_view trusted_comment) {
+  constexpr std::string_view kKey = "version:";
+  std::optional<std::string> found;
+  size_t at = 0;
+  while (at < trusted_comment.size()) {
+    size_t end = trusted_comment.find_first_of(" \t", at);
+    if (end == std::string_view::npos) end = trusted_comment.size();
+    std::string_view word = trusted_comment.substr(at, end - at);
+    if (word.starts_with(kKey)) {
+      std::string value(word.substr(kKey.size()));
+      if (found && *found != value) return std::nullopt;
+      found = std::move(value);
+    }
+    at = end + 1;
+  }
+  return found;
+}
+
 std::optional<UpdateOffer> parse_update_answer(const Json& answer,
                                                const UpdaterSettings& settings) {
   if (!answer.is_object()) check_failed("the answer is not a JSON object");
@@ -155,6 +205,8 @@ std::optional<UpdateOffer> parse_update_answer(const Json& answer,
   const std::string* signature = text_member(*mine, "signature");
   if (url == nullptr || url->empty() || signature == nullptr || signature->empty())
     check_failed("the download for " + settings.platform + " has no URL or signature");
+  if (settings.require_https && !is_https(*url))
+    check_failed("the download for " + settings.platform + " is not an https address");
   UpdateOffer offer{*version, std::nullopt, std::nullopt, *url, *signature};
   if (const std::string* notes = text_member(answer, "notes")) offer.notes = *notes;
   if (const std::string* date = text_member(answer, "pub_date")) offer.date = *date;
@@ -163,6 +215,8 @@ std::optional<UpdateOffer> parse_update_answer(const Json& answer,
 
 std::optional<UpdateOffer> check_for_update(const UpdaterSettings& settings) {
   if (!endpoint_configured(settings)) return std::nullopt;
+  if (settings.require_https && !is_https(settings.endpoint))
+    check_failed("the update address is not an https address");
   std::string body;
   bool too_large = false;
   CurlHandle handle;
@@ -210,6 +264,20 @@ void download_and_install(const UpdaterSettings& settings, const UpdateOffer& of
   } catch (const std::exception& e) {
     install_failed(e.what());
   }
+  // Checked before anything is downloaded; the signature check below proves the comment.
+  // Without it an older build signed with our key could be offered as a newer one.
+  std::optional<std::string> vouched = signed_version(signature.trusted_comment);
+  if (!vouched) install_failed("the signature names no version (\"version:<x.y.z>\")");
+  try {
+    if (compare_versions(*vouched, offer.version) != 0)
+      install_failed("the signature is for version " + *vouched + ", not " + offer.version);
+    if (compare_versions(*vouched, settings.running_version) <= 0)
+      install_failed("version " + *vouched + " is not newer than " + settings.running_version);
+  } catch (const std::invalid_argument& e) {
+    install_failed(e.what());
+  }
+  if (settings.require_https && !is_https(offer.url))
+    install_failed("the download is not an https address");
   size_t slash = target.rfind('/');
   std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
   if (folder.empty()) folder = "/";
@@ -231,9 +299,13 @@ void download_and_install(const UpdaterSettings& settings, const UpdateOffer& of
     install_failed(e.what());
   }
   CURL* h = handle.get();
-  DownloadState state{temp.fd, h, &events, settings.max_bytes, 0, false, std::nullopt, {}};
+  DownloadState state{temp.fd, h,     &events,      &settings, std::chrono::steady_clock::now(),
+                      0,       false, std::nullopt, {}};
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &state);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, write_download);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &state);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, check_deadline);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   // A stalled transfer ends after the same quiet time as the HTTP commands allow.
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, settings.stall_seconds);

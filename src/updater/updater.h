@@ -21,6 +21,12 @@ struct UpdaterSettings {
   uint64_t max_bytes = 256ull << 20;
   long stall_seconds = 10;
   long check_seconds = 15;
+  // The whole download must end within floor + size / rate (the size as announced, else
+  // max_bytes): a server that trickles bytes never trips the stall limit alone.
+  long deadline_floor_seconds = 120;
+  uint64_t deadline_bytes_per_second = 64u << 10;
+  // Only a test's loopback server may speak plain http (--automation, native tests).
+  bool require_https = true;
 };
 
 struct UpdateOffer {
@@ -38,7 +44,8 @@ std::string this_platform();
 bool endpoint_configured(const UpdaterSettings& settings);
 
 // The offer in the endpoint's answer when it is strictly newer than the running version
-// and has a download for this platform. Throws std::runtime_error ("update check failed: …").
+// and has a download for this platform. Throws std::runtime_error ("update check failed: …"),
+// also for a download address that is not https where settings require it.
 std::optional<UpdateOffer> parse_update_answer(const nlohmann::json& answer,
                                                const UpdaterSettings& settings);
 
@@ -53,9 +60,15 @@ struct DownloadEvents {
   std::function<void()> finished;
 };
 
+// The version a signature vouches for: the value of the one "version:<x.y.z>" word of its
+// trusted comment (words are separated by blanks or tabs). Nothing when there is no such
+// word, or several that disagree.
+std::optional<std::string> signed_version(std::string_view trusted_comment);
+
 // Downloads the offer beside `target`, checks its signature and renames it over `target`.
-// On any failure `target` is untouched and the download removed. Throws std::runtime_error
-// ("update install failed: …").
+// The signature must vouch for the offered version, and that version must be newer than the
+// running one; otherwise nothing is downloaded. On any failure `target` is untouched and the
+// download removed. Throws std::runtime_error ("update install failed: …").
 void download_and_install(const UpdaterSettings& settings, const UpdateOffer& offer,
                           const std::string& target, const DownloadEvents& events);
 

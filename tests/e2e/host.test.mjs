@@ -141,6 +141,27 @@ describe("hostile pages", () => {
     assert.equal((await ctx.app.invoke("plugin:app|version")).ok, true);
   });
 
+  it("answers its own top frame only, never an about:blank frame inside it", async () => {
+    const { driver } = ctx.app;
+    await find(driver, FRAME);
+    const reply = await driver.executeAsyncScript(`
+      const done = arguments[0];
+      const frame = document.createElement("iframe");
+      document.body.append(frame);
+      const settle = (reply) => { frame.remove(); done(reply); };
+      frame.contentWindow.webkit.messageHandlers.bridge
+        .postMessage(JSON.stringify({ cmd: "plugin:app|version" }))
+        .then(
+          (value) => settle({ ok: true, value }),
+          // The frame's own Error: no instanceof with this window's.
+          (e) => settle({ ok: false, error: String(e?.message ?? e) }));`);
+    assert.deepEqual(reply, {
+      ok: false,
+      error: "bridge: caller is not the application's own top frame",
+    });
+    assert.equal((await ctx.app.invoke("plugin:app|version")).ok, true);
+  });
+
   it("never shows its own pages inside a frame", async () => {
     const { driver } = ctx.app;
     await find(driver, FRAME);

@@ -116,7 +116,6 @@ describe("date tokens", () => {
     expect(resolveHeaderTokens({ "X-{{today}}": "{{today}}" }, instant)).toEqual({
       "X-{{today}}": "2026-05-15",
     });
-    expect(resolveHeaderTokens(undefined, instant)).toBeUndefined();
   });
 
   it("formats a local date with leading zeros", () => {

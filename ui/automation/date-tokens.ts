@@ -67,13 +67,12 @@ export function resolveDateTokens(text: string, instant: Date = new Date()): str
 
 /** Header values resolved with one instant; names are never touched. */
 export function resolveHeaderTokens(
-  headers: Record<string, string> | null | undefined,
+  headers: Record<string, string>,
   instant: Date = new Date(),
-): Record<string, string> | undefined {
-  if (!headers) return undefined;
+): Record<string, string> {
   const resolved: Record<string, string> = {};
   for (const [name, value] of Object.entries(headers)) {
-    resolved[name] = resolveDateTokens(String(value), instant);
+    resolved[name] = resolveDateTokens(value, instant);
   }
   return resolved;
 }

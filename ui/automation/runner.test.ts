@@ -69,7 +69,7 @@ async function approvedHttp(fields: Partial<KpiDefinition> = {}) {
     source: "http",
     httpUrl: url,
     httpJsonPath: path,
-    commandApprovedHash: await guard.sha256Hex(guard.httpApprovalFingerprint(url, undefined, path)),
+    commandApprovedHash: await guard.sha256Hex(guard.httpApprovalFingerprint(url, {}, path)),
     ...fields,
   });
 }
@@ -119,13 +119,36 @@ describe("runKpiSource", () => {
     host.on("run_http_get", () => httpAnswer({ data: { value: "12.5" } }));
     const http = await approvedHttp({ httpHeaders: { "X-Day": "{{yesterday}}" } });
     http.commandApprovedHash = await guard.sha256Hex(
-      guard.httpApprovalFingerprint(http.httpUrl!, http.httpHeaders, http.httpJsonPath!),
+      guard.httpApprovalFingerprint(http.httpUrl!, http.httpHeaders!, http.httpJsonPath!),
     );
     expect(await r.runKpiSource(http)).toMatchObject({ value: 12.5 });
     expect(host.callsOf("run_http_get")).toEqual([
       { url: `http://127.0.0.1/x?d=${TODAY}`, headers: { "X-Day": "2026-06-15" } },
     ]);
     expect(keysOf(log()[0])).toBe(`id,kpiId,kpiName,source,success,value,${HTTP_DIAG}`);
+  });
+
+  // Each stored with the hash of the approval text without headers, as a crafted file would be.
+  it.each([
+    { stored: ["Bearer X"], sent: null },
+    { stored: "XY", sent: null },
+    { stored: 5, sent: null },
+    { stored: { Authorization: 5 }, sent: null },
+    { stored: { Authorization: "Bearer X", "X-Other": null }, sent: null },
+    { stored: null, sent: {} },
+    { stored: {}, sent: {} },
+  ])("headers stored as $stored are sent as $sent", async ({ stored, sent }) => {
+    host.on("run_http_get", () => httpAnswer({ data: { value: 3 } }));
+    const http = { ...(await approvedHttp()), httpHeaders: stored as never };
+    const result = await r.runKpiSource(http);
+    if (sent === null) {
+      expect(result).toMatchObject({ skipped: true, error: expect.stringContaining("headers") });
+      expect(log()[0]).toMatchObject({ success: false, skipped: true, error: result.error });
+      expect(host.callsOf("run_http_get")).toEqual([]);
+    } else {
+      expect(result).toMatchObject({ value: 3 });
+      expect(host.callsOf("run_http_get")).toEqual([{ url: expect.any(String), headers: sent }]);
+    }
   });
 
   type Case = {

@@ -21,6 +21,7 @@ import {
   type LoggedSource,
   type RunOutcome,
 } from "./run-log-item";
+import { normaliseHttpHeaders } from "./http-headers";
 import { callHttpGet, callShellCommand, errorText, OUTPUT_LIMIT } from "./source-calls";
 import { sha256Hex, httpApprovalFingerprint } from "./source-guard";
 import {
@@ -181,16 +182,16 @@ async function runHttp(kpi: Kpi, started: number): Promise<RunResult> {
   if (isBlank(kpi.commandApprovedHash)) {
     return logRunSkipped(kpi, "http", t("errors:httpNotApproved"), started);
   }
-  const fingerprint = httpApprovalFingerprint(
-    httpUrl as string,
-    httpHeaders,
-    httpJsonPath as string,
-  );
+  const headers = normaliseHttpHeaders(httpHeaders);
+  if (headers === null) {
+    return logRunSkipped(kpi, "http", t("errors:httpHeadersInvalid"), started);
+  }
+  const fingerprint = httpApprovalFingerprint(httpUrl as string, headers, httpJsonPath as string);
   if ((await sha256Hex(fingerprint)) !== kpi.commandApprovedHash) {
     return logRunFailure(kpi, "http", t("errors:httpChanged"), started);
   }
   return answered(kpi, "http", started, async () => {
-    const response = await callHttpGet(httpUrl as string, httpHeaders);
+    const response = await callHttpGet(httpUrl as string, headers);
     const durationMs = now() - started;
     return {
       reading: readHttpValue(response, httpJsonPath as string, () =>

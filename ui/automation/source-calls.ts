@@ -1,5 +1,6 @@
 import { invoke } from "../bridge/invoke";
 import { resolveDateTokens, resolveHeaderTokens } from "./date-tokens";
+import type { HttpHeaders } from "./http-headers";
 
 // The two native calls behind shell and HTTP sources, with their date tokens resolved at the
 // moment of the call, and the text a failure is reported with.
@@ -30,14 +31,11 @@ export function callShellCommand(command: string): Promise<ShellOutput> {
 }
 
 /** One instant for the URL and every header value. */
-export function callHttpGet(
-  url: string,
-  headers: Record<string, string> | null | undefined,
-): Promise<HttpResponse> {
+export function callHttpGet(url: string, headers: HttpHeaders): Promise<HttpResponse> {
   const instant = new Date();
   return invoke<HttpResponse>("run_http_get", {
     url: resolveDateTokens(url, instant),
-    headers: resolveHeaderTokens(headers, instant) ?? {},
+    headers: resolveHeaderTokens(headers, instant),
   });
 }
 

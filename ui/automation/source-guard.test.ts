@@ -32,7 +32,7 @@ describe("httpApprovalFingerprint", () => {
     {
       name: "short escapes and \\u00xx for other control characters",
       url: 'a"b\\c\b\t\n\f\r\u0001\u001f\u007f\u2028',
-      headers: undefined,
+      headers: {},
       path: "x",
       text: '{"url":"a\\"b\\\\c\\b\\t\\n\\f\\r\\u0001\\u001f\u007f\u2028","headers":{},"jsonPath":"x"}',
     },
@@ -46,7 +46,7 @@ describe("httpApprovalFingerprint", () => {
   ] as {
     name: string;
     url: string;
-    headers?: Record<string, string>;
+    headers: Record<string, string>;
     path: string;
     text: string;
   }[])("$name", ({ url, headers, path, text }) => {

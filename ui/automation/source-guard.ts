@@ -1,6 +1,8 @@
 // What locks an approved shell or HTTP source: the digest of its approval text, the
 // approval text of an HTTP source, and the warnings shown before a command is approved.
 
+import type { HttpHeaders } from "./http-headers";
+
 export { isEmptyRoot, resolveJsonPath } from "./json-path";
 
 /** SHA-256 of the text's UTF-8 bytes as 64 lower-case hexadecimal digits. */
@@ -61,20 +63,18 @@ function jsonValue(value: unknown): string {
 
 /**
  * The approval text of an HTTP source: compact JSON of {url, headers, jsonPath} with the
- * header names in UTF-16 code-unit order. Written by hand: an object would put
- * integer-like header names first, and every stored approval depends on these bytes.
+ * header names in UTF-16 code-unit order, of headers `normaliseHttpHeaders` accepted. Written
+ * by hand: an object would put integer-like header names first, and every stored approval
+ * depends on these bytes.
  */
 export function httpApprovalFingerprint(
   url: string,
-  headers: Record<string, string> | null | undefined,
+  headers: HttpHeaders,
   jsonPath: string,
 ): string {
-  const entries =
-    typeof headers === "object" && headers !== null && !Array.isArray(headers)
-      ? Object.keys(headers)
-          .sort()
-          .map((name) => `${jsonString(name)}:${jsonValue(headers[name])}`)
-      : [];
+  const entries = Object.keys(headers)
+    .sort()
+    .map((name) => `${jsonString(name)}:${jsonString(headers[name])}`);
   return `{"url":${jsonValue(url)},"headers":{${entries.join(",")}},"jsonPath":${jsonValue(jsonPath)}}`;
 }
 

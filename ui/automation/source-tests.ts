@@ -78,12 +78,12 @@ export async function testHttpSource(source: {
   id: string;
   name: string;
   httpUrl: string;
-  httpHeaders?: Record<string, string> | null;
+  httpHeaders?: Record<string, string>;
   httpJsonPath: string;
 }): Promise<TestEntry> {
   const { started, entry } = startEntry(source.id, source.name, "http");
   try {
-    const response = await callHttpGet(source.httpUrl, source.httpHeaders);
+    const response = await callHttpGet(source.httpUrl, source.httpHeaders ?? {});
     const durationMs = elapsed(started);
     const reading = readHttpValue(
       response,

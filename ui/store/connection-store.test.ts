@@ -266,3 +266,29 @@ describe("readConnectionCredentials", () => {
     );
   });
 });
+
+describe("the credential account", () => {
+  // A hand-edited list may name any account; only the one the id gives is ever used.
+  it.each([
+    ["another connection's account", record("a", { credentialRef: "connection.b" })],
+    ["its own account with a trailing blank", record("a", { credentialRef: "connection.a " })],
+    ["its own account behind a NBSP", record("a", { credentialRef: "\u00a0connection.a" })],
+    ["an id with a blank after it", record("b ", { credentialRef: "connection.b " })],
+    ["no account", record("a", { credentialRef: undefined as never })],
+  ])("refuses %s and touches no secret", async (_, connection) => {
+    seed(record("b"));
+    host.writeJson(PATH, [record("b"), connection]);
+    await expect(store.readConnectionCredentials(connection)).rejects.toThrow(
+      /credential account .* instead of "connection\.a"|blanks around its id/,
+    );
+    await expect(
+      store.updateConnection(connection.id, { credentials: { type: "bearer-token", token: "x" } }),
+    ).rejects.toThrow(store.CredentialAccountError);
+    await store.deleteConnection(connection.id);
+    expect(host.callsOf("keychain_get")).toEqual([]);
+    expect(host.callsOf("keychain_set")).toEqual([]);
+    expect(host.callsOf("keychain_delete")).toEqual([]);
+    expect(host.keychain.get("connection.b")).toBe(JSON.stringify(TOKEN));
+    expect(stored()).toEqual([record("b")]);
+  });
+});

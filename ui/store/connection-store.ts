@@ -7,7 +7,8 @@ import { keepIdentifiedRecords } from "./stored-records";
 import type { Connection, CredentialRecord } from "./types";
 
 // The user's connections to outside services. The list file never holds a secret: each
-// connection's credentials live in the secret store under its `credentialRef`.
+// connection's credentials live in the secret store under its `credentialRef`, which is
+// always "connection." followed by its id.
 
 export const CONNECTIONS_PATH = "zelvanor/connections.json";
 export const CREDENTIAL_ACCOUNT_PREFIX = "connection.";
@@ -45,9 +46,40 @@ export async function readConnectionsFile(): Promise<Connection[]> {
   return keepIdentifiedRecords<Connection>(list, CONNECTIONS_PATH);
 }
 
-/** The secret store trims account names, so accounts that differ only in blanks are one. */
-function sameAccount(a: unknown, b: unknown): boolean {
-  return typeof a === "string" && typeof b === "string" && a.trim() === b.trim();
+/** Refusal of a record whose stored account is not the one its id gives. */
+export class CredentialAccountError extends Error {
+  override name = "CredentialAccountError";
+}
+
+/**
+ * The secret-store account of a connection, always derived from its own id: the file could
+ * otherwise point a connection at any secret of the application. A stored `credentialRef`
+ * that differs (blanks included: the secret store trims them away) is refused, not followed.
+ */
+export function credentialAccount(connection: Pick<Connection, "id" | "credentialRef">): string {
+  const { id, credentialRef } = connection;
+  const account = CREDENTIAL_ACCOUNT_PREFIX + id;
+  if (typeof id !== "string" || id === "" || id.trim() !== id) {
+    throw new CredentialAccountError(
+      `Connection ${JSON.stringify(id)} has blanks around its id, which would name another connection's credential account; its credentials are not used`,
+    );
+  }
+  if (credentialRef !== account) {
+    throw new CredentialAccountError(
+      `Connection ${JSON.stringify(id)} names the credential account ${JSON.stringify(credentialRef)} instead of ${JSON.stringify(account)}; its credentials are not used`,
+    );
+  }
+  return account;
+}
+
+/** Whether the record's stored account is its own (see `credentialAccount`). */
+export function ownsCredentialAccount(connection: Pick<Connection, "id" | "credentialRef">) {
+  try {
+    credentialAccount(connection);
+    return true;
+  } catch {
+    return false;
+  }
 }
 
 /** Writes without taking the queue: only for sequences inside `withConnectionListQueue`. */
@@ -110,7 +142,7 @@ export function updateConnection(
     if (index < 0) return undefined;
     const current = list[index];
     if (patch.credentials !== undefined) {
-      await keychainSet(current.credentialRef, JSON.stringify(patch.credentials));
+      await keychainSet(credentialAccount(current), JSON.stringify(patch.credentials));
     }
     const next: Connection = { ...current };
     const name = patch.name?.trim();
@@ -132,9 +164,9 @@ export function deleteConnection(id: string): Promise<void> {
     const found = list.find((c) => c.id === id);
     if (!found) return;
     const rest = list.filter((c) => c.id !== id);
-    // Another connection on the same account would lose its credentials with it.
-    if (!rest.some((c) => sameAccount(c.credentialRef, found.credentialRef))) {
-      await keychainDelete(found.credentialRef).catch(() => undefined);
+    // Only its own secret goes, and not while another record of that id still uses it.
+    if (ownsCredentialAccount(found) && !rest.some((c) => c.id === found.id)) {
+      await keychainDelete(credentialAccount(found)).catch(() => undefined);
     }
     await writeConnectionsFile(rest);
   });
@@ -145,11 +177,14 @@ export function setConnections(list: Connection[]): Promise<void> {
   return listQueue.run(() => writeConnectionsFile(list));
 }
 
-/** Null when there is no item, it is empty or it is not a JSON object. */
+/**
+ * Null when there is no item, it is empty or it is not a JSON object; a record whose stored
+ * account is not its own fails with `CredentialAccountError`.
+ */
 export async function readConnectionCredentials(
   connection: Connection,
 ): Promise<CredentialRecord | null> {
-  const text = await keychainGet(connection.credentialRef);
+  const text = await keychainGet(credentialAccount(connection));
   if (!text) return null;
   try {
     const value: unknown = JSON.parse(text);

@@ -66,7 +66,8 @@ const alert = (id: string, timestamp: string): Alert => ({
 const connection = (id: string, extra: Partial<Connection> = {}): Connection => ({
   id,
   name: `Conn ${id}`,
-  connectorId: "plausible",
+  // The stored c1's connector: replacing it keeps its secret.
+  connectorId: "stripe",
   createdAt: "2025-04-01T00:00:00.000Z",
   parameters: { site: "example.com" },
   credentialRef: `connection.${id}`,
@@ -450,6 +451,26 @@ describe("applyImport", () => {
     expect(host.readJson(KPIS)).toEqual([...storedKpis, kpi("k9")]);
     expect(ids(host.readJson(CONNECTIONS))).toEqual(["c1", "c9"]);
     expect(entryNames().filter((name) => name.startsWith("2025-04-01_"))).toHaveLength(2);
+  });
+
+  it.each([
+    { connectorId: "stripe", keeps: true },
+    { connectorId: "plausible", keeps: false },
+  ])("replacing c1 with one of $connectorId keeps its secret: $keeps", async (t) => {
+    const moved = connection("c1", { connectorId: t.connectorId });
+    const result = await page.importer.applyImport(doc({ connections: [moved] }), {
+      resolutions: { c1: "replace" },
+    });
+    expect(host.readJson(CONNECTIONS)).toEqual([moved]);
+    expect(host.keychain.has("connection.c1")).toBe(t.keeps);
+    expect(result.connectionsNeedingCredentials).toEqual(t.keeps ? [] : [moved]);
+    if (!t.keeps) {
+      // Gone before the list names the other connector.
+      const order = host.calls.map((call) => call.cmd);
+      expect(order.indexOf("keychain_delete")).toBeLessThan(
+        order.indexOf("plugin:fs|write_text_file"),
+      );
+    }
   });
 
   it("lists a connection whose secret cannot be read for re-entry", async () => {

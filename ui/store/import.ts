@@ -1,11 +1,14 @@
 import {
+  credentialAccount,
   listConnections,
+  ownsCredentialAccount,
   readConnectionCredentials,
   readConnectionsFile,
   withConnectionListQueue,
   writeConnectionsFile,
 } from "./connection-store";
 import { notifyDataChanged } from "./data-events";
+import { keychainDelete } from "./keychain";
 import { readEntriesForDates, writeEntries, type DayEntry } from "./entry-files";
 import { compareText } from "./entry-names";
 import {
@@ -186,6 +189,24 @@ function mergeList<T extends Identified>(
   return { list: [...list, ...added], added, replaced };
 }
 
+/**
+ * A replaced connection that now belongs to another connector must not keep the secret
+ * stored for the old one: it would go to the other service's host. Dropped before the list
+ * is written, so no run in between can send it; the connection is then asked for again.
+ */
+async function dropMovedSecrets(local: readonly Connection[], replaced: readonly Connection[]) {
+  const before = recordsById(local);
+  for (const connection of replaced) {
+    if (before.get(connection.id)?.connectorId === connection.connectorId) continue;
+    if (!ownsCredentialAccount(connection)) continue;
+    try {
+      await keychainDelete(credentialAccount(connection));
+    } catch (error) {
+      throw new ImportError(failureText(error));
+    }
+  }
+}
+
 interface FirstPhase {
   importedProjects: number;
   kpis: Merge<KpiDefinition>;
@@ -219,6 +240,7 @@ function mergeDefinitions(
         const newProjects = document.projects.filter((p) => !projectIds.has(p.id));
         const kpiMerge = mergeList(kpis, document.kpiDefinitions, replace);
         const connectionMerge = mergeList(connections, document.connections, replace);
+        await dropMovedSecrets(connections, connectionMerge.replaced);
 
         const writes: { write: () => Promise<void>; restore: () => Promise<void> }[] = [];
         if (newProjects.length > 0) {

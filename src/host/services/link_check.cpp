@@ -2,6 +2,9 @@
 
 #include <glib.h>
 
+#include <cstring>
+#include <utility>
+
 namespace zelvanor::host {
 
 namespace {
@@ -14,41 +17,72 @@ bool starts_with_word_char(std::string_view rest) {
   return g_unichar_isalnum(c);
 }
 
-bool is_attachment_name(std::string_view name) {
-  char* decoded = g_uri_unescape_segment(name.data(), name.data() + name.size(), nullptr);
-  // A name that does not decode is kept out as well.
-  if (decoded == nullptr) return true;
-  const bool attachment =
-      g_ascii_strcasecmp(decoded, "attach") == 0 || g_ascii_strcasecmp(decoded, "attachment") == 0;
-  g_free(decoded);
-  return attachment;
+// Mail programs differ in when they decode a link: some split the query first, others decode
+// it whole and then split. So a separator counts in its encoded form too.
+constexpr std::string_view kSeparators[] = {"&", ";", "%26", "%3b"};
+
+bool at_ci(std::string_view text, std::size_t at, std::string_view what) {
+  return text.size() - at >= what.size() &&
+         g_ascii_strncasecmp(text.data() + at, what.data(), what.size()) == 0;
+}
+
+// Position and length of the first separator at or after `from`, or npos.
+std::pair<std::size_t, std::size_t> next_separator(std::string_view text, std::size_t from) {
+  for (std::size_t at = from; at < text.size(); ++at)
+    for (std::string_view separator : kSeparators)
+      if (at_ci(text, at, separator)) return {at, separator.size()};
+  return {std::string_view::npos, 0};
+}
+
+// The name of a parameter, decoded until it no longer changes and trimmed: "attach",
+// "%61ttach", "attach%20" and "%2561ttach" all name an attachment.
+bool is_attachment_parameter(std::string_view param) {
+  std::size_t end = param.find('=');
+  for (std::size_t at = 0; at < param.size() && at < end; ++at)
+    if (at_ci(param, at, "%3d")) end = at;
+  std::string name(param.substr(0, end));
+  for (int round = 0; round < 4; ++round) {
+    char* decoded = g_uri_unescape_string(name.c_str(), nullptr);
+    // A name that does not decode is kept out as well.
+    if (decoded == nullptr) return true;
+    const bool same = name == decoded;
+    name = decoded;
+    g_free(decoded);
+    if (same) break;
+  }
+  std::string trimmed(name);
+  g_strstrip(trimmed.data());
+  trimmed.resize(std::strlen(trimmed.c_str()));
+  return g_ascii_strcasecmp(trimmed.c_str(), "attach") == 0 ||
+         g_ascii_strcasecmp(trimmed.c_str(), "attachment") == 0;
 }
 
 }  // namespace
 
 std::string without_mail_attachments(std::string_view url) {
   if (!url.starts_with("mailto:")) return std::string(url);
-  const std::size_t query = url.find('?');
+  // A fragment means nothing to a mail program, and some read it as more parameters.
+  url = url.substr(0, url.find('#'));
+  std::size_t query = url.find('?');
+  std::size_t marker = 1;
+  for (std::size_t at = 0; at < url.size() && at < query; ++at)
+    if (at_ci(url, at, "%3f")) query = at, marker = 3;
   if (query == std::string_view::npos) return std::string(url);
-  const std::size_t fragment = url.find('#', query);
-  const std::string_view params =
-      url.substr(query + 1, fragment == std::string_view::npos ? std::string_view::npos
-                                                               : fragment - query - 1);
+  std::string out(url.substr(0, query));
   std::string kept;
-  std::size_t begin = 0;
-  while (begin <= params.size()) {
-    std::size_t end = params.find('&', begin);
-    if (end == std::string_view::npos) end = params.size();
-    const std::string_view param = params.substr(begin, end - begin);
-    if (!param.empty() && !is_attachment_name(param.substr(0, param.find('=')))) {
-      if (!kept.empty()) kept += '&';
+  std::string_view separator;
+  for (std::size_t begin = query + marker; begin <= url.size();) {
+    auto [end, length] = next_separator(url, begin);
+    if (end == std::string_view::npos) end = url.size();
+    const std::string_view param = url.substr(begin, end - begin);
+    if (!param.empty() && !is_attachment_parameter(param)) {
+      if (!kept.empty()) kept += separator;
       kept += param;
     }
-    begin = end + 1;
+    separator = url.substr(end, length);
+    begin = end + (length == 0 ? 1 : length);
   }
-  std::string out(url.substr(0, query));
-  if (!kept.empty()) out += "?" + kept;
-  if (fragment != std::string_view::npos) out += url.substr(fragment);
+  if (!kept.empty()) out += std::string(url.substr(query, marker)) + kept;
   return out;
 }
 

@@ -70,6 +70,12 @@ TEST_F(Fixture, RefusalsAndErrors) {
       {R"({"cmd":"plugin:updater|check"})",
        "plugin:updater|check failed: the updater service is not available"},
       {R"({"cmd":"keychain_gett","args":{}})", "Command keychain_gett not found"},
+      // Control characters are shown, never cut the text or hide in it.
+      {R"({"cmd":"keychain_get\u0000","args":{}})", R"(Command keychain_get\u0000 not found)"},
+      {R"({"cmd":"keychain_get\u0000\u001b[2Kx\u007f\ny"})",
+       "Command keychain_get\\u0000\\u001b[2Kx\\u007f\ny not found"},
+      {R"({"cmd":"plugin:fs|write_file\u0000"})",
+       R"(plugin:fs|write_file\u0000 not allowed: window `main` has no grant for it)"},
       {R"(not json)", "invalid bridge message: expected {\"cmd\": text, \"args\": object}"},
       {R"({"args":{}})", "invalid bridge message: expected {\"cmd\": text, \"args\": object}"},
   };

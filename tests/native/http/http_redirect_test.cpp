@@ -81,7 +81,8 @@ TEST(HttpRedirect, PostBecomesGetExceptOn307And308) {
 }
 
 // Where a redirect leaves the origin (scheme, host or port), only Accept and Content-Type of
-// the caller's headers follow; no redirect ever carries a Referer.
+// the caller's headers follow and no Referer; within the origin the Referer names the
+// address redirected from, without its fragment.
 TEST(HttpRedirect, HeadersThatFollowARedirect) {
   const auto certificate = testing::TestCertificate::make();
   std::string away;  // where /away sends the client; outlives the servers
@@ -103,7 +104,8 @@ TEST(HttpRedirect, HeadersThatFollowARedirect) {
                                                    {"X-Api-Key", "k"},
                                                    {"Accept", "application/json"},
                                                    {"Content-Type", "text/plain"},
-                                                   {"Accept-Encoding", "identity"}};
+                                                   {"Accept-Encoding", "identity"},
+                                                   {"Referer", "https://caller.example/"}};
   const std::vector<std::string> dropped = {"authorization",       "cookie",           "cookie2",
                                             "proxy-authorization", "www-authenticate", "x-api-key"};
   struct Case {
@@ -114,6 +116,7 @@ TEST(HttpRedirect, HeadersThatFollowARedirect) {
   };
   const std::vector<Case> cases = {
       {"same origin", plain.url("/away?x=1#top"), plain.url("/echo"), true},
+      {"same origin over https", secure.url("/away"), secure.url("/echo"), true},
       {"host", plain.url("/away"), plain.url("/echo", "localhost"), false},
       {"port", plain.url("/away"), other.url("/echo"), false},
       {"scheme https to http", secure.url("/away"), plain.url("/echo"), false},
@@ -129,7 +132,11 @@ TEST(HttpRedirect, HeadersThatFollowARedirect) {
     EXPECT_EQ(headers["content-type"], "text/plain");
     // The caller's own value stays home; the client's default comes back.
     EXPECT_EQ(headers["accept-encoding"], c.same_origin ? "identity" : "gzip");
-    EXPECT_FALSE(headers.contains("referer"));
+    if (c.same_origin) {
+      EXPECT_EQ(headers["referer"], c.start.substr(0, c.start.find('#')));
+    } else {
+      EXPECT_FALSE(headers.contains("referer"));
+    }
   }
 }
 
@@ -143,7 +150,7 @@ TEST(HttpRedirect, UrlCredentialsStayWithTheirOrigin) {
       "http://user:pw@127.0.0.1:" + std::to_string(server.port()) + "/away?q=2#frag";
   const json same = echoed(run_http_get(start, {}))["headers"];
   EXPECT_EQ(same["authorization"], "Basic dXNlcjpwdw==");
-  EXPECT_FALSE(same.contains("referer"));
+  EXPECT_EQ(same["referer"], server.url("/away?q=2"));
   away = other.url("/echo");
   EXPECT_FALSE(echoed(run_http_get(start, {}))["headers"].contains("authorization"));
 }

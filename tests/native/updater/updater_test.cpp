@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "http/loopback_server.h"
@@ -61,7 +65,7 @@ class UpdaterTest : public ::testing::Test {
  protected:
   static fs::path dir;
   static std::string payload, pubkey_file_base64, signature, legacy_signature, foreign_signature,
-      garbage_signature;
+      garbage_signature, older_signature, unversioned_signature, two_version_signature;
 
   static std::string base64(const std::string& data) {
     static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -96,21 +100,41 @@ class UpdaterTest : public ::testing::Test {
     std::string d = dir.string();
     run(tool + " -G -W -p " + d + "/a.pub -s " + d + "/a.key");
     run(tool + " -G -W -p " + d + "/b.pub -s " + d + "/b.key");
-    run(tool + " -S -s " + d + "/a.key -m " + d + "/app -x " + d + "/app.sig");
-    run(tool + " -S -l -s " + d + "/a.key -m " + d + "/app -x " + d + "/app.legacy.sig");
-    run(tool + " -S -s " + d + "/b.key -m " + d + "/app -x " + d + "/app.b.sig");
-    run(tool + " -S -s " + d + "/a.key -m " + d + "/other -x " + d + "/other.sig");
+    // As the release signing does: the trusted comment names the version.
+    auto sign = [&](const std::string& options, const std::string& file, const std::string& sig) {
+      run(tool + " -S " + options + " -m " + d + "/" + file + " -x " + d + "/" + sig);
+    };
+    const std::string a = "-s " + d + "/a.key";
+    sign(a + " -t 'version:1.0.9 file:app'", "app", "app.sig");
+    sign(a + " -l -t version:1.1.0", "app", "app.legacy.sig");
+    sign("-s " + d + "/b.key -t version:1.0.9", "app", "app.b.sig");
+    sign(a + " -t version:1.0.9", "other", "other.sig");
+    sign(a + " -t 'version:1.0.5 file:app'", "app", "app.old.sig");
+    sign(a, "app", "app.unversioned.sig");
+    sign(a + " -t 'version:1.0.9\tversion:1.0.5'", "app", "app.two.sig");
     pubkey_file_base64 = base64(read_file(dir / "a.pub"));
     signature = read_file(dir / "app.sig");
     legacy_signature = base64(read_file(dir / "app.legacy.sig"));
     foreign_signature = read_file(dir / "app.b.sig");
     garbage_signature = read_file(dir / "other.sig");
+    older_signature = read_file(dir / "app.old.sig");
+    unversioned_signature = read_file(dir / "app.unversioned.sig");
+    two_version_signature = read_file(dir / "app.two.sig");
   }
   static void TearDownTestSuite() { fs::remove_all(dir); }
 
   void SetUp() override {
-    server->Get("/app", [](const httplib::Request&, httplib::Response& res) {
+    server->Get("/app", [this](const httplib::Request&, httplib::Response& res) {
+      ++downloads;
       res.set_content(payload, "application/octet-stream");
+    });
+    // Two bytes every 50 ms: never quiet long enough for the stall limit.
+    server->Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(payload.size(), "application/octet-stream",
+                               [](size_t offset, size_t, httplib::DataSink& sink) {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                 return sink.write(payload.data() + offset, 2);
+                               });
     });
     // Announces the whole file, then breaks off halfway.
     server->Get("/truncated", [](const httplib::Request&, httplib::Response& res) {
@@ -138,6 +162,7 @@ class UpdaterTest : public ::testing::Test {
     settings.running_version = "1.0.8";
     settings.platform = "linux-x86_64";
     settings.stall_seconds = 5;
+    settings.require_https = false;
   }
 
   void answer(const std::string& version, const std::string& sig,
@@ -179,6 +204,7 @@ class UpdaterTest : public ::testing::Test {
   }
 
   static inline int counter = 0;
+  std::atomic<int> downloads = 0;
   std::mutex answer_mutex;
   std::string check_answer;
   testing::LoopbackServer server;
@@ -188,7 +214,9 @@ class UpdaterTest : public ::testing::Test {
 
 fs::path UpdaterTest::dir;
 std::string UpdaterTest::payload, UpdaterTest::pubkey_file_base64, UpdaterTest::signature,
-    UpdaterTest::legacy_signature, UpdaterTest::foreign_signature, UpdaterTest::garbage_signature;
+    UpdaterTest::legacy_signature, UpdaterTest::foreign_signature, UpdaterTest::garbage_signature,
+    UpdaterTest::older_signature, UpdaterTest::unversioned_signature,
+    UpdaterTest::two_version_signature;
 
 TEST_F(UpdaterTest, InstallsASignedNewerVersionWithEventsInOrder) {
   answer("1.0.9", signature);
@@ -227,6 +255,87 @@ TEST_F(UpdaterTest, InstallsNothingThatFailsItsChecks) {
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     expect_untouched();
   }
+}
+
+// The offer must be the version the signature vouches for, and newer than the running one;
+// a refusal downloads nothing.
+TEST_F(UpdaterTest, InstallsOnlyTheVersionTheSignatureVouchesFor) {
+  struct Case {
+    const char* offered;
+    std::string sig;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"9.9.9", older_signature, "the signature is for version 1.0.5, not 9.9.9"},
+      {"1.0.10", signature, "the signature is for version 1.0.9, not 1.0.10"},
+      {"1.0.9", unversioned_signature, "the signature names no version"},
+      {"1.0.9", two_version_signature, "the signature names no version"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offered);
+    answer(c.offered, c.sig);
+    EXPECT_NE(install().find(c.error), std::string::npos) << install();
+    expect_untouched();
+  }
+  // An offer made by hand: the check already drops versions that are not newer.
+  UpdateOffer older{"1.0.5", std::nullopt, std::nullopt, server.url("/app"), older_signature};
+  try {
+    download_and_install(settings, older, target.string(), {});
+    FAIL() << "an older version must not install";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "update install failed: version 1.0.5 is not newer than 1.0.8");
+  }
+  expect_untouched();
+  EXPECT_EQ(downloads, 0);
+}
+
+TEST(SignedVersion, ReadsTheOneVersionWordOfTheTrustedComment) {
+  struct Case {
+    const char* comment;
+    std::optional<std::string> version;
+  };
+  const Case cases[] = {
+      {"version:1.2.3", "1.2.3"},
+      {"timestamp:1700000000\tfile:zelvanor\tversion:1.2.3", "1.2.3"},
+      {"version:1.2.3 release version:1.2.3", "1.2.3"},
+      {"version:1.2.3 version:1.2.4", std::nullopt},
+      {"timestamp:1700000000\tfile:zelvanor\thashed", std::nullopt},
+      {"myversion:1.2.3", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(signed_version(c.comment), c.version) << c.comment;
+}
+
+TEST_F(UpdaterTest, NeedsHttpsOutsideTests) {
+  settings.require_https = true;
+  int before = server.requests();
+  EXPECT_THROW(
+      {
+        try {
+          check_for_update(settings);
+        } catch (const std::runtime_error& e) {
+          EXPECT_STREQ(e.what(), "update check failed: the update address is not an https address");
+          throw;
+        }
+      },
+      std::runtime_error);
+  EXPECT_EQ(server.requests(), before);
+
+  answer("1.0.9", signature);
+  nlohmann::json body = nlohmann::json::parse(check_answer);
+  EXPECT_THROW(parse_update_answer(body, settings), std::runtime_error);
+  UpdateOffer plain{"1.0.9", std::nullopt, std::nullopt, server.url("/app"), signature};
+  EXPECT_THROW(download_and_install(settings, plain, target.string(), {}), std::runtime_error);
+  expect_untouched();
+  EXPECT_EQ(downloads, 0);
+}
+
+TEST_F(UpdaterTest, EndsADownloadThatOutlivesItsDeadline) {
+  settings.deadline_floor_seconds = 1;
+  settings.deadline_bytes_per_second = 1u << 30;
+  answer("1.0.9", signature, "/trickle");
+  EXPECT_EQ(install(), "update install failed: the download took longer than 1 seconds");
+  expect_untouched();
 }
 
 TEST_F(UpdaterTest, OffersOnlyStrictlyNewerVersionsForThisPlatform) {

@@ -97,6 +97,12 @@ describe("parameter rules", () => {
     ["awin", "region", "gb", undefined],
     ["awin", "region", "GBR", "invalid-region"],
     ["awin", "region", "D1", "invalid-region"],
+    ["plausible", "siteId", "..", "path-step"],
+    ["plausible", "siteId", " . ", "path-step"],
+    ["plausible", "siteId", "%2E%2e", "path-step"],
+    ["awin", "publisherId", "..", "path-step"],
+    ["gsc", "site", ".%2e", "path-step"],
+    ["plausible", "siteId", "a..example.com", undefined],
   ])("%s %s %j gives %s", (connector, key, text, code) => {
     expect(rule(connector, key)(text)).toBe(code);
   });

@@ -378,6 +378,34 @@ describe("fetchConnectorMetric", () => {
     }
   });
 
+  // A hand-edited connections.json: another connection's secret is there to be taken.
+  it.each(["connection.c2", "connection.c1 ", "\u00a0connection.c1", "connection.C1"])(
+    "refuses the stored account %j and reads no secret",
+    async (credentialRef) => {
+      seed(connection({ credentialRef }));
+      answer(200, {});
+      expect(await fetch("stripe.available-balance")).toEqual({
+        ok: false,
+        error: expect.stringContaining("another credential account than its own"),
+      });
+      expect(host.callsOf("keychain_get")).toEqual([]);
+      expect(host.callsOf("run_http_request")).toEqual([]);
+    },
+  );
+
+  it.each([".", "..", " .. ", "%2e%2E", ".%2e", "%2E"])(
+    "refuses the parameter %j that would change the request path",
+    async (publisherId) => {
+      seed(connection({ connectorId: "awin", parameters: { publisherId, region: "GB" } }));
+      answer(200, []);
+      expect(await fetch("awin.pending-commission-month")).toEqual({
+        ok: false,
+        error: `The connection's parameter "publisherId" is "${publisherId.trim()}", which would change the request path — edit the connection`,
+      });
+      expect(host.callsOf("run_http_request")).toEqual([]);
+    },
+  );
+
   it("names the deleted connection in German when the interface is German", async () => {
     await setLanguage("de");
     try {

@@ -1,11 +1,12 @@
 import { i18n } from "../../i18n/i18n";
-import { getConnection } from "../../store/connection-store";
+import { getConnection, ownsCredentialAccount } from "../../store/connection-store";
 import { buildAuthHeader } from "./auth-header";
 import { getConnector, getConnectorMetric, parseConnectorMetricId } from "./catalogue";
 import { extractMetricValue } from "./extract-value";
 import { describeHttpError } from "./http-errors";
 import { renderRequestTemplate } from "./render-request";
 import { sendConnectorRequest, serviceUrl } from "./send-request";
+import { isPathStep } from "./validators";
 
 // One connector fetch: catalogue, connection, credential, request, number. Failures come
 // back as results; only a failing credential store or a connection without parameters
@@ -53,12 +54,21 @@ export async function fetchConnectorMetric({
     );
   }
 
+  if (!ownsCredentialAccount(connection)) {
+    return failure(i18n.t("errors:credentialAccountMismatch"));
+  }
+
   const auth = await buildAuthHeader(connector, connection);
   if (!auth.ok) return failure(auth.error);
 
   const parameters: unknown = connection.parameters;
   if (parameters === null || typeof parameters !== "object" || Array.isArray(parameters)) {
     throw new Error(`Connection "${connection.id}" has no parameters object`);
+  }
+  for (const [key, value] of Object.entries(parameters)) {
+    if (typeof value === "string" && isPathStep(value)) {
+      return failure(i18n.t("errors:connectorParameterPathStep", { key, value: value.trim() }));
+    }
   }
   const { url, body } = renderRequestTemplate(metric, parameters as Record<string, unknown>);
   const effectiveUrl = serviceUrl(url);

@@ -2,10 +2,20 @@ import type { ParameterValidator } from "./types";
 
 // Each rule tests the text with surrounding white space removed; an empty text is `required`.
 
+/**
+ * "." and ".." (also percent-encoded) are path steps, not names: in a request path they would
+ * be resolved away, and the service would get another path than the log shows.
+ */
+export function isPathStep(text: string): boolean {
+  const decoded = text.trim().replace(/%2e/gi, ".");
+  return decoded === "." || decoded === "..";
+}
+
 function rule(test: (trimmed: string) => string | undefined): ParameterValidator {
   return (text) => {
     const trimmed = text.trim();
-    return trimmed === "" ? "required" : test(trimmed);
+    if (trimmed === "") return "required";
+    return isPathStep(trimmed) ? "path-step" : test(trimmed);
   };
 }
 

@@ -1,11 +1,18 @@
+import { isPlainObject } from "../../store/json-file";
+
 /** One request header as the editor shows it: two free texts. */
 export interface HeaderRow {
   key: string;
   value: string;
 }
 
-export function headersToRows(headers: Record<string, string> | undefined): HeaderRow[] {
-  return Object.entries(headers ?? {}).map(([key, value]) => ({ key, value }));
+/** A hand-edited value that is not a text shows as its JSON, so saving it makes it one. */
+export function headersToRows(headers: unknown): HeaderRow[] {
+  if (!isPlainObject(headers)) return [];
+  return Object.entries(headers as Record<string, unknown>).map(([key, value]) => ({
+    key,
+    value: typeof value === "string" ? value : (JSON.stringify(value) ?? ""),
+  }));
 }
 
 /** Rows with a blank key drop out; keys are trimmed, values kept as typed; the later row wins. */

@@ -119,6 +119,16 @@ describe("KpiDialog approval", { timeout: DIALOG_TEST_TIMEOUT }, () => {
     ]);
   });
 
+  it("lets no stored hash cover headers the runner refuses", async () => {
+    // A crafted file: a list for headers, with the hash of the request without headers.
+    const bare = page.guard.httpApprovalFingerprint(URL, {}, "data.value");
+    open({ ...(await httpKpi(bare)), httpHeaders: ["Bearer X"] as never });
+    click("Save Changes");
+    await waitFor(() => expect(closed).toEqual([false]));
+    expect(approvedShown()).toBe("false");
+    expect(stored()[0].commandApprovedHash).toBeUndefined();
+  });
+
   it("cleans typographic characters before approving, and stores the approval of the clean request", async () => {
     open();
     fireEvent.click(document.querySelector("[data-source=http]")!);

@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import type { ConnectorDefinition, MetricDefinition } from "../../automation/connectors/types";
 import { makeConnectorMetricId } from "../../automation/connectors/catalogue";
+import { normaliseHttpHeaders } from "../../automation/http-headers";
 import { sha256Hex } from "../../automation/source-guard";
 import type { TestEntry } from "../../automation/source-tests";
 import { useI18n } from "../../i18n/use-i18n";
@@ -64,7 +65,11 @@ export function useKpiEditor({ kpi, defaultProjectId, onOpenChange }: KpiEditorO
   const [pickerConnector, setPickerConnector] = useState<ConnectorDefinition | null>(null);
   const [wizardConnector, setWizardConnector] = useState<ConnectorDefinition | null>(null);
 
-  const storedHash = kpi?.commandApprovedHash;
+  // Stored headers the runner refuses are covered by no approval, whatever the hash says.
+  const storedHash =
+    kpi?.source === "http" && normaliseHttpHeaders(kpi.httpHeaders) === null
+      ? undefined
+      : kpi?.commandApprovedHash;
   const approvable = isApprovable(form.source);
   const text = useMemo(() => (approvable ? approvalText(form) : ""), [approvable, form]);
   const [digest, setDigest] = useState<{ text: string; hash: string } | null>(null);

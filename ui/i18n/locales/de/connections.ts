@@ -63,6 +63,7 @@ export default {
       "must-be-numeric": "Nur Ziffern (z. B. 123456789)",
       "invalid-uuid": "Muss eine UUID sein (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx)",
       "invalid-region": "Zweistelliger Regionscode (z. B. DE, GB, US)",
+      "path-step": '"." und ".." sind hier nicht erlaubt',
     },
   },
   delete: {

@@ -9,6 +9,10 @@ export default {
     "HTTP-Konfiguration nicht freigegeben — in den KPI-Einstellungen testen und freigeben",
   commandChanged: "Befehl wurde geändert — bitte erneut freigeben",
   httpChanged: "HTTP-Konfiguration wurde geändert — bitte erneut freigeben",
+  httpHeadersInvalid:
+    "Die gespeicherten Request-Header sind keine Paare aus Name und Text — bitte in den KPI-Einstellungen prüfen und erneut freigeben",
+  connectorParameterPathStep:
+    'Der Parameter "{{key}}" der Verbindung ist "{{value}}" und würde den Pfad der Anfrage ändern — bitte die Verbindung bearbeiten',
   shellOnlyMac: "Shell-Befehle sind nur unter macOS verfügbar",
   notANumber: "Ausgabe ist keine Zahl",
   invalidJSON: "Antwort ist kein gültiges JSON",
@@ -25,6 +29,8 @@ export default {
   connectionMissing: "Verbindung nicht gefunden (gelöscht?)",
   credentialsMissing:
     "Zugangsdaten fehlen im Schlüsselbund. Bitte die Verbindung erneut autorisieren.",
+  credentialAccountMismatch:
+    "Die Verbindung nennt in connections.json ein anderes Zugangsdaten-Konto als ihr eigenes, daher werden ihre Zugangsdaten nicht verwendet — bitte die Verbindung löschen und neu anlegen",
   httpUnauthorized:
     "Nicht autorisiert (401). Das Access-Token wurde abgelehnt. Details: {{snippet}}",
   httpApiNotEnabled:

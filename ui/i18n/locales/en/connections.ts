@@ -62,6 +62,7 @@ export default {
       "must-be-numeric": "Must be numeric (e.g. 123456789)",
       "invalid-uuid": "Must be a UUID (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx)",
       "invalid-region": "Use a two-letter region code (e.g. DE, GB, US)",
+      "path-step": '"." and ".." are not valid here',
     },
   },
   delete: {

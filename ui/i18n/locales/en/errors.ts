@@ -7,6 +7,10 @@ export default {
   httpNotApproved: "HTTP config not approved — please confirm in KPI settings",
   commandChanged: "Command changed — please re-approve",
   httpChanged: "HTTP config changed — please re-approve",
+  httpHeadersInvalid:
+    "The stored request headers are not pairs of name and text — check them in KPI settings and approve again",
+  connectorParameterPathStep:
+    'The connection\'s parameter "{{key}}" is "{{value}}", which would change the request path — edit the connection',
   shellOnlyMac: "Shell commands are only available on macOS",
   notANumber: "Output is not a number",
   invalidJSON: "Response is not valid JSON",
@@ -22,6 +26,8 @@ export default {
   connectorMisconfigured: "Connector KPI references no metric/connection",
   connectionMissing: "Connection not found (deleted?)",
   credentialsMissing: "Credentials missing from keychain. Please re-authorize the connection.",
+  credentialAccountMismatch:
+    "The connection names another credential account than its own in connections.json, so its credentials are not used — remove and re-create the connection",
   httpUnauthorized: "Unauthorized (401). The access token was rejected. Detail: {{snippet}}",
   httpApiNotEnabled:
     "API not enabled in the Google Cloud project (403). Enable it and retry. Detail: {{snippet}}",
