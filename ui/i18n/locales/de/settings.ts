@@ -15,6 +15,7 @@ export default {
   theme_light: "Hell",
   theme_dark: "Dunkel",
   themeHint: "Gilt sofort. „System“ folgt dem Erscheinungsbild von macOS.",
+  themeHintLocal: "Gilt sofort. „System“ folgt dem Erscheinungsbild des Systems.",
   restartOnboarding: "Willkommenstour",
   restartOnboardingHint: "Die Einführung beim nächsten Öffnen des Dashboards erneut zeigen.",
   restartOnboardingAction: "Tour neu starten",

@@ -15,6 +15,7 @@ export default {
   theme_light: "Light",
   theme_dark: "Dark",
   themeHint: 'Applied immediately. "System" follows the macOS appearance.',
+  themeHintLocal: 'Applied immediately. "System" follows the system appearance.',
   restartOnboarding: "Welcome Tour",
   restartOnboardingHint: "Show the introduction again the next time you open the dashboard.",
   restartOnboardingAction: "Restart tour",
