@@ -141,6 +141,8 @@ export default {
     recheck: "Erneut prüfen",
     upToDate: "Du hast die neueste Version",
     neverChecked: "Noch nicht geprüft",
+    unasked: "Dieser Build sucht nicht nach Updates",
+    unaskedHint: "Seine Update-Einstellungen sind Platzhalter, daher wird kein Server gefragt.",
     lastChecked: "Zuletzt geprüft um {{time}}",
     availableTitle: "Version {{version}} ist verfügbar",
     currentVersion: "Du hast {{version}}",

@@ -141,6 +141,8 @@ export default {
     recheck: "Check again",
     upToDate: "You're on the latest version",
     neverChecked: "Not checked yet",
+    unasked: "This build doesn't check for updates",
+    unaskedHint: "Its update settings are placeholders, so no server is asked.",
     lastChecked: "Last checked at {{time}}",
     availableTitle: "Version {{version}} is available",
     currentVersion: "You're on {{version}}",
