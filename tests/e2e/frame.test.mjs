@@ -1,5 +1,6 @@
 // The page frame in the real window: sidebar, bottom bar, routes, the menu's shortcut, and
 // where keyboard focus goes after a change of page and after saving an entry.
+import assert from "node:assert/strict";
 import { existsSync, readdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
@@ -110,6 +111,27 @@ describe("frame on a wide window", () => {
       10000,
       "the entry file written",
     );
+  });
+
+  it("keeps focus in an open dialog and gives it back to the control that opened it", async () => {
+    const { driver } = app;
+    const { Key } = selenium;
+    await driver.get(APP_URL + "kpi/k1");
+    const add = await find(driver, '[data-testid="kpi-detail-page"] button[title="Add value"]');
+    await driver.executeScript("arguments[0].focus()", add);
+    await driver.switchTo().activeElement().sendKeys(Key.ENTER);
+    await find(driver, '[data-testid="entry-value-dialog"]');
+    const inDialog = () =>
+      driver.executeScript(
+        "return document.activeElement?.closest('[data-testid=\"entry-value-dialog\"]') !== null",
+      );
+    await driver.wait(inDialog, 10000, "focus in the dialog");
+    for (let i = 0; i < 6; i += 1) {
+      await driver.switchTo().activeElement().sendKeys(Key.TAB);
+      assert.ok(await inDialog(), `focus left the dialog after ${i + 1} Tab presses`);
+    }
+    await driver.switchTo().activeElement().sendKeys(Key.ESCAPE);
+    await waitForValue(driver, () => focused(driver), "BUTTON Add value", "focus on Add value");
   });
 
   it('replaces "/settings" with the dashboard', async () => {
