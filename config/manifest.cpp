@@ -37,6 +37,7 @@ const char* const kGrants[] = {
     "plugin:process|restart",
     "plugin:shell|open",
     "plugin:updater|check",
+    "plugin:updater|configured",
     "plugin:updater|download_and_install",
     "plugin:webview|print",
 };

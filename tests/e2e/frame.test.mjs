@@ -1,6 +1,38 @@
-// The page frame in the real window: sidebar, bottom bar, routes and the menu's shortcut.
+// The page frame in the real window: sidebar, bottom bar, routes, the menu's shortcut, and
+// where keyboard focus goes after a change of page and after saving an entry.
+import assert from "node:assert/strict";
+import { existsSync, readdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { APP_URL, By, find, launch, makeHome, pressKeys, waitForValue } from "./harness.mjs";
+import {
+  APP_URL,
+  By,
+  find,
+  launch,
+  makeHome,
+  pressKeys,
+  selenium,
+  waitForValue,
+} from "./harness.mjs";
+
+const manualKpi = (id, name) => ({
+  id,
+  projectId: null,
+  name,
+  unit: "",
+  target: 100,
+  direction: "up",
+  period: "month",
+  metricKind: "snapshot",
+  source: "manual",
+  createdAt: "2026-01-01T00:00:00.000Z",
+});
+
+/** The focused element's tag and text, or its aria-label for a field. */
+const focused = (driver) =>
+  driver.executeScript(
+    "const e = document.activeElement; return e ? `${e.tagName} ${e.getAttribute('aria-label') ?? e.textContent}` : '';",
+  );
 
 const pathname = (driver) => driver.executeScript("return location.pathname");
 
@@ -18,6 +50,10 @@ describe("frame on a wide window", () => {
   let app;
   before(async () => {
     profile = makeHome();
+    writeFileSync(
+      join(profile.dataDir, "zelvanor", "kpi-definitions.json"),
+      JSON.stringify([manualKpi("k1", "Revenue"), manualKpi("k2", "Signups")]),
+    );
     app = await launch(profile, { windowSize: { width: 1280, height: 900 } });
   });
   after(async () => {
@@ -40,20 +76,62 @@ describe("frame on a wide window", () => {
       "logo drawn",
     );
 
-    for (const [label, path, page] of [
-      ["Projects", "/projects", "projects-page"],
-      ["Daily Entry", "/entry", "entry-page"],
-      ["Fetch Log", "/logs", "logs-page"],
+    for (const [label, path, page, heading] of [
+      ["Projects", "/projects", "projects-page", "Projects"],
+      ["Daily Entry", "/entry", "entry-page", "Daily Entry"],
+      ["Fetch Log", "/logs", "logs-page", "Fetch Log"],
     ]) {
       await sidebar.findElement(By.xpath(`.//a[normalize-space()="${label}"]`)).click();
       await waitForPath(driver, path);
       await find(driver, `[data-testid="${page}"]`);
       await waitForValue(driver, () => activeLabel(driver, "aside"), [label], "active item");
+      // The keyboard continues in the page, not in the sidebar.
+      await waitForValue(driver, () => focused(driver), `H1 ${heading}`, "focus on the heading");
     }
 
     await driver.navigate().back();
     await waitForPath(driver, "/entry");
     await find(driver, '[data-testid="entry-page"]');
+  });
+
+  it("saves an entry with the keyboard and continues on the next row", async () => {
+    const { driver } = app;
+    await driver.get(APP_URL + "entry");
+    const field = await find(driver, 'input[aria-label="Revenue"]');
+    await field.click();
+    await waitForValue(driver, () => focused(driver), "INPUT Revenue", "focus in Revenue");
+    const { Key } = selenium;
+    await driver.switchTo().activeElement().sendKeys("42", Key.TAB);
+    await waitForValue(driver, () => focused(driver), "BUTTON Save", "focus on the row's save");
+    await driver.switchTo().activeElement().sendKeys(Key.ENTER);
+    await waitForValue(driver, () => focused(driver), "INPUT Signups", "focus on the next row");
+    const entries = join(profile.dataDir, "zelvanor", "entries");
+    await driver.wait(
+      () => existsSync(entries) && readdirSync(entries).some((name) => name.includes("k1")),
+      10000,
+      "the entry file written",
+    );
+  });
+
+  it("keeps focus in an open dialog and gives it back to the control that opened it", async () => {
+    const { driver } = app;
+    const { Key } = selenium;
+    await driver.get(APP_URL + "kpi/k1");
+    const add = await find(driver, '[data-testid="kpi-detail-page"] button[title="Add value"]');
+    await driver.executeScript("arguments[0].focus()", add);
+    await driver.switchTo().activeElement().sendKeys(Key.ENTER);
+    await find(driver, '[data-testid="entry-value-dialog"]');
+    const inDialog = () =>
+      driver.executeScript(
+        "return document.activeElement?.closest('[data-testid=\"entry-value-dialog\"]') !== null",
+      );
+    await driver.wait(inDialog, 10000, "focus in the dialog");
+    for (let i = 0; i < 6; i += 1) {
+      await driver.switchTo().activeElement().sendKeys(Key.TAB);
+      assert.ok(await inDialog(), `focus left the dialog after ${i + 1} Tab presses`);
+    }
+    await driver.switchTo().activeElement().sendKeys(Key.ESCAPE);
+    await waitForValue(driver, () => focused(driver), "BUTTON Add value", "focus on Add value");
   });
 
   it('replaces "/settings" with the dashboard', async () => {

@@ -54,6 +54,20 @@ describe("settings page", () => {
     profile?.remove();
   });
 
+  it("names no Mac, and its update card says this build checks for no updates", async () => {
+    const { driver } = app;
+    const box = await find(driver, '[data-testid="update-card"]');
+    await driver.wait(
+      async () => (await box.getText()).includes("This build doesn't check for updates"),
+      10000,
+      "the placeholder build's update text",
+    );
+    const page = await find(driver, '[data-testid="app-settings-page"]');
+    const text = await page.getText();
+    assert.ok(text.includes('"System" follows the system appearance.'), text);
+    assert.doesNotMatch(text, /\bMac\b|macOS|Keychain|latest version/);
+  });
+
   it("keeps German and the dark theme across a restart", async () => {
     const { driver } = app;
     await choose(driver, ["Language"], "Deutsch");

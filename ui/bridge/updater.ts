@@ -46,6 +46,11 @@ export class Update {
   }
 }
 
+/** False when this build's update settings are placeholders: then no check asks anyone. */
+export async function configured(): Promise<boolean> {
+  return (await invoke<boolean>("plugin:updater|configured")) === true;
+}
+
 /** The offered update, or null when the running version is the newest. */
 export async function check(): Promise<Update | null> {
   const record = await invoke<OfferRecord | null>("plugin:updater|check");

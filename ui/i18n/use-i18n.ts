@@ -6,7 +6,8 @@ export type TranslateOptions = Record<string, unknown> & {
   count?: number;
   defaultValue?: string;
 };
-export type Translate = (key: string, options?: TranslateOptions) => string;
+/** A list of keys takes the first that exists. */
+export type Translate = (key: string | readonly string[], options?: TranslateOptions) => string;
 
 /**
  * Texts for a component. A bare key is looked up in the first namespace named, and only

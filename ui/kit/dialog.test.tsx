@@ -70,4 +70,40 @@ describe("Dialog", () => {
     render(<Owner showCloseButton={false} />);
     expect(screen.queryByRole("button", { name: "Close" })).toBeNull();
   });
+
+  // Opened without a Trigger, with a field that takes focus at once: the cases where the
+  // primitive alone would leave focus on the document.
+  function Opener({ mountOnlyWhileOpen }: { mountOnlyWhileOpen: boolean }) {
+    const [open, setOpen] = useState(false);
+    const dialog = (
+      <Dialog open={open} onOpenChange={setOpen}>
+        <DialogContent>
+          <DialogTitle>Add value</DialogTitle>
+          <input aria-label="Value" autoFocus />
+        </DialogContent>
+      </Dialog>
+    );
+    return (
+      <>
+        <button type="button" onClick={() => setOpen(true)}>
+          Add value
+        </button>
+        {(open || !mountOnlyWhileOpen) && dialog}
+      </>
+    );
+  }
+
+  it.each([true, false])(
+    "returns focus to the control that opened it (mounted only while open: %s)",
+    async (mountOnlyWhileOpen) => {
+      render(<Opener mountOnlyWhileOpen={mountOnlyWhileOpen} />);
+      const opener = screen.getByRole("button", { name: "Add value" });
+      opener.focus();
+      fireEvent.click(opener);
+      await waitFor(() => expect(document.activeElement).toBe(screen.getByLabelText("Value")));
+      fireEvent.keyDown(screen.getByLabelText("Value"), { key: "Escape" });
+      await waitFor(() => expect(dialog()).toBeNull());
+      await waitFor(() => expect(document.activeElement).toBe(opener));
+    },
+  );
 });

@@ -1,23 +1,50 @@
 import type * as React from "react";
+import { createContext, useContext, useState } from "react";
 import { Dialog as DialogPrimitive } from "@base-ui/react/dialog";
 import { XIcon } from "lucide-react";
 import { Button } from "./button";
 import { cn } from "./cn";
 
-/** Modal: Escape and outside clicks only ask the owner to close through onOpenChange. */
+const OpenerContext = createContext<HTMLElement | null>(null);
+
+function focusedElement(): HTMLElement | null {
+  const active = typeof document === "undefined" ? null : document.activeElement;
+  return active instanceof HTMLElement && active !== document.body ? active : null;
+}
+
+/**
+ * Modal: Escape and outside clicks only ask the owner to close through onOpenChange. Focus
+ * stays inside while open and returns to what opened it.
+ */
 export function Dialog(props: DialogPrimitive.Root.Props) {
-  return <DialogPrimitive.Root data-slot="dialog" {...props} />;
+  // Taken while rendering the opening: a field with autoFocus in the dialog takes focus
+  // before any effect runs, and the primitive would return focus to that field once it is
+  // gone, that is to the document, when the dialog was opened without a Trigger.
+  const [opened, setOpened] = useState(false);
+  const [opener, setOpener] = useState<HTMLElement | null>(null);
+  const open = props.open === true;
+  if (open !== opened) {
+    setOpened(open);
+    if (open) setOpener(focusedElement());
+  }
+  return (
+    <OpenerContext value={opener}>
+      <DialogPrimitive.Root data-slot="dialog" {...props} />
+    </OpenerContext>
+  );
 }
 
 export function DialogContent({
   className,
   children,
   showCloseButton = true,
+  finalFocus,
   ...props
 }: Omit<DialogPrimitive.Popup.Props, "className"> & {
   className?: string;
   showCloseButton?: boolean;
 }) {
+  const opener = useContext(OpenerContext);
   return (
     <DialogPrimitive.Portal data-slot="dialog-portal">
       <DialogPrimitive.Backdrop
@@ -30,6 +57,7 @@ export function DialogContent({
           "fixed top-1/2 left-1/2 z-50 grid w-full max-w-[calc(100%-2rem)] -translate-x-1/2 -translate-y-1/2 gap-4 rounded-xl bg-popover p-4 text-sm text-popover-foreground ring-1 ring-foreground/10 outline-none duration-250 ease-out sm:max-w-sm data-open:animate-in data-open:fade-in-0 data-open:zoom-in-95 data-closed:animate-out data-closed:fade-out-0 data-closed:zoom-out-95 data-closed:duration-200 data-closed:ease-in",
           className,
         )}
+        finalFocus={finalFocus ?? (() => (opener?.isConnected ? opener : true))}
         {...props}
       >
         {children}

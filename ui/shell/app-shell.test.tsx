@@ -268,6 +268,9 @@ describe("routes and navigation", () => {
     expect(screen.getByTestId("logs-page")).toBeTruthy();
     fireEvent.click(within(sidebar()).getByRole("link", { name: "Zelvanor Dashboard" }));
     expect(screen.getByTestId("dashboard-page")).toBeTruthy();
+    // The stand-in pages have no heading: focus goes to the page area.
+    await advance(5000);
+    expect(document.activeElement).toBe(document.querySelector("main"));
   });
 
   it("keeps the navigation and leaves the page area empty on an unknown path", async () => {

@@ -1,4 +1,4 @@
-import { lazy, Suspense, useEffect, useState } from "react";
+import { lazy, Suspense, useEffect, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { useI18n } from "../i18n/use-i18n";
 import { prepareClassMerge } from "../kit/cn";
@@ -7,6 +7,7 @@ import { GuidedTour } from "../settings/tour/guided-tour";
 import { AppRoutes } from "./app-routes";
 import { BottomNav } from "./bottom-nav";
 import { ErrorBoundary } from "./error-boundary";
+import { useFocusPageHeading } from "./focus-page-heading";
 import { showFileNoticeToasts } from "./file-notice-toasts";
 import { loadPagesAhead } from "./load-pages-ahead";
 import { NavigateEventBridge } from "./navigate-event-bridge";
@@ -41,6 +42,8 @@ export function AppShell() {
   // Once opened, the dialog stays mounted so that it can close with its animation.
   const [onboardingUsed, setOnboardingUsed] = useState(false);
   if (onboarding.open && !onboardingUsed) setOnboardingUsed(true);
+  const pageArea = useRef<HTMLElement>(null);
+  useFocusPageHeading(pathname, pageArea);
 
   useEffect(() => showFileNoticeToasts(), []);
   useEffect(() => loadPagesAhead(), []);
@@ -72,7 +75,7 @@ export function AppShell() {
       <NavigateEventBridge />
       <Sidebar />
       <BottomNav />
-      <main className="min-h-screen min-w-0 flex-1 p-4 pb-24 lg:ml-[260px] lg:p-10">
+      <main ref={pageArea} className="min-h-screen min-w-0 flex-1 p-4 pb-24 lg:ml-[260px] lg:p-10">
         <ErrorBoundary key={pathname}>
           <AppRoutes />
         </ErrorBoundary>

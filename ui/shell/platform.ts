@@ -5,17 +5,19 @@ import { osType } from "../bridge/os";
 
 let cached: string | null = null;
 
+function readOsType(): string {
+  if (cached !== null) return cached;
+  try {
+    cached = osType();
+  } catch {
+    cached = "unknown";
+  }
+  return cached;
+}
+
 /** "linux", "macos", "windows", ...; "unknown" when it cannot be read (also cached). */
 export async function getOsType(): Promise<string> {
-  if (cached !== null) return cached;
-  let type: string;
-  try {
-    type = osType();
-  } catch {
-    type = "unknown";
-  }
-  cached = type;
-  return type;
+  return readOsType();
 }
 
 export async function isMacOS(): Promise<boolean> {
@@ -34,4 +36,13 @@ export async function isDesktop(): Promise<boolean> {
 export async function supportsAutomation(): Promise<boolean> {
   const type = await getOsType();
   return type === "macos" || type === "linux";
+}
+
+/**
+ * The keys to look a text up by where the text names the Mac: on macOS the text itself;
+ * elsewhere first its twin `<key>Local`, worded for any system, which i18next prefers when
+ * it exists.
+ */
+export function systemTextKeys(key: string, type: string = readOsType()): string[] {
+  return type === "macos" ? [key] : [`${key}Local`, key];
 }

@@ -163,6 +163,8 @@ export class FakeHost {
       if (!dir) throw new HostError(`unknown directory: ${String(args.directory)}`);
       return dir;
     });
+    // A build with a real update endpoint; tests of the placeholder build answer false.
+    this.commands.set("plugin:updater|configured", () => true);
   }
 
   /** The transport to give `setTransport`; `install` does that for the current bridge. */

@@ -14,7 +14,9 @@ UpdaterService::UpdaterService(updater::UpdaterSettings settings, std::string ta
       emit_(std::move(emit)) {}
 
 void UpdaterService::handle(std::string_view op, Call& call) {
-  if (op == "check") {
+  if (op == "configured") {
+    call.responder->resolve(updater::endpoint_configured(settings_));
+  } else if (op == "check") {
     executor_.spawn([settings = settings_, offers = offers_, responder = call.responder] {
       try {
         auto offer = updater::check_for_update(settings);

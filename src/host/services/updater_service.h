@@ -10,9 +10,11 @@
 
 namespace zelvanor::host {
 
-// "plugin:updater|check" offers a newer version ({rid, version, currentVersion, body, date}
-// or null); "plugin:updater|download_and_install" {rid} installs it over `target` and sends
-// the page "updater-download" events {rid, event: "Started" | "Progress" | "Finished", data}.
+// "plugin:updater|configured" says whether this build asks an update endpoint at all (false
+// with the placeholder settings); "plugin:updater|check" offers a newer version ({rid, version,
+// currentVersion, body, date} or null); "plugin:updater|download_and_install" {rid} installs it
+// over `target` and sends the page "updater-download" events {rid, event: "Started" | "Progress" |
+// "Finished", data}.
 class UpdaterService final : public Service {
  public:
   using Emit = std::function<void(const std::string& event, const std::string& payload_json)>;

@@ -10,6 +10,7 @@ import { ConnectionRow } from "./connection-row";
 import { ConnectionWizard } from "./connection-wizard";
 import { ConnectorLibraryDialog } from "./connector-library-dialog";
 import { DeleteConnectionDialog } from "./delete-connection-dialog";
+import { systemTextKeys } from "../../shell/platform";
 
 export function ConnectionsCard() {
   const { t } = useI18n("connections");
@@ -44,7 +45,7 @@ export function ConnectionsCard() {
           <PlugIcon className="size-4" />
           {t("card.title")}
         </CardTitle>
-        <p className="text-xs text-muted-foreground">{t("card.description")}</p>
+        <p className="text-xs text-muted-foreground">{t(systemTextKeys("card.description"))}</p>
       </CardHeader>
       <CardContent className="flex flex-col gap-2">
         <button

@@ -10,6 +10,7 @@ import { deleteKpi } from "../../store/mutations";
 import type { Connection } from "../../store/types";
 import { readKpiDefinitions } from "../../store/workspace-files";
 import { dependentKpis } from "./dependent-kpis";
+import { systemTextKeys } from "../../shell/platform";
 
 export function DeleteConnectionDialog({
   connection,
@@ -69,7 +70,7 @@ export function DeleteConnectionDialog({
             {t("delete.title")}
           </DialogTitle>
         </DialogHeader>
-        <p>{t("delete.intro", { name: connection.name })}</p>
+        <p>{t(systemTextKeys("delete.intro"), { name: connection.name })}</p>
         {count === null ? (
           <p className="text-muted-foreground">{t("common:loading")}</p>
         ) : count === 0 ? (

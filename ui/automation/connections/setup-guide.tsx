@@ -2,6 +2,7 @@ import { ExternalLinkIcon } from "lucide-react";
 import { useI18n } from "../../i18n/use-i18n";
 import type { SetupStep } from "../connectors/types";
 import { ExternalLink } from "./external-link";
+import { systemTextKeys } from "../../shell/platform";
 
 export function SetupGuide({ steps }: { steps: SetupStep[] }) {
   const { t } = useI18n("connectors");
@@ -19,7 +20,7 @@ export function SetupGuide({ steps }: { steps: SetupStep[] }) {
             <div className="flex min-w-0 flex-col gap-1">
               <span className="font-medium">{t(step.titleKey)}</span>
               <span className="text-xs whitespace-pre-line text-muted-foreground">
-                {t(step.bodyKey)}
+                {t(systemTextKeys(step.bodyKey))}
               </span>
               {step.linkUrl && step.linkLabelKey && (
                 <ExternalLink

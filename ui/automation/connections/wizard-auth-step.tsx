@@ -4,6 +4,7 @@ import type { ConnectorDefinition } from "../connectors/types";
 import { SecretField } from "./secret-field";
 import { SetupGuide } from "./setup-guide";
 import type { AuthCheck } from "./wizard-checks";
+import { systemTextKeys } from "../../shell/platform";
 
 export function WizardAuthStep({
   connector,
@@ -63,7 +64,7 @@ export function WizardAuthStep({
       ) : (
         <p className="flex items-center gap-1.5 text-xs text-muted-foreground">
           <LockIcon className="size-3" />
-          {t("wizard.keychainNotice")}
+          {t(systemTextKeys("wizard.keychainNotice"))}
         </p>
       )}
     </div>

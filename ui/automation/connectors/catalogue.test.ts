@@ -115,7 +115,8 @@ describe("parameter rules", () => {
 });
 
 describe("catalogue texts", () => {
-  it("hold 202 keys in each language and a text for every key the catalogue names", async () => {
+  // 202 of the catalogue and six setup steps worded for systems other than the Mac.
+  it("hold 208 keys in each language and a text for every key the catalogue names", async () => {
     const keys = listConnectors().flatMap((c) => [
       c.nameKey,
       c.descriptionKey,
@@ -129,7 +130,7 @@ describe("catalogue texts", () => {
     ]);
     for (const language of ["en", "de"] as const) {
       const { texts } = await loadTexts(language);
-      expect(leafCount(texts.connectors as Texts), language).toBe(202);
+      expect(leafCount(texts.connectors as Texts), language).toBe(208);
       await setLanguage(language);
       for (const key of keys) {
         expect(i18n.exists(key, { lng: language, fallbackLng: [] }), `${language} ${key}`).toBe(

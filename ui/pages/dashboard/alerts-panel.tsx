@@ -1,7 +1,8 @@
-import { useTransition } from "react";
+import { useEffect, useRef, useTransition } from "react";
 import { Link } from "react-router";
 import { TriangleAlertIcon, XIcon } from "lucide-react";
 import { useI18n } from "../../i18n/use-i18n";
+import { focusPageHeading } from "../../shell/focus-page-heading";
 import { cn } from "../../kit/cn";
 import { statusStyle } from "../../store/kpi-status";
 import { dismissAlert, dismissAllAlerts } from "../../store/mutations";
@@ -18,6 +19,21 @@ export function AlertsPanel({ alerts }: { alerts: Alert[] }) {
   const { t } = useI18n(["dashboard", "hints"]);
   const { formatDate } = useFormat();
   const [pending, startTransition] = useTransition();
+  const list = useRef<HTMLUListElement>(null);
+  // Focus leaves with a dismissed alert's button: once the alert is gone, the button of the
+  // alert now in its place takes it, or the page's heading when none is left.
+  const refocus = useRef<{ ids: Set<string>; index: number; area: HTMLElement | null } | null>(
+    null,
+  );
+  useEffect(() => {
+    const wanted = refocus.current;
+    if (!wanted || pending || alerts.some((alert) => wanted.ids.has(alert.id))) return;
+    refocus.current = null;
+    const buttons = list.current?.querySelectorAll<HTMLElement>("li > button") ?? [];
+    const next = buttons[Math.min(wanted.index, buttons.length - 1)];
+    if (next) next.focus();
+    else if (wanted.area) focusPageHeading(wanted.area);
+  }, [alerts, pending]);
   if (alerts.length === 0) return null;
 
   const when = (timestamp: string) => {
@@ -32,7 +48,15 @@ export function AlertsPanel({ alerts }: { alerts: Alert[] }) {
       return ""; // an unreadable time in a hand-edited file
     }
   };
-  const dismiss = (run: () => Promise<void>) => startTransition(run);
+  const dismiss = (
+    event: { currentTarget: HTMLElement },
+    ids: string[],
+    index: number,
+    run: () => Promise<void>,
+  ) => {
+    refocus.current = { ids: new Set(ids), index, area: event.currentTarget.closest("main") };
+    startTransition(run);
+  };
 
   return (
     <div data-slot="alerts-panel" className="glass space-y-2 rounded-xl border-red/20 p-4">
@@ -45,14 +69,21 @@ export function AlertsPanel({ alerts }: { alerts: Alert[] }) {
           <button
             type="button"
             disabled={pending}
-            onClick={() => dismiss(dismissAllAlerts)}
+            onClick={(event) =>
+              dismiss(
+                event,
+                alerts.map((alert) => alert.id),
+                0,
+                dismissAllAlerts,
+              )
+            }
             className="text-xs text-muted-foreground hover:text-foreground disabled:opacity-50"
           >
             {t("dismissAll")}
           </button>
         )}
       </div>
-      <ul className="space-y-1">
+      <ul ref={list} className="space-y-1">
         {alerts.map((alert, i) => {
           const style = statusStyle(alert.newStatus) ?? statusStyle("off-track")!;
           return (
@@ -79,7 +110,7 @@ export function AlertsPanel({ alerts }: { alerts: Alert[] }) {
                 type="button"
                 aria-label={t("hints:common.dismiss")}
                 disabled={pending}
-                onClick={() => dismiss(() => dismissAlert(alert.id))}
+                onClick={(event) => dismiss(event, [alert.id], i, () => dismissAlert(alert.id))}
                 className="rounded p-0.5 text-muted-foreground opacity-0 group-hover:opacity-100 hover:text-foreground focus-visible:opacity-100 disabled:opacity-50"
               >
                 <XIcon className="size-3" />

@@ -45,7 +45,9 @@ function Where() {
 async function show(path = "/") {
   render(
     <MemoryRouter initialEntries={[path]}>
-      <page.DashboardPage />
+      <main>
+        <page.DashboardPage />
+      </main>
       <Where />
     </MemoryRouter>,
   );
@@ -267,17 +269,28 @@ describe("alerts", () => {
     expect(screen.queryByRole("button", { name: "Dismiss all" }) !== null).toBe(offered);
   });
 
-  it("dismisses one alert and drops its row", async () => {
+  it("dismisses one alert and drops its row; focus stays in the alerts, then the page", async () => {
     host.writeJson("zelvanor/kpi-definitions.json", [kpi("k")]);
     host.writeJson("zelvanor/alerts.json", [alert("a1"), alert("a2", { kpiName: "Churn" })]);
     await show();
+    const dismissOf = (id: string) =>
+      within(document.querySelector<HTMLElement>(`[data-alert="${id}"]`)!).getByRole("button", {
+        name: "Dismiss",
+      });
     const row = document.querySelector('[data-alert="a2"]')!;
     expect(row.textContent).toMatch(/^Churnwentat risk/);
-    fireEvent.click(within(row as HTMLElement).getByRole("button", { name: "Dismiss" }));
+    dismissOf("a2").focus();
+    fireEvent.click(dismissOf("a2"));
     await waitFor(() => expect(document.querySelector('[data-alert="a2"]')).toBeNull());
     expect(host.readJson("zelvanor/alerts.json")).toMatchObject([
       { id: "a1", dismissed: false },
       { id: "a2", dismissed: true },
     ]);
+    await waitFor(() => expect(document.activeElement).toBe(dismissOf("a1")));
+    fireEvent.click(dismissOf("a1"));
+    await waitFor(() => expect(document.querySelector('[data-slot="alerts-panel"]')).toBeNull());
+    await waitFor(() =>
+      expect(document.activeElement).toBe(screen.getByRole("heading", { level: 1 })),
+    );
   });
 });

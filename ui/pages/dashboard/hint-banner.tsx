@@ -2,6 +2,7 @@ import { useNavigate } from "react-router";
 import { ArrowRightIcon, LightbulbIcon, XIcon } from "lucide-react";
 import { useI18n } from "../../i18n/use-i18n";
 import type { Hint } from "../../settings/hints/hint";
+import { focusPageHeading } from "../../shell/focus-page-heading";
 
 export interface HintBannerProps {
   hint: Hint;
@@ -39,7 +40,12 @@ export function HintBanner({ hint, onDismiss }: HintBannerProps) {
       <button
         type="button"
         aria-label={t("common.dismiss")}
-        onClick={onDismiss}
+        onClick={(event) => {
+          // The banner goes with its button: the page's heading keeps the keyboard in the page.
+          const area = event.currentTarget.closest("main");
+          onDismiss();
+          if (area) focusPageHeading(area);
+        }}
         className="shrink-0 rounded p-1 text-muted-foreground hover:text-foreground"
       >
         <XIcon className="size-4" />

@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { Link } from "react-router";
 import { CalendarIcon, CheckIcon, Loader2Icon, SaveIcon } from "lucide-react";
 import { Button } from "../../kit/button";
@@ -46,6 +46,25 @@ export function EntryForm({ projects, allKPIs, todayEntries, fetchLog }: EntryFo
   const [saving, setSaving] = useState(false);
   const [savedAt, setSavedAt] = useState<Date | null>(null);
   const { marked, markOne, markOnly } = useSavedMarks();
+  const manualSection = useRef<HTMLElement>(null);
+  // The save buttons are disabled while saving, which drops their focus: once saving ends,
+  // focus goes to where the user continues.
+  const focusAfterSave = useRef<HTMLElement | null>(null);
+  useEffect(() => {
+    if (saving || !focusAfterSave.current) return;
+    focusAfterSave.current.focus();
+    focusAfterSave.current = null;
+  }, [saving]);
+
+  /** The value field of the manual row `offset` rows after this KPI's, else this KPI's own. */
+  const rowField = (kpiId: string, offset: number): HTMLElement | null => {
+    const fields = [...(manualSection.current?.querySelectorAll("[data-kpi] input") ?? [])];
+    const index = fields.findIndex(
+      (field) => field.closest("[data-kpi]")?.getAttribute("data-kpi") === kpiId,
+    );
+    const field = fields[index + offset] ?? fields[index];
+    return field instanceof HTMLElement ? field : null;
+  };
 
   const options = scopeOptions(allKPIs, projects);
   const listed = kpisInScope(allKPIs, scope);
@@ -79,8 +98,10 @@ export function EntryForm({ projects, allKPIs, todayEntries, fetchLog }: EntryFo
       await recordEntry(kpi.id, date, value);
       markOne(kpi.id);
       setSavedAt(new Date());
+      focusAfterSave.current = rowField(kpi.id, 1);
     } catch (failure) {
       toast.error(t("saveFailed"), { description: errorMessage(failure) });
+      focusAfterSave.current = rowField(kpi.id, 0);
     } finally {
       setSaving(false);
     }
@@ -95,7 +116,8 @@ export function EntryForm({ projects, allKPIs, todayEntries, fetchLog }: EntryFo
     [],
   );
 
-  const saveAll = async () => {
+  const saveAll = async (button: HTMLElement) => {
+    focusAfterSave.current = button;
     setSaving(true);
     try {
       const result = await saveAllEntries(
@@ -180,7 +202,7 @@ export function EntryForm({ projects, allKPIs, todayEntries, fetchLog }: EntryFo
             </div>
           )}
           {manual.length > 0 && (
-            <section className="space-y-1" data-section="manual">
+            <section ref={manualSection} className="space-y-1" data-section="manual">
               <h2 className="text-3xs font-semibold tracking-wider text-muted-foreground uppercase">
                 {t("manualKPIs")}
               </h2>
@@ -215,7 +237,12 @@ export function EntryForm({ projects, allKPIs, todayEntries, fetchLog }: EntryFo
           )}
           {manual.length > 0 && (
             <div className="flex items-center gap-3 border-t border-surface/6 pt-4">
-              <Button variant="cyan" size="cta" disabled={saving} onClick={() => void saveAll()}>
+              <Button
+                variant="cyan"
+                size="cta"
+                disabled={saving}
+                onClick={(event) => void saveAll(event.currentTarget)}
+              >
                 {saving ? <Loader2Icon className="animate-spin" /> : <SaveIcon />}
                 {t("saveAllEntries")}
               </Button>

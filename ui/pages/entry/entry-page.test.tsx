@@ -116,4 +116,27 @@ describe("entry page", () => {
     expect(storedValues()).toEqual({ a: [1], c: [3], d: [4] });
     await screen.findByText(/^Saved at /);
   });
+
+  it("leaves focus where the user continues after each save", async () => {
+    await open(["a", "b"]);
+    const field = (id: string) => screen.getByRole("textbox", { name: `KPI ${id}` });
+    const saveRow = async (id: string) => {
+      const save = screen.getAllByRole("button", { name: "Save" })[id === "a" ? 0 : 1];
+      await waitFor(() => expect((save as HTMLButtonElement).disabled).toBe(false));
+      save.focus();
+      fireEvent.click(save);
+      await waitFor(() => expect(storedValues()[id]).toBeDefined());
+    };
+    type("a", "1");
+    await saveRow("a");
+    await waitFor(() => expect(document.activeElement).toBe(field("b")));
+    type("b", "2");
+    await saveRow("b");
+    await waitFor(() => expect(document.activeElement).toBe(field("b")));
+    const saveAll = screen.getByRole("button", { name: "Save All Entries" });
+    saveAll.focus();
+    fireEvent.click(saveAll);
+    await waitFor(() => expect(toastTitles()).toContain("2 entries saved"));
+    await waitFor(() => expect(document.activeElement).toBe(saveAll));
+  });
 });

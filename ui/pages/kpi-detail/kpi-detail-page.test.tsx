@@ -65,6 +65,22 @@ describe("KPI detail page", () => {
     expect(screen.queryByTestId("kpi-dialog")).toBeNull();
   });
 
+  it("returns focus to the action that opened the value dialog once it is saved", async () => {
+    await open("/kpi/k", [kpi("k", { name: "Revenue" })]);
+    const add = await screen.findByRole("button", { name: "Add value" });
+    add.focus();
+    fireEvent.click(add);
+    const dialog = await screen.findByTestId("entry-value-dialog");
+    const input = dialog.querySelector("input")!;
+    await waitFor(() => expect(document.activeElement).toBe(input));
+    fireEvent.change(input, { target: { value: "7" } });
+    fireEvent.submit(input.closest("form")!);
+    await waitFor(() => expect(screen.queryByTestId("entry-value-dialog")).toBeNull());
+    await waitFor(() =>
+      expect(document.activeElement).toBe(screen.getByRole("button", { name: "Add value" })),
+    );
+  });
+
   it("keeps the placeholder for an id no KPI has", async () => {
     await open("/kpi/nope", [kpi("k")]);
     await waitFor(() => expect(host.callsOf("plugin:fs|read_text_file").length).toBeGreaterThan(0));

@@ -44,6 +44,16 @@ describe("MoveKpiMenu", () => {
     await act(async () => fireEvent.click(screen.getByRole("menuitem", { name: label })));
     expect(updateKpi).toHaveBeenCalledWith("k", patch);
     await waitFor(() => expect(getToasts()[0]?.title).toBe(`Moved to ${label}`));
+    await waitFor(() =>
+      expect(document.activeElement).toBe(screen.getByRole("button", { name: "Move to…" })),
+    );
+  });
+
+  it("gives focus back to its trigger on Escape", () => {
+    const menu = openMenu(null);
+    fireEvent.keyDown(document, { key: "Escape" });
+    expect(menu.isConnected).toBe(false);
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: "Move to…" }));
   });
 
   it("closes on a scroll anywhere in the document", () => {

@@ -24,6 +24,13 @@ export function MoveKpiMenu({ kpi, projects }: MoveKpiMenuProps) {
   const trigger = useRef<HTMLButtonElement>(null);
   const menu = useRef<HTMLDivElement>(null);
   const current = kpi.projectId || COMPANY;
+  // After a choice or Escape the trigger takes focus back, once it is enabled again.
+  const returnFocus = useRef(false);
+  useEffect(() => {
+    if (open || moving || !returnFocus.current) return;
+    returnFocus.current = false;
+    trigger.current?.focus();
+  }, [open, moving]);
 
   useEffect(() => {
     if (!open) return;
@@ -33,7 +40,11 @@ export function MoveKpiMenu({ kpi, projects }: MoveKpiMenuProps) {
       if (trigger.current?.contains(target) || menu.current?.contains(target)) return;
       close();
     };
-    const onKey = (event: KeyboardEvent) => event.key === "Escape" && close();
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== "Escape") return;
+      returnFocus.current = true;
+      close();
+    };
     document.addEventListener("mousedown", onPointer);
     document.addEventListener("keydown", onKey);
     window.addEventListener("resize", close);
@@ -57,6 +68,7 @@ export function MoveKpiMenu({ kpi, projects }: MoveKpiMenuProps) {
   };
 
   const choose = async (scope: string, label: string) => {
+    returnFocus.current = true;
     setOpen(false);
     if (scope === current || moving) return;
     setMoving(true);

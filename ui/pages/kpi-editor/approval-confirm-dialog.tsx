@@ -5,6 +5,7 @@ import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../kit/dial
 import { DialogFooter } from "../../kit/dialog-footer";
 import { useI18n } from "../../i18n/use-i18n";
 import type { KpiEditor } from "./use-kpi-editor";
+import { systemTextKeys } from "../../shell/platform";
 
 /** Shows what is about to be approved, with the warnings of a shell command. */
 export function ApprovalConfirmDialog({ editor }: { editor: KpiEditor }) {
@@ -22,7 +23,7 @@ export function ApprovalConfirmDialog({ editor }: { editor: KpiEditor }) {
           </DialogTitle>
         </DialogHeader>
         <p className="text-sm text-muted-foreground">
-          {t(shell ? "bashConfirmBody" : "httpConfirmBody")}
+          {t(shell ? systemTextKeys("bashConfirmBody") : "httpConfirmBody")}
         </p>
         <pre className="rounded-lg bg-muted p-3 font-mono text-xs break-all whitespace-pre-wrap">
           {shell ? form.command : `${form.httpUrl}\n${form.httpJsonPath}`}

@@ -4,6 +4,7 @@ import { useI18n } from "../../i18n/use-i18n";
 import type { KpiSource } from "../../store/types";
 import { ACCENT_TINT, offeredSources } from "./source-options";
 import { useSupportsAutomation } from "../../shell/use-supports-automation";
+import { systemTextKeys } from "../../shell/platform";
 
 /** The first step of a new KPI: where its values come from. */
 export function SourceStep({
@@ -37,7 +38,9 @@ export function SourceStep({
             </span>
             <span className="grid gap-1">
               <span className="font-semibold">{t(`source_${source}`)}</span>
-              <span className="text-xs text-muted-foreground">{t(`source_${source}_desc`)}</span>
+              <span className="text-xs text-muted-foreground">
+                {t(systemTextKeys(`source_${source}_desc`))}
+              </span>
             </span>
           </button>
         ))}

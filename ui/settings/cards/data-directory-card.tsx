@@ -3,6 +3,7 @@ import { useI18n } from "../../i18n/use-i18n";
 import { Button } from "../../kit/button";
 import { Input } from "../../kit/input";
 import { Hint, SettingCard } from "./setting-card";
+import { systemTextKeys } from "../../shell/platform";
 
 export function DataDirectoryCard({
   dataDir,
@@ -63,7 +64,7 @@ export function DataDirectoryCard({
           {saved ? t("common:saved") : t("common:save")}
         </Button>
       </div>
-      <Hint>{t(showMacOS ? "dataDirectoryHint" : "dataDirectoryHintLocal")}</Hint>
+      <Hint>{t(systemTextKeys("dataDirectoryHint"))}</Hint>
     </SettingCard>
   );
 }

@@ -5,6 +5,7 @@ import { getThemePreference, setThemePreference, type ThemeSetting } from "../..
 import { updateConfig } from "../../store/config-store";
 import { OptionSelect } from "./option-select";
 import { Hint, SettingCard } from "./setting-card";
+import { systemTextKeys } from "../../shell/platform";
 
 export function ThemeCard() {
   const { t } = useI18n("settings");
@@ -30,7 +31,7 @@ export function ThemeCard() {
         fallback={t("theme_system")}
         onChange={change}
       />
-      <Hint>{t("themeHint")}</Hint>
+      <Hint>{t(systemTextKeys("themeHint"))}</Hint>
     </SettingCard>
   );
 }

@@ -1,6 +1,7 @@
 import { SparklesIcon } from "lucide-react";
 import { useI18n } from "../../i18n/use-i18n";
 import { StepHeader } from "./step-header";
+import { systemTextKeys } from "../../shell/platform";
 
 export function WelcomeStep() {
   const { t } = useI18n("onboarding");
@@ -14,7 +15,7 @@ export function WelcomeStep() {
       />
       <div className="space-y-3 text-sm leading-relaxed text-muted-foreground">
         <p>{t("welcome.paragraph1")}</p>
-        <p>{t("welcome.paragraph2")}</p>
+        <p>{t(systemTextKeys("welcome.paragraph2"))}</p>
         <p>{t("welcome.paragraph3")}</p>
       </div>
     </div>

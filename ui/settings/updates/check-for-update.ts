@@ -2,7 +2,8 @@ import type { Update } from "../../bridge/updater";
 import { isDesktop } from "../../shell/platform";
 
 export type UpdateCheckResult =
-  | { available: false; currentVersion: "" }
+  /** `unasked`: this build has no update endpoint, so the answer says nothing about versions. */
+  | { available: false; currentVersion: ""; unasked?: true }
   | {
       available: true;
       version: string;
@@ -17,7 +18,8 @@ export const NOT_AVAILABLE: UpdateCheckResult = { available: false, currentVersi
 export async function checkForUpdate(options?: { rethrow?: boolean }): Promise<UpdateCheckResult> {
   if (!(await isDesktop())) return { ...NOT_AVAILABLE };
   try {
-    const { check } = await import("../../bridge/updater");
+    const { check, configured } = await import("../../bridge/updater");
+    if (!(await configured())) return { available: false, currentVersion: "", unasked: true };
     const update = await check();
     if (!update) return { ...NOT_AVAILABLE };
     return {

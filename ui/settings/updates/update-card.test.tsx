@@ -103,4 +103,14 @@ describe("UpdateCard", () => {
       false,
     );
   });
+
+  it("says a build with placeholder settings checks nothing, and asks no one", async () => {
+    host.on("plugin:updater|configured", () => false);
+    host.on("plugin:updater|check", () => null);
+    render(<UpdateCard />);
+    expect(await screen.findByText("This build doesn't check for updates")).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Check now" })).toHaveProperty("disabled", true);
+    expect(screen.queryByText("You're on the latest version")).toBeNull();
+    expect(host.callsOf("plugin:updater|check")).toEqual([]);
+  });
 });

@@ -1,5 +1,12 @@
 import { useEffect, useRef, useState } from "react";
-import { AlertCircle, CheckCircle2, Download, LoaderCircle, RefreshCw } from "lucide-react";
+import {
+  AlertCircle,
+  CheckCircle2,
+  CircleSlash,
+  Download,
+  LoaderCircle,
+  RefreshCw,
+} from "lucide-react";
 import { useI18n } from "../../i18n/use-i18n";
 import { Button } from "../../kit/button";
 import { Card, CardContent, CardHeader, CardTitle } from "../../kit/card";
@@ -35,6 +42,7 @@ export function UpdateCard() {
           toast.success(t("update.foundTitle"), {
             description: t("update.foundBody", { version: found.version }),
           });
+        else if (found.unasked) toast.info(t("update.unasked"));
         else toast.success(t("update.upToDate"));
       }
     } catch (error) {
@@ -129,6 +137,20 @@ export function UpdateCard() {
                 {t("update.recheck")}
               </Button>
             </div>
+          </div>
+        ) : result?.unasked ? (
+          <div className="flex items-center justify-between gap-3">
+            <div className="flex items-start gap-2">
+              <CircleSlash className="mt-0.5 size-4 shrink-0 text-muted-foreground" />
+              <div>
+                <div className="font-medium">{t("update.unasked")}</div>
+                <div className="text-xs text-muted-foreground">{t("update.unaskedHint")}</div>
+              </div>
+            </div>
+            <Button variant="ghost" disabled>
+              {spinner}
+              {t("update.checkNow")}
+            </Button>
           </div>
         ) : (
           <div className="flex items-center justify-between gap-3">

@@ -6,6 +6,8 @@ export default {
     title: "Verbindungen",
     description:
       "Authentifizierung und Parameter für externe Datenquellen. Zugangsdaten liegen in deinem macOS-Schlüsselbund.",
+    descriptionLocal:
+      "Authentifizierung und Parameter für externe Datenquellen. Zugangsdaten liegen im Schlüsselbund deines Systems.",
     add: "Verbindung hinzufügen",
     emptyState:
       "Noch keine Verbindungen. Füge eine hinzu, um Daten aus externen Diensten zu verfolgen.",
@@ -31,6 +33,8 @@ export default {
     tokenLabel: "API-Token",
     tokenEditHint: "(leer lassen, um das gespeicherte Token zu behalten)",
     keychainNotice: "Diese Zugangsdaten werden sicher in deinem macOS-Schlüsselbund gespeichert.",
+    keychainNoticeLocal:
+      "Diese Zugangsdaten werden sicher im Schlüsselbund deines Systems gespeichert.",
     noParams: "Dieser Connector braucht keine weiteren Einstellungen — weiter zum Test.",
     nameLabel: "Name der Verbindung",
     namePlaceholder: "z. B. Mein Blog GSC",
@@ -70,6 +74,8 @@ export default {
     title: "Verbindung löschen?",
     intro:
       "Du löschst gleich '{{name}}'. Die Zugangsdaten werden aus deinem Schlüsselbund entfernt.",
+    introLocal:
+      "Du löschst gleich '{{name}}'. Die Zugangsdaten werden aus dem Schlüsselbund deines Systems entfernt.",
     noDependents: "Derzeit verwendet kein KPI diese Verbindung.",
     dependentsTitle: "{{count}} KPI verwendet diese Verbindung",
     dependentsTitle_other: "{{count}} KPIs verwenden diese Verbindung",

@@ -69,6 +69,8 @@ export default {
       step4: {
         title: "Heruntergeladenen JSON-Schlüssel unten einfügen",
         body: "Kopiere den vollständigen Inhalt der JSON-Datei in das Eingabefeld. Der Schlüssel wird in deinem macOS-Schlüsselbund gespeichert, nicht in einer exportierbaren Zelvanor-Datei.",
+        bodyLocal:
+          "Kopiere den vollständigen Inhalt der JSON-Datei in das Eingabefeld. Der Schlüssel wird im Schlüsselbund deines Systems gespeichert, nicht in einer exportierbaren Zelvanor-Datei.",
       },
     },
     metrics: {
@@ -135,6 +137,8 @@ export default {
       step4: {
         title: "Heruntergeladenen JSON-Schlüssel unten einfügen",
         body: "Kopiere den vollständigen Inhalt der JSON-Datei in das Eingabefeld. Der Schlüssel wird in deinem macOS-Schlüsselbund gespeichert, nicht in einer exportierbaren Zelvanor-Datei.",
+        bodyLocal:
+          "Kopiere den vollständigen Inhalt der JSON-Datei in das Eingabefeld. Der Schlüssel wird im Schlüsselbund deines Systems gespeichert, nicht in einer exportierbaren Zelvanor-Datei.",
       },
     },
     metrics: {
@@ -183,6 +187,8 @@ export default {
       step2: {
         title: "API-Schlüssel erstellen",
         body: "Klicke auf '+ New API Key', gib ihm einen Namen und kopiere den Schlüssel. Füge ihn unten ein — er wird in deinem macOS-Schlüsselbund gespeichert, nie in einer Zelvanor-Datei.",
+        bodyLocal:
+          "Klicke auf '+ New API Key', gib ihm einen Namen und kopiere den Schlüssel. Füge ihn unten ein — er wird im Schlüsselbund deines Systems gespeichert, nie in einer Zelvanor-Datei.",
       },
       step3: {
         title: "Website-Domain notieren",
@@ -241,6 +247,8 @@ export default {
       step2: {
         title: "Organization Access Token erstellen",
         body: "Gehe zu Settings → Developers → New Token. Gib ihm den Scope 'metrics:read' und kopiere das Token (es beginnt mit polar_oat_).\n\nFüge es unten ein — es wird in deinem macOS-Schlüsselbund gespeichert, nie in einer Zelvanor-Datei.",
+        bodyLocal:
+          "Gehe zu Settings → Developers → New Token. Gib ihm den Scope 'metrics:read' und kopiere das Token (es beginnt mit polar_oat_).\n\nFüge es unten ein — es wird im Schlüsselbund deines Systems gespeichert, nie in einer Zelvanor-Datei.",
       },
       step3: {
         title: "Organisations-ID kopieren",
@@ -292,6 +300,8 @@ export default {
       step2: {
         title: "Eingeschränkten Nur-Lese-Schlüssel erstellen",
         body: "Klicke auf 'Eingeschränkten Schlüssel erstellen', gib ihm für Balance die Berechtigung 'Lesen' und lass alles andere auf 'Keine'. Kopiere den Schlüssel (er beginnt mit rk_live_).\n\nVerwende nicht deinen vollständigen geheimen Schlüssel. Der Schlüssel wird in deinem macOS-Schlüsselbund gespeichert, nie in einer Zelvanor-Datei.",
+        bodyLocal:
+          "Klicke auf 'Eingeschränkten Schlüssel erstellen', gib ihm für Balance die Berechtigung 'Lesen' und lass alles andere auf 'Keine'. Kopiere den Schlüssel (er beginnt mit rk_live_).\n\nVerwende nicht deinen vollständigen geheimen Schlüssel. Der Schlüssel wird im Schlüsselbund deines Systems gespeichert, nie in einer Zelvanor-Datei.",
       },
     },
     metrics: {
@@ -329,6 +339,8 @@ export default {
       step2: {
         title: "API-Token erstellen",
         body: "Gehe zu Tools → API → erstelle ein neues Token und kopiere es. Füge es unten ein — es wird in deinem macOS-Schlüsselbund gespeichert, nie in einer Zelvanor-Datei.",
+        bodyLocal:
+          "Gehe zu Tools → API → erstelle ein neues Token und kopiere es. Füge es unten ein — es wird im Schlüsselbund deines Systems gespeichert, nie in einer Zelvanor-Datei.",
       },
       step3: {
         title: "Publisher-ID und Region notieren",

@@ -32,6 +32,8 @@ export default {
     "Eine fertige Metrik von Plausible, Google Analytics, Google Search Console, Stripe, Polar oder Awin. Keine Freigabe nötig.",
   source_bash_desc:
     "Beliebiger Shell-Befehl, der eine Zahl ausgibt. Läuft auf deinem Mac, braucht deine Freigabe.",
+  source_bash_descLocal:
+    "Beliebiger Shell-Befehl, der eine Zahl ausgibt. Läuft auf diesem Computer, braucht deine Freigabe.",
   source_http_desc:
     "Beliebiger HTTP-Endpunkt mit einer Zahl in der JSON-Antwort. Braucht deine Freigabe.",
   deleteEntryTitle: "Eintrag löschen",
@@ -164,6 +166,8 @@ export default {
   httpConfirmTitle: "HTTP-Konfiguration bestätigen",
   bashConfirmBody:
     "Dieser Befehl wird bei jedem Fetch lokal auf deinem Mac ausgeführt — mit deinen Benutzerrechten. Zelvanor sperrt den Befehl nach deiner Freigabe gegen unbemerkte Änderungen (SHA-256-Fingerprint).",
+  bashConfirmBodyLocal:
+    "Dieser Befehl wird bei jedem Fetch lokal auf diesem Computer ausgeführt — mit deinen Benutzerrechten. Zelvanor sperrt den Befehl nach deiner Freigabe gegen unbemerkte Änderungen (SHA-256-Fingerprint).",
   httpConfirmBody:
     "Diese URL wird bei jedem Fetch von Zelvanor abgerufen. Zelvanor sperrt URL, Headers und JSONPath nach deiner Freigabe gegen unbemerkte Änderungen.",
   suspiciousPatterns: "Verdächtige Muster erkannt:",

@@ -6,6 +6,8 @@ export default {
       "Zelvanor verfolgt die Zahlen, die du bewegen willst — Umsatz, Anmeldungen, Churn, alles, was eine Kennzahl pro Tag ist. Du wählst ein Ziel und einen Zeitraum, und Zelvanor zeigt dir, ob der heutige Wert vor oder hinter der geraden Linie zu diesem Ziel liegt.",
     paragraph2:
       "KPIs gibt es in zwei Sorten: manuelle, die du selbst einträgst, und automatische, die nach Zeitplan von einem Shell-Befehl oder HTTP-Endpoint abgerufen werden. Du kannst manuell starten und später umstellen — Auto-KPIs laufen nur in der Mac-App.",
+    paragraph2Local:
+      "KPIs gibt es in zwei Sorten: manuelle, die du selbst einträgst, und automatische, die nach Zeitplan von einem Shell-Befehl oder HTTP-Endpoint abgerufen werden. Du kannst manuell starten und später umstellen — Auto-KPIs laufen direkt hier in der Desktop-App.",
     paragraph3:
       "Die Linie „Ideal heute“ ist Zelvanors Kernidee: Wenn du 120 Verkäufe im Monat anpeilst und heute Tag 10 ist, liegt das Ideal bei 40. Grün heißt, du bist voraus, Rot heißt, du liegst zurück. Das ist das ganze Produkt.",
   },

@@ -6,6 +6,8 @@ export default {
     title: "Connections",
     description:
       "Authentication and parameters for external data sources. Credentials live in your macOS Keychain.",
+    descriptionLocal:
+      "Authentication and parameters for external data sources. Credentials live in your system keyring.",
     add: "Add a connection",
     emptyState: "No connections yet. Add one to start tracking data from external services.",
     lastVerified: "Last verified {{relative}}",
@@ -30,6 +32,7 @@ export default {
     tokenLabel: "API token",
     tokenEditHint: "(leave blank to keep the existing token)",
     keychainNotice: "This credential is stored securely in your macOS Keychain.",
+    keychainNoticeLocal: "This credential is stored securely in your system keyring.",
     noParams: "This connector needs no extra settings — continue to the test.",
     nameLabel: "Connection name",
     namePlaceholder: "e.g. My Blog GSC",
@@ -68,6 +71,8 @@ export default {
   delete: {
     title: "Delete connection?",
     intro: "You're about to delete '{{name}}'. The credentials will be removed from your Keychain.",
+    introLocal:
+      "You're about to delete '{{name}}'. The credentials will be removed from your system keyring.",
     noDependents: "No KPIs currently use this connection.",
     dependentsTitle: "{{count}} KPI uses this connection",
     dependentsTitle_other: "{{count}} KPIs use this connection",

@@ -69,6 +69,8 @@ export default {
       step4: {
         title: "Paste the downloaded JSON key below",
         body: "Copy the full content of the JSON file and paste it into the input field. The key is stored in your macOS Keychain, not in any exportable Zelvanor file.",
+        bodyLocal:
+          "Copy the full content of the JSON file and paste it into the input field. The key is stored in your system keyring, not in any exportable Zelvanor file.",
       },
     },
     metrics: {
@@ -133,6 +135,8 @@ export default {
       step4: {
         title: "Paste the downloaded JSON key below",
         body: "Copy the full content of the JSON file and paste it into the input field. The key is stored in your macOS Keychain, not in any exportable Zelvanor file.",
+        bodyLocal:
+          "Copy the full content of the JSON file and paste it into the input field. The key is stored in your system keyring, not in any exportable Zelvanor file.",
       },
     },
     metrics: {
@@ -181,6 +185,8 @@ export default {
       step2: {
         title: "Create an API key",
         body: "Click '+ New API Key', give it a name and copy the key. Paste it below — it's stored in your macOS Keychain, never in a Zelvanor file.",
+        bodyLocal:
+          "Click '+ New API Key', give it a name and copy the key. Paste it below — it's stored in your system keyring, never in a Zelvanor file.",
       },
       step3: {
         title: "Note your site domain",
@@ -238,6 +244,8 @@ export default {
       step2: {
         title: "Create an Organization Access Token",
         body: "Go to Settings → Developers → New Token. Give it the 'metrics:read' scope and copy the token (it starts with polar_oat_).\n\nPaste it below — it's stored in your macOS Keychain, never in a Zelvanor file.",
+        bodyLocal:
+          "Go to Settings → Developers → New Token. Give it the 'metrics:read' scope and copy the token (it starts with polar_oat_).\n\nPaste it below — it's stored in your system keyring, never in a Zelvanor file.",
       },
       step3: {
         title: "Copy your Organization ID",
@@ -289,6 +297,8 @@ export default {
       step2: {
         title: "Create a restricted, read-only key",
         body: "Click 'Create restricted key', give it 'Read' permission for Balance and leave everything else at 'None'. Copy the key (it starts with rk_live_).\n\nDon't use your full secret key. The key is stored in your macOS Keychain, never in a Zelvanor file.",
+        bodyLocal:
+          "Click 'Create restricted key', give it 'Read' permission for Balance and leave everything else at 'None'. Copy the key (it starts with rk_live_).\n\nDon't use your full secret key. The key is stored in your system keyring, never in a Zelvanor file.",
       },
     },
     metrics: {
@@ -326,6 +336,8 @@ export default {
       step2: {
         title: "Create an API token",
         body: "Go to Tools → API → create a new token and copy it. Paste it below — it's stored in your macOS Keychain, never in a Zelvanor file.",
+        bodyLocal:
+          "Go to Tools → API → create a new token and copy it. Paste it below — it's stored in your system keyring, never in a Zelvanor file.",
       },
       step3: {
         title: "Note your Publisher ID and region",

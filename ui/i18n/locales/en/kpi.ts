@@ -30,6 +30,8 @@ export default {
     "A ready-made metric from Plausible, Google Analytics, Google Search Console, Stripe, Polar or Awin. No approval needed.",
   source_bash_desc:
     "Any shell command that prints a number. Runs on your Mac, needs your approval.",
+  source_bash_descLocal:
+    "Any shell command that prints a number. Runs on this computer, needs your approval.",
   source_http_desc: "Any HTTP endpoint with a number in the JSON response. Needs your approval.",
   deleteEntryTitle: "Delete entry",
   deleteEntryConfirm: "Delete the entry from {{date}}? This cannot be undone.",
@@ -162,6 +164,8 @@ export default {
   httpConfirmTitle: "Confirm HTTP configuration",
   bashConfirmBody:
     "This command will run locally on your Mac on every fetch — with your user permissions. Zelvanor locks the command against unnoticed changes after approval (SHA-256 fingerprint).",
+  bashConfirmBodyLocal:
+    "This command will run locally on this computer on every fetch — with your user permissions. Zelvanor locks the command against unnoticed changes after approval (SHA-256 fingerprint).",
   httpConfirmBody:
     "This URL will be called by Zelvanor on every fetch. After approval, Zelvanor locks the URL, headers and JSONPath against unnoticed changes.",
   suspiciousPatterns: "Suspicious patterns detected:",

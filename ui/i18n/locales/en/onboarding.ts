@@ -6,6 +6,8 @@ export default {
       "Zelvanor is a tracker for the numbers you want to move — revenue, signups, churn, anything that's one metric per day. You pick a target and a period, and Zelvanor shows you whether today's value is ahead of or behind the straight line to that goal.",
     paragraph2:
       "KPIs come in two flavours: manual ones you type in yourself, and auto ones that fetch from a shell command or HTTP endpoint on a schedule. You can start manual and convert later — auto KPIs only run on the Mac app.",
+    paragraph2Local:
+      "KPIs come in two flavours: manual ones you type in yourself, and auto ones that fetch from a shell command or HTTP endpoint on a schedule. You can start manual and convert later — auto KPIs run right here in the desktop app.",
     paragraph3:
       "The \"ideal today\" line is Zelvanor's key idea: if you're aiming at 120 sales in a month and it's day 10, the ideal is 40. Green means you're ahead, red means you're behind. That's the whole product.",
   },
