@@ -99,7 +99,9 @@ const ids = (list: unknown) => (list as { id: string }[]).map((item) => item.id)
 const entryNames = () => host.list(ENTRIES);
 const changesToFiles = () =>
   host.calls.filter((c) =>
-    ["write_text_file", "rename", "mkdir", "remove"].some((op) => c.cmd === `plugin:fs|${op}`),
+    ["write_text_file", "replace_text_file_if", "rename", "mkdir", "remove"].some(
+      (op) => c.cmd === `plugin:fs|${op}`,
+    ),
   );
 
 beforeEach(async () => {
@@ -510,7 +512,7 @@ describe("applyImport", () => {
       host.fail("write_text_file", /kpi-definitions\.json$/, { times: 1 });
       await expect(page.importer.applyImport(doc(incoming))).rejects.toThrow(/Input\/output/);
       const projectWrites = host
-        .callsOf("plugin:fs|write_text_file")
+        .callsOf("plugin:fs|replace_text_file_if")
         .filter((a) => String(a.path).endsWith("projects.json"));
       expect(projectWrites).toHaveLength(2);
       expect(host.readJson(PROJECTS)).toEqual(storedProjects);
