@@ -1,10 +1,21 @@
 // Files the application cannot read are never overwritten: the real host refuses a settings or
 // list file that is not UTF-8, the page moves it aside unchanged before writing, and says so.
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, it } from "node:test";
-import { By, find, FRAME, hookValue, until, useApp } from "./harness.mjs";
+import {
+  APP_URL,
+  By,
+  find,
+  FRAME,
+  hookValue,
+  launch,
+  makeHome,
+  until,
+  useApp,
+  waitWhileHolds,
+} from "./harness.mjs";
 
 /** A file as another program may save it: "März" in Latin-1, one byte that is no UTF-8. */
 function latin1(before, after) {
@@ -60,5 +71,47 @@ describe("a file that is not UTF-8", () => {
       projects.map((p) => p.id),
       [created],
     );
+  });
+});
+
+const CONFIG_TOAST = '//*[@data-slot="toast"][contains(., "config.json")]';
+
+describe("a first start whose page is loaded twice at once", () => {
+  it("sets no valid settings file aside and shows no toast, start after start", async () => {
+    const profile = makeHome({ firstRun: true });
+    const app = await launch(profile);
+    try {
+      const { driver } = app;
+      const root = join(profile.dataDir, "zelvanor");
+      const config = join(root, "config.json");
+      const settled = () => {
+        try {
+          return typeof JSON.parse(readFileSync(config, "utf8")).firstLaunchAt === "string";
+        } catch {
+          return false;
+        }
+      };
+      for (let start = 0; start < 12; start++) {
+        // A fresh start as far as the settings go; the second load follows the first after
+        // a delay that moves across the first load's read and write of the file.
+        rmSync(config, { force: true });
+        await driver.get(`${APP_URL}?start=${start}`);
+        await driver.executeScript(`setTimeout(() => location.reload(), ${start * 4});`);
+        await driver.wait(() => existsSync(config), 15000, `start ${start}: no config.json`);
+        await waitWhileHolds(
+          driver,
+          async () =>
+            settled() &&
+            asideOf(root, "config.json").length === 0 &&
+            (await driver.findElements(By.xpath(CONFIG_TOAST))).length === 0,
+          1500,
+          `start ${start}: config.json set aside, unreadable or announced: ${readdirSync(root)}`,
+          20000,
+        );
+      }
+    } finally {
+      await app.quit();
+      profile.remove();
+    }
   });
 });

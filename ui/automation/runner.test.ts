@@ -32,6 +32,8 @@ async function loadPage(os = "linux") {
   ({ host } = loaded);
   ({ runner: r, guard } = loaded.page);
   host.writeJson("zelvanor/config.json", { firstLaunchAt: "2026-01-01T00:00:00.000Z" });
+  // A value is stored only for a KPI the definitions still hold.
+  host.writeJson(KPIS, [kpi("k")]);
   host.mkdirs(ENTRIES);
 }
 
@@ -416,6 +418,32 @@ describe("storing a fetched value", () => {
     host.fail("write_text_file", (path) => path.includes("fetch-log.json"), { error: "read-only" });
     await expect(r.runAllAutoKpis()).rejects.toBe("read-only");
     expect(host.callsOf("run_shell_command")).toHaveLength(1);
+  });
+});
+
+describe("a KPI deleted while its run is under way", () => {
+  it("stores nothing and logs a skipped item, whichever finishes first", async () => {
+    const mutations = await import("../store/mutations");
+    let answer!: () => void;
+    host.on(
+      "run_http_get",
+      () =>
+        new Promise((resolve) => {
+          answer = () => resolve(httpAnswer({ data: { value: 5 } }));
+        }),
+    );
+    const http = await approvedHttp();
+    host.writeJson(KPIS, [http]);
+    const running = r.runKpiSource(http);
+    await vi.waitFor(() => expect(host.callsOf("run_http_get")).toHaveLength(1));
+    await mutations.deleteKpi("k");
+    answer();
+
+    const error = "The KPI was deleted while it ran; its value was not stored.";
+    expect(await running).toEqual({ kpiId: "k", kpiName: "HTTP KPI", error, skipped: true });
+    expect(entries()).toEqual([]);
+    expect(host.readJson(KPIS)).toEqual([]);
+    expect(log().map((item) => [keysOf(item), item.error])).toEqual([[SKIPPED, error]]);
   });
 });
 

@@ -4,6 +4,7 @@ import { getConnection } from "../store/connection-store";
 import { notifyDataChanged } from "../store/data-events";
 import { findPreviousValue, writeEntry } from "../store/entry-files";
 import { generateId } from "../store/generate-id";
+import { withKpiValuesLock } from "../store/kpi-values-lock";
 import { dayKeyOf, todayKey } from "../store/calendar-days";
 import { rateKpi } from "../store/kpi-status";
 import type { FetchLogItem, KpiDefinition } from "../store/types";
@@ -77,27 +78,35 @@ function tomorrowKey(): string {
   return dayKeyOf(date);
 }
 
-/** Today's entry, then an alert when the rating worsened to at-risk or off-track. */
-export async function storeFetchedValue(kpi: Kpi, value: number): Promise<void> {
-  const today = todayKey();
-  // The KPI's latest value before tomorrow: today's newest, else the last earlier day's.
-  // Read through the KPI's own files only, so a batch does not reread every value of today.
-  const previous = await findPreviousValue(kpi.id, tomorrowKey());
-  const previousStatus = previous ? rateKpi(kpi, previous.value, previous.date) : null;
-  await writeEntry(today, { kpiId: kpi.id, value, createdAt: new Date().toISOString() });
-  const newStatus = rateKpi(kpi, value, today);
-  if (previousStatus && newStatus !== previousStatus && newStatus !== "on-track") {
-    await prependAlert({
-      id: generateId(10),
-      kpiId: kpi.id,
-      kpiName: kpi.name,
-      previousStatus,
-      newStatus,
-      value,
-      timestamp: new Date().toISOString(),
-      dismissed: false,
-    });
-  }
+/**
+ * Today's entry, then an alert when the rating worsened to at-risk or off-track. False, storing
+ * nothing, when the KPI no longer exists: checked under the KPI's values lock, which its
+ * deletion takes too, so a deleted KPI never gets a value.
+ */
+export function storeFetchedValue(kpi: Kpi, value: number): Promise<boolean> {
+  return withKpiValuesLock(kpi.id, async () => {
+    if (!(await readKpiDefinitions()).some((stored) => stored.id === kpi.id)) return false;
+    const today = todayKey();
+    // The KPI's latest value before tomorrow: today's newest, else the last earlier day's.
+    // Read through the KPI's own files only, so a batch does not reread every value of today.
+    const previous = await findPreviousValue(kpi.id, tomorrowKey());
+    const previousStatus = previous ? rateKpi(kpi, previous.value, previous.date) : null;
+    await writeEntry(today, { kpiId: kpi.id, value, createdAt: new Date().toISOString() });
+    const newStatus = rateKpi(kpi, value, today);
+    if (previousStatus && newStatus !== previousStatus && newStatus !== "on-track") {
+      await prependAlert({
+        id: generateId(10),
+        kpiId: kpi.id,
+        kpiName: kpi.name,
+        previousStatus,
+        newStatus,
+        value,
+        timestamp: new Date().toISOString(),
+        dismissed: false,
+      });
+    }
+    return true;
+  });
 }
 
 /** What a source's call gave: a reading with the diagnostics of the answer. */
@@ -116,7 +125,9 @@ async function finishAnswered(kpi: Kpi, source: LoggedSource, answer: Answer, st
   let outcome: RunOutcome;
   if (reading.value !== undefined) {
     try {
-      await storeFetchedValue(kpi, reading.value);
+      if (!(await storeFetchedValue(kpi, reading.value))) {
+        return logRunSkipped(kpi, source, t("errors:kpiDeletedDuringRun"), started);
+      }
     } catch (failure) {
       return logRunFailure(kpi, source, errorText(failure), started);
     }

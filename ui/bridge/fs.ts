@@ -54,6 +54,25 @@ export async function writeTextFile(
   await invoke("plugin:fs|write_text_file", { path, contents, ...options });
 }
 
+/**
+ * Replaces the file atomically, but only while it still holds exactly `expected` (null: only
+ * while it is missing), so a change based on a read never overwrites what came after it.
+ * False, touching nothing, when the file holds anything else.
+ */
+export function replaceTextFileIf(
+  path: string,
+  contents: string,
+  expected: string | null,
+  options: FsOptions = {},
+): Promise<boolean> {
+  return invoke<boolean>("plugin:fs|replace_text_file_if", {
+    path,
+    contents,
+    expected,
+    ...options,
+  });
+}
+
 export interface TextFile {
   path: string;
   contents: string;

@@ -184,7 +184,7 @@ describe("updateConfig", () => {
       const failed = store.updateConfig({ dataDirectory: undefined, theme: "dark" });
       const next = store.updateConfig({ language: "de" });
 
-      await expect(failed).rejects.toMatch(new RegExp(`^${op} failed: .*config\\.json`));
+      await expect(failed).rejects.toMatch(/^replace_text_file_if failed: .*config\.json/);
       await next;
       expect(host.readFile(PATH)).not.toBe(before);
       expect(storedConfig()).toMatchObject({ dataDirectory: "/data/workspace", language: "de" });
@@ -199,7 +199,7 @@ describe("updateConfig", () => {
     host.fail("write_text_file", /config\.json/);
 
     await expect(store.updateConfig({ dataDirectory: undefined })).rejects.toMatch(
-      /write_text_file failed/,
+      /replace_text_file_if failed/,
     );
     expect(host.readFile(PATH)).toBe(before);
     expect(await store.getDataDirectory()).toBe("/data/workspace");

@@ -1,12 +1,13 @@
 import { homeDir, join } from "../bridge/path";
 import { APP_DATA, ensureStoreFolder } from "./app-data";
-import { isPlainObject, readJsonFile, replaceJsonFile } from "./json-file";
+import { isPlainObject, readJsonFile, updateJsonFile } from "./json-file";
 import { SerialQueue } from "./serial-queue";
 import type { AppConfig } from "./types";
 import { APP_VERSION } from "./version";
 
 // The settings file: read once per page life, then held in memory. Every change goes
-// through one chain that merges a patch into the held object and rewrites the whole file.
+// through one chain that merges a patch into what the file holds at that moment (another
+// page life or a hand edit may have changed it) and rewrites the whole file.
 
 export const CONFIG_PATH = "zelvanor/config.json";
 const ICLOUD_DATA_FOLDER = "Library/Mobile Documents/iCloud~com~zelvanor~app/Documents/zelvanor";
@@ -17,9 +18,29 @@ let reading: Promise<boolean> | null = null;
 let loading: Promise<void> | null = null;
 const chain = new SerialQueue();
 
-async function writeConfigFile(config: AppConfig): Promise<void> {
+/**
+ * Merges `patch` into what the file holds now (the settings in memory when it is missing or
+ * unusable) and writes that; the merged settings become the ones in memory.
+ */
+async function writeConfigFile(patch: Partial<AppConfig>): Promise<void> {
   await ensureStoreFolder();
-  await replaceJsonFile(CONFIG_PATH, config, FILE_OPTIONS);
+  let merged = cache;
+  await updateJsonFile<Record<string, unknown>>(
+    CONFIG_PATH,
+    cache as Record<string, unknown>,
+    (stored) => {
+      const current = withoutWrongTypes(stored);
+      merged = withoutAbsent({
+        ...current,
+        version: APP_VERSION,
+        firstLaunchAt: current.firstLaunchAt ?? cache.firstLaunchAt,
+        ...patch,
+      });
+      return merged;
+    },
+    FILE_OPTIONS,
+  );
+  cache = merged;
 }
 
 const isText = (value: unknown) => typeof value === "string";
@@ -69,7 +90,7 @@ async function load(): Promise<void> {
   if (!(await reading)) return;
   // Written here rather than through the chain: the chain's steps wait for this load.
   // Every later write carries the stamp from memory, so a failure here costs nothing.
-  await writeConfigFile(cache).catch(() => undefined);
+  await writeConfigFile({}).catch(() => undefined);
 }
 
 /** Shared by every caller, including the write steps, so the file is read only once. */
@@ -102,9 +123,7 @@ function withoutAbsent(config: AppConfig): AppConfig {
 /** One step of the chain; other modules call `updateConfig`. */
 export async function writeConfig(patch: Partial<AppConfig>): Promise<void> {
   await ensureLoaded();
-  const merged = withoutAbsent({ ...cache, ...patch });
-  await writeConfigFile(merged);
-  cache = merged;
+  await writeConfigFile(patch);
 }
 
 /** Settles once this patch is in the file; rejects with the file service's error text. */

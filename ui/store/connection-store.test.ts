@@ -94,7 +94,9 @@ describe("createConnection", () => {
       '{"type":"bearer-token","token":"sk_live_1"}',
     );
     const order = host.calls.map((c) => c.cmd);
-    expect(order.indexOf("keychain_set")).toBeLessThan(order.indexOf("plugin:fs|write_text_file"));
+    expect(order.indexOf("keychain_set")).toBeLessThan(
+      order.indexOf("plugin:fs|replace_text_file_if"),
+    );
     expect(changes).toBe(1);
   });
 
@@ -107,9 +109,9 @@ describe("createConnection", () => {
     const created = await store.createConnection({ ...input("Verified"), lastValidatedAt: at });
     expect(created.lastValidatedAt).toBe(at);
     expect(stored()).toEqual([created]);
-    expect(host.callsOf("plugin:fs|write_text_file").filter((a) => a.path === PATH)).toHaveLength(
-      1,
-    );
+    expect(
+      host.callsOf("plugin:fs|replace_text_file_if").filter((a) => a.path === PATH),
+    ).toHaveLength(1);
   });
 
   it.each([
@@ -120,7 +122,9 @@ describe("createConnection", () => {
     const before = host.readFile(PATH);
     host.fail(op, match);
 
-    await expect(store.createConnection(input("New"))).rejects.toMatch(`${op} failed`);
+    await expect(store.createConnection(input("New"))).rejects.toMatch(
+      op === "mkdir" ? "mkdir failed" : "replace_text_file_if failed",
+    );
     expect([...host.keychain.keys()]).toEqual(op === "mkdir" ? [] : ["connection.old"]);
     expect(host.readFile(PATH)).toBe(before);
     expect(changes).toBe(0);
@@ -151,7 +155,7 @@ describe("updateConnection", () => {
     expect(await store.updateConnection("zz", { name: "X", credentials: TOKEN })).toBeUndefined();
     const after = host.calls.slice(callsBefore).map((c) => c.cmd);
     expect(after).not.toContain("keychain_set");
-    expect(after).not.toContain("plugin:fs|write_text_file");
+    expect(after).not.toContain("plugin:fs|replace_text_file_if");
     expect(changes).toBe(0);
   });
 

@@ -1,9 +1,9 @@
 import { APP_DATA, ensureStoreFolder } from "./app-data";
 import { generateId } from "./generate-id";
-import { isArray, isPlainObject, readJsonFile, replaceJsonFile } from "./json-file";
+import { isArray, isPlainObject, readJsonFile, UNCHANGED } from "./json-file";
 import { keychainDelete, keychainGet, keychainSet } from "./keychain";
 import { SerialQueue } from "./serial-queue";
-import { keepIdentifiedRecords } from "./stored-records";
+import { keepIdentifiedRecords, updateRecordList } from "./stored-records";
 import type { Connection, CredentialRecord } from "./types";
 
 // The user's connections to outside services. The list file never holds a secret: each
@@ -82,11 +82,22 @@ export function ownsCredentialAccount(connection: Pick<Connection, "id" | "crede
   }
 }
 
-/** Writes without taking the queue: only for sequences inside `withConnectionListQueue`. */
-export async function writeConnectionsFile(list: Connection[]): Promise<void> {
+type ListChange = (
+  list: Connection[],
+) => Connection[] | typeof UNCHANGED | Promise<Connection[] | typeof UNCHANGED>;
+
+/**
+ * Applies a change to the list as the file holds it when it is written; elements that are no
+ * records stay. Without taking the queue: only for sequences inside it.
+ */
+async function updateConnectionsFile(change: ListChange): Promise<void> {
   await ensureStoreFolder();
-  await replaceJsonFile(CONNECTIONS_PATH, list, FILE_OPTIONS);
-  notifyConnectionsChanged();
+  if (await updateRecordList(CONNECTIONS_PATH, change, FILE_OPTIONS)) notifyConnectionsChanged();
+}
+
+/** Writes without taking the queue: only for sequences inside `withConnectionListQueue`. */
+export function writeConnectionsFile(list: Connection[]): Promise<void> {
+  return updateConnectionsFile(() => list);
 }
 
 /** Holds the list's queue for a sequence that reads, changes and writes it (the import). */
@@ -120,10 +131,7 @@ export async function createConnection(input: ConnectionInput): Promise<Connecti
     ...(input.lastValidatedAt !== undefined ? { lastValidatedAt: input.lastValidatedAt } : {}),
   };
   try {
-    await listQueue.run(async () => {
-      const list = await readConnectionsFile();
-      await writeConnectionsFile([...list, connection]);
-    });
+    await listQueue.run(() => updateConnectionsFile((list) => [...list, connection]));
   } catch (error) {
     // No record points at the secret, so it must not stay behind.
     await keychainDelete(credentialRef).catch(() => undefined);
@@ -137,39 +145,44 @@ export function updateConnection(
   patch: ConnectionPatch,
 ): Promise<Connection | undefined> {
   return listQueue.run(async () => {
-    const list = await readConnectionsFile();
-    const index = list.findIndex((c) => c.id === id);
-    if (index < 0) return undefined;
-    const current = list[index];
-    if (patch.credentials !== undefined) {
-      await keychainSet(credentialAccount(current), JSON.stringify(patch.credentials));
-    }
-    const next: Connection = { ...current };
-    const name = patch.name?.trim();
-    if (name) next.name = name;
-    if (patch.parameters !== undefined) next.parameters = patch.parameters;
-    if (patch.lastValidatedAt !== undefined) next.lastValidatedAt = patch.lastValidatedAt;
-    if ("lastValidationError" in patch) {
-      if (patch.lastValidationError == null) delete next.lastValidationError;
-      else next.lastValidationError = patch.lastValidationError;
-    }
-    await writeConnectionsFile(list.map((c, i) => (i === index ? next : c)));
-    return next;
+    let updated: Connection | undefined;
+    await updateConnectionsFile(async (list) => {
+      const index = list.findIndex((c) => c.id === id);
+      updated = undefined;
+      if (index < 0) return UNCHANGED;
+      const current = list[index];
+      if (patch.credentials !== undefined) {
+        await keychainSet(credentialAccount(current), JSON.stringify(patch.credentials));
+      }
+      const next: Connection = { ...current };
+      const name = patch.name?.trim();
+      if (name) next.name = name;
+      if (patch.parameters !== undefined) next.parameters = patch.parameters;
+      if (patch.lastValidatedAt !== undefined) next.lastValidatedAt = patch.lastValidatedAt;
+      if ("lastValidationError" in patch) {
+        if (patch.lastValidationError == null) delete next.lastValidationError;
+        else next.lastValidationError = patch.lastValidationError;
+      }
+      updated = next;
+      return list.map((c, i) => (i === index ? next : c));
+    });
+    return updated;
   });
 }
 
 export function deleteConnection(id: string): Promise<void> {
-  return listQueue.run(async () => {
-    const list = await readConnectionsFile();
-    const found = list.find((c) => c.id === id);
-    if (!found) return;
-    const rest = list.filter((c) => c.id !== id);
-    // Only its own secret goes, and not while another record of that id still uses it.
-    if (ownsCredentialAccount(found) && !rest.some((c) => c.id === found.id)) {
-      await keychainDelete(credentialAccount(found)).catch(() => undefined);
-    }
-    await writeConnectionsFile(rest);
-  });
+  return listQueue.run(() =>
+    updateConnectionsFile(async (list) => {
+      const found = list.find((c) => c.id === id);
+      if (!found) return UNCHANGED;
+      const rest = list.filter((c) => c.id !== id);
+      // Only its own secret goes, and not while another record of that id still uses it.
+      if (ownsCredentialAccount(found) && !rest.some((c) => c.id === found.id)) {
+        await keychainDelete(credentialAccount(found)).catch(() => undefined);
+      }
+      return rest;
+    }),
+  );
 }
 
 /** Replaces the whole list (import, or restoring a list). */

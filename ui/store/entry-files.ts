@@ -442,30 +442,38 @@ export async function findPreviousValue(kpiId: string, day: string): Promise<His
   return null;
 }
 
-async function deleteSelected(kpiId: string, select: (name: string) => boolean): Promise<void> {
+/** How many of the KPI's selected files were removed; a failure on the way reaches the caller. */
+async function deleteSelected(kpiId: string, select: (name: string) => boolean): Promise<number> {
   await migrateLegacyEntryFiles();
   const root = await currentDataRoot();
   await ensureDataFolders(root);
+  let removed = 0;
   try {
     const names = (await listEntryFileNames(root)).filter(select);
     const entries = await readEntryFiles(root, names);
     for (const [i, name] of names.entries()) {
       // Files of another id that shares the name part, and unparseable files, stay.
-      if (entries[i]?.kpiId === kpiId) await remove(rootFile(root, ENTRIES_FOLDER, name), root.fs);
+      if (entries[i]?.kpiId !== kpiId) continue;
+      await remove(rootFile(root, ENTRIES_FOLDER, name), root.fs);
+      removed += 1;
     }
-  } catch {
-    // Ends quietly; whatever is left can be deleted again.
   } finally {
     noteWriteFinished();
   }
+  return removed;
 }
 
-export function deleteEntriesForKpiOnDate(kpiId: string, day: string): Promise<void> {
+/** How many files held the KPI's values of the day. */
+export function deleteEntriesForKpiOnDate(kpiId: string, day: string): Promise<number> {
   const prefix = kpiDayPrefix(day, kpiId);
   return deleteSelected(kpiId, (name) => name.startsWith(prefix));
 }
 
-export function deleteEntriesForKpi(kpiId: string): Promise<void> {
+export async function deleteEntriesForKpi(kpiId: string): Promise<void> {
   const part = `_${sanitizeKpiId(kpiId)}_`;
-  return deleteSelected(kpiId, (name) => name.includes(part));
+  try {
+    await deleteSelected(kpiId, (name) => name.includes(part));
+  } catch {
+    // Ends quietly; whatever is left can be deleted again.
+  }
 }

@@ -21,7 +21,12 @@ let page: Awaited<ReturnType<typeof load>>;
 let notices: MovedAsideNotice[];
 
 const KEPT = "keep";
-const ids = (list: unknown) => (list as { id: string }[]).map((record) => record.id);
+const equal = (a: unknown, b: unknown) => JSON.stringify(a) === JSON.stringify(b);
+const ids = (list: unknown) =>
+  (list as unknown[]).flatMap((record) =>
+    typeof (record as { id?: unknown })?.id === "string" ? [(record as { id: string }).id] : [],
+  );
+const UNUSABLE = [null, 5, { name: "no id" }, { id: "" }];
 
 interface FileKind {
   path: string;
@@ -36,7 +41,7 @@ interface FileKind {
   /** A change through the store. */
   change: () => Promise<unknown>;
   /** What the file holds of the good content afterwards, and whether the change is in. */
-  stored: (content: unknown) => { kept: string[]; changed: boolean };
+  stored: (content: unknown) => { kept: string[]; changed: boolean; unusable?: unknown[] };
 }
 
 const listKind = (
@@ -47,13 +52,17 @@ const listKind = (
 ): FileKind => ({
   path,
   good: [record],
-  withBadRecords: [null, 5, { name: "no id" }, { id: "" }, record],
+  withBadRecords: [...UNUSABLE, record],
   wrongShape: JSON.stringify(record),
   seen: async () => ids(await read()),
   change,
   stored: (content) => {
     const stored = ids(content);
-    return { kept: stored.filter((id) => id === KEPT), changed: stored.some((id) => id !== KEPT) };
+    return {
+      kept: stored.filter((id) => id === KEPT),
+      changed: stored.some((id) => id !== KEPT && id !== ""),
+      unusable: (content as unknown[]).filter((r) => UNUSABLE.some((u) => equal(u, r))),
+    };
   },
 });
 
@@ -178,7 +187,7 @@ beforeEach(async () => {
 afterEach(() => vi.restoreAllMocks());
 
 describe("a damaged file", () => {
-  it.each(cases)("%s with %s", async (_, __, kind, damage, outcome) => {
+  it.each(cases)("%s with %s", async (_, name, kind, damage, outcome) => {
     const original = place(kind, damage);
 
     expect(await kind.seen()).toEqual(outcome === "read" ? [KEPT] : []);
@@ -189,6 +198,8 @@ describe("a damaged file", () => {
     const aside = asideNames(kind);
     if (outcome === "read") {
       expect(after.kept).toEqual([KEPT]);
+      // Elements the store could not use are written back as they were.
+      if (after.unusable && name.startsWith("unusable")) expect(after.unusable).toEqual(UNUSABLE);
       expect(aside).toEqual([]);
       expect(notices).toEqual([]);
       return;

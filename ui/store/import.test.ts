@@ -100,7 +100,9 @@ const ids = (list: unknown) => (list as { id: string }[]).map((item) => item.id)
 const entryNames = () => host.list(ENTRIES);
 const changesToFiles = () =>
   host.calls.filter((c) =>
-    ["write_text_file", "rename", "mkdir", "remove"].some((op) => c.cmd === `plugin:fs|${op}`),
+    ["write_text_file", "replace_text_file_if", "rename", "mkdir", "remove"].some(
+      (op) => c.cmd === `plugin:fs|${op}`,
+    ),
   );
 
 beforeEach(async () => {
@@ -467,9 +469,11 @@ describe("applyImport", () => {
     if (!t.keeps) {
       // Gone before the list names the other connector.
       const order = host.calls.map((call) => call.cmd);
-      expect(order.indexOf("keychain_delete")).toBeLessThan(
-        order.indexOf("plugin:fs|write_text_file"),
+      const firstWrite = order.findIndex((cmd) =>
+        ["plugin:fs|write_text_file", "plugin:fs|replace_text_file_if"].includes(cmd),
       );
+      expect(firstWrite).toBeGreaterThan(-1);
+      expect(order.indexOf("keychain_delete")).toBeLessThan(firstWrite);
     }
   });
 
@@ -531,7 +535,7 @@ describe("applyImport", () => {
       host.fail("write_text_file", /kpi-definitions\.json$/, { times: 1 });
       await expect(page.importer.applyImport(doc(incoming))).rejects.toThrow(/Input\/output/);
       const projectWrites = host
-        .callsOf("plugin:fs|write_text_file")
+        .callsOf("plugin:fs|replace_text_file_if")
         .filter((a) => String(a.path).endsWith("projects.json"));
       expect(projectWrites).toHaveLength(2);
       expect(host.readJson(PROJECTS)).toEqual(storedProjects);

@@ -45,8 +45,8 @@ describe("replaceJsonFile", () => {
     await json.replaceJsonFile("data/a.json", { b: [1] }, OPTIONS);
     expect(host.readFile("data/a.json")).toBe('{\n  "b": [\n    1\n  ]\n}');
     expect(host.list("data")).toEqual(["a.json"]);
-    expect(host.callsOf("plugin:fs|write_text_file")).toEqual([
-      expect.objectContaining({ path: "data/a.json", atomic: true }),
+    expect(host.callsOf("plugin:fs|replace_text_file_if")).toEqual([
+      expect.objectContaining({ path: "data/a.json", expected: null }),
     ]);
   });
 
@@ -58,7 +58,7 @@ describe("replaceJsonFile", () => {
     host.fail("write_text_file", "data/a.json", options);
 
     await expect(json.replaceJsonFile("data/a.json", [2], OPTIONS)).rejects.toMatch(
-      /^write_text_file failed: .*data\/a\.json/,
+      /^replace_text_file_if failed: .*data\/a\.json/,
     );
     expect(host.readFile("data/a.json")).toBe("[1]");
     expect(host.list("data")).toEqual(["a.json"]);
@@ -84,15 +84,29 @@ describe("replaceJsonFile", () => {
 
   it("fails and leaves the file when it cannot be moved aside or its presence is unknown", async () => {
     host.writeFile("data/a.json", "[1,");
-    host.fail("rename", /\.corrupt-/, { error: "rename failed: read-only file system" });
+    host.fail("write_text_file", /\.corrupt-/, { error: "read-only file system" });
     await expect(json.replaceJsonFile("data/a.json", [2], OPTIONS)).rejects.toBe(
-      "Could not move the unparseable file data/a.json aside, so it was left as it is and not overwritten: rename failed: read-only file system",
+      "Could not move the unparseable file data/a.json aside, so it was left as it is and not overwritten: read-only file system",
     );
 
     host.clearFaults();
     host.fail("read_text_file", "data/a.json").fail("exists", "data/a.json", { error: "no" });
     await expect(json.replaceJsonFile("data/a.json", [2], OPTIONS)).rejects.toBe("no");
     expect(host.readFile("data/a.json")).toBe("[1,");
-    expect(host.callsOf("plugin:fs|write_text_file")).toEqual([]);
+    expect(host.callsOf("plugin:fs|replace_text_file_if")).toEqual([]);
+  });
+
+  it("reads a file that was missing at the read and is there now, and leaves it in place", async () => {
+    // Another page life writes the file between this read and its check.
+    host.fail("read_text_file", "data/a.json", { times: 1, error: "not found" });
+    const check = host.hold("exists", "data/a.json");
+    const replaced = json.replaceJsonFile("data/a.json", [2], { ...OPTIONS, shape: json.isArray });
+    await check.reached;
+    host.writeFile("data/a.json", "[1]");
+    check.release();
+    await replaced;
+    expect(host.list("data")).toEqual(["a.json"]);
+    expect(host.readJson("data/a.json")).toEqual([2]);
+    expect(errors).toEqual([]);
   });
 });

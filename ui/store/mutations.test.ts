@@ -24,7 +24,9 @@ const value = (day: string, kpiId: string, amount: number, time?: string) =>
   writeValue(host, day, kpiId, amount, time);
 
 const stored = <T>(path: string) => host.readJson(path) as T;
-const writes = () => host.callsOf("plugin:fs|write_text_file").length;
+const writes = () =>
+  host.callsOf("plugin:fs|write_text_file").length +
+  host.callsOf("plugin:fs|replace_text_file_if").length;
 const entryFiles = () => host.list(ENTRIES).map((name) => stored<Entry>(`${ENTRIES}/${name}`));
 
 beforeEach(async () => {
@@ -120,11 +122,33 @@ describe("recordEntry", () => {
     });
   });
 
-  it("stores a value for an unknown KPI without any alert check", async () => {
-    await m.recordEntry("ghost", "2026-06-16", 3);
-    expect(entryFiles()).toEqual([{ kpiId: "ghost", value: 3, createdAt: NOW_ISO }]);
-    expect(host.has(ALERTS)).toBe(false);
-    expect(changes).toBe(1);
+  it("refuses a value for a KPI that no longer exists, and an edit of a value that is gone", async () => {
+    await expect(m.recordEntry("ghost", "2026-06-16", 3)).rejects.toMatchObject({
+      name: "MissingRecordError",
+      kind: "kpi",
+    });
+    host.writeJson(KPIS, [kpi("k")]);
+    await expect(m.recordEntry("k", "2026-06-16", 3, { editing: true })).rejects.toMatchObject({
+      kind: "entry",
+    });
+    expect(entryFiles()).toEqual([]);
+    expect(changes).toBe(0);
+  });
+
+  it("stores the values of one KPI in call order, so the later call wins", async () => {
+    host.writeJson(KPIS, [kpi("k")]);
+    vi.useRealTimers();
+    // The first call's listing is held while the second runs; unserialised, the second would
+    // be written first and the first, stamped later, would win.
+    const gate = host.hold("read_dir");
+    const first = m.recordEntry("k", "2026-06-16", 1);
+    await gate.reached;
+    const second = m.recordEntry("k", "2026-06-16", 2);
+    await new Promise((resolve) => setTimeout(resolve, 5));
+    gate.release();
+    await Promise.all([first, second]);
+    const latest = (await import("./entry-files")).readLatestEntriesForDate("2026-06-16");
+    expect((await latest).map((entry) => entry.value)).toEqual([2]);
   });
 
   it("keeps the alert and sends nothing when the entry cannot be written", async () => {
@@ -202,17 +226,30 @@ describe("projects", () => {
 });
 
 describe("unknown ids", () => {
-  it.each<[string, () => Promise<unknown>]>([
-    ["updateProject", () => m.updateProject("nope", { name: "x" })],
-    ["updateKpi", () => m.updateKpi("nope", { name: "x" })],
-    ["duplicateKpi", () => m.duplicateKpi("nope")],
-    ["dismissAlert", () => m.dismissAlert("nope")],
-  ])("%s writes and sends nothing", async (_, run) => {
+  const seed = () => {
     host.writeJson(PROJECTS, [project("p1")]);
     host.writeJson(KPIS, [kpi("k")]);
     host.writeJson(ALERTS, [alert("a1")]);
+  };
+
+  it.each<[string, () => Promise<unknown>]>([
+    ["duplicateKpi", () => m.duplicateKpi("nope")],
+    ["dismissAlert", () => m.dismissAlert("nope")],
+  ])("%s writes and sends nothing", async (_, run) => {
+    seed();
     const result = await run();
     expect(result ?? null).toBeNull();
+    expect(writes()).toBe(0);
+    expect(changes).toBe(0);
+  });
+
+  it.each<[string, string, () => Promise<unknown>]>([
+    ["updateProject", "project", () => m.updateProject("nope", { name: "x" })],
+    ["updateKpi (a move too)", "kpi", () => m.updateKpi("nope", { projectId: "p1" })],
+    ["deleteEntry", "entry", () => m.deleteEntry("k", "2026-06-16")],
+  ])("%s fails as a missing record, writing and sending nothing", async (_, kind, run) => {
+    seed();
+    await expect(run()).rejects.toMatchObject({ name: "MissingRecordError", kind });
     expect(writes()).toBe(0);
     expect(changes).toBe(0);
   });
@@ -545,6 +582,47 @@ describe("deleteKpi", () => {
     expect(entryFiles().map((e) => e.kpiId)).toEqual(["b"]);
     expect(stored<Alert[]>(ALERTS)).toHaveLength(1);
     expect(changes).toBe(1);
+  });
+});
+
+describe("another program writing the list meanwhile", () => {
+  const many = Array.from({ length: 40 }, (_, i) => kpi(`k${i}`));
+  const full = JSON.stringify(many, null, 2);
+  const asideCopies = () => host.list("zelvanor").filter((n) => n.includes(".corrupt-"));
+
+  it.each([
+    // Truncated and half written when the change reads it, the rest written 15 ms later.
+    ["a torn write met by the read", "read_text_file"],
+    // Rewritten whole between the change's read and its write.
+    ["a write between read and replace", "replace_text_file_if"],
+  ])("keeps every record through %s", async (_, step) => {
+    host.writeFile(KPIS, full);
+    const outside = [...many, kpi("outside")];
+    const gate = host.hold(step, KPIS);
+    const created = m.createKpi("New", "", 1, "up", null);
+    await gate.reached;
+    if (step === "read_text_file") {
+      host.writeFile(KPIS, full.slice(0, full.length >> 1));
+      setTimeout(() => host.writeJson(KPIS, outside), 15);
+    } else {
+      host.writeJson(KPIS, outside);
+    }
+    gate.release();
+    await created;
+
+    const names = stored<KpiDefinition[]>(KPIS).map((k) => k.id);
+    expect(names.slice(0, 41)).toEqual(outside.map((k) => k.id));
+    expect(names).toHaveLength(42);
+    expect(asideCopies()).toEqual([]);
+  });
+
+  it("sets a torn file that stays torn aside, then writes the change alone", async () => {
+    const torn = full.slice(0, full.length >> 1);
+    host.writeFile(KPIS, torn);
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    await m.createKpi("New", "", 1, "up", null);
+    expect(stored<KpiDefinition[]>(KPIS).map((k) => k.name)).toEqual(["New"]);
+    expect(asideCopies().map((name) => host.readFile(`zelvanor/${name}`))).toEqual([torn]);
   });
 });
 

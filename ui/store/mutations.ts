@@ -9,6 +9,8 @@ import {
 import { generateId } from "./generate-id";
 import { applyKpiPatch, type KpiPatch } from "./kpi-patch";
 import { rateKpi } from "./kpi-status";
+import { withKpiValuesLock, withKpiValuesLocks } from "./kpi-values-lock";
+import { MissingRecordError } from "./missing-record";
 import type {
   Alert,
   HistoryPoint,
@@ -26,19 +28,19 @@ import {
   KPI_DEFINITIONS_FILE,
   PROJECTS_FILE,
   prependAlert,
-  readAlerts,
   readKpiDefinitions,
-  readProjects,
+  updateAlerts,
+  updateKpiDefinitions,
+  updateProjects,
   withFileQueue,
-  writeAlerts,
-  writeKpiDefinitions,
-  writeProjects,
   writeReminderSettings,
 } from "./workspace-files";
+import { UNCHANGED } from "./json-file";
 
 // Every change a user makes to the workspace. Each operation finishes its writes, then
 // announces the change; one that fails stops where it is and announces nothing. Each
-// read-change-write of a list file runs in that file's queue.
+// read-change-write of a list file runs in that file's queue and is applied to what the file
+// holds when it is written. A change whose record is gone fails with MissingRecordError.
 
 export type { KpiPatch } from "./kpi-patch";
 
@@ -51,11 +53,19 @@ const now = () => new Date().toISOString();
 /**
  * Stores a value for a day. A change of rating to at-risk or off-track against the KPI's
  * previous value (that day's latest, else the last earlier day's) raises an alert first.
+ * Calls for one KPI are stored in call order. With `editing` the day must still have a value.
  */
-export async function recordEntry(kpiId: string, date: string, value: number): Promise<void> {
-  const kpi = (await readKpiDefinitions()).find((candidate) => candidate.id === kpiId);
-  if (kpi) {
+export async function recordEntry(
+  kpiId: string,
+  date: string,
+  value: number,
+  { editing = false }: { editing?: boolean } = {},
+): Promise<void> {
+  await withKpiValuesLock(kpiId, async () => {
+    const kpi = (await readKpiDefinitions()).find((candidate) => candidate.id === kpiId);
+    if (!kpi) throw new MissingRecordError("kpi", kpiId);
     const sameDay = (await readLatestEntriesForDate(date)).find((e) => e.kpiId === kpiId);
+    if (editing && !sameDay) throw new MissingRecordError("entry", `${kpiId} ${date}`);
     const previous: HistoryPoint | null = sameDay
       ? { date, value: sameDay.value }
       : await findPreviousValue(kpiId, date);
@@ -74,13 +84,14 @@ export async function recordEntry(kpiId: string, date: string, value: number): P
         dismissed: false,
       });
     }
-  }
-  await writeEntry(date, { kpiId, value, createdAt: now() });
+    await writeEntry(date, { kpiId, value, createdAt: now() });
+  });
   notifyDataChanged();
 }
 
 export async function deleteEntry(kpiId: string, date: string): Promise<void> {
-  await deleteEntriesForKpiOnDate(kpiId, date);
+  const removed = await withKpiValuesLock(kpiId, () => deleteEntriesForKpiOnDate(kpiId, date));
+  if (removed === 0) throw new MissingRecordError("entry", `${kpiId} ${date}`);
   notifyDataChanged();
 }
 
@@ -90,42 +101,50 @@ export async function createProject(
   status: ProjectStatus = "active",
 ): Promise<string> {
   const id = newId();
-  await withFileQueue(PROJECTS_FILE, async () => {
-    const projects = await readProjects();
-    await writeProjects([...projects, { id, name, description, status, createdAt: now() }]);
-  });
+  await withFileQueue(PROJECTS_FILE, () =>
+    updateProjects((projects) => [
+      ...projects,
+      { id, name, description, status, createdAt: now() },
+    ]),
+  );
   notifyDataChanged();
   return id;
 }
 
 export async function updateProject(id: string, patch: ProjectPatch): Promise<void> {
-  const changed = await withFileQueue(PROJECTS_FILE, async () => {
-    const projects = await readProjects();
-    const index = projects.findIndex((project) => project.id === id);
-    if (index < 0) return false;
-    const updated = { ...projects[index] };
-    for (const key of ["name", "description", "status"] as const) {
-      if (patch[key] !== undefined) Object.assign(updated, { [key]: patch[key] });
-    }
-    projects[index] = updated;
-    await writeProjects(projects);
-    return true;
-  });
-  if (changed) notifyDataChanged();
+  await withFileQueue(PROJECTS_FILE, () =>
+    updateProjects((projects) => {
+      const index = projects.findIndex((project) => project.id === id);
+      if (index < 0) throw new MissingRecordError("project", id);
+      const updated = { ...projects[index] };
+      for (const key of ["name", "description", "status"] as const) {
+        if (patch[key] !== undefined) Object.assign(updated, { [key]: patch[key] });
+      }
+      projects[index] = updated;
+      return projects;
+    }),
+  );
+  notifyDataChanged();
 }
 
 /** Removes the project with its KPIs and their values; their alerts and log items stay. */
 export async function deleteProject(projectId: string): Promise<void> {
-  await withFileQueue(KPI_DEFINITIONS_FILE, async () => {
-    const kpis = await readKpiDefinitions();
-    const owned = kpis.filter((kpi) => kpi.projectId === projectId);
-    for (const kpi of owned) await deleteEntriesForKpi(kpi.id);
-    await writeKpiDefinitions(kpis.filter((kpi) => kpi.projectId !== projectId));
-  });
-  await withFileQueue(PROJECTS_FILE, async () => {
-    const projects = await readProjects();
-    await writeProjects(projects.filter((project) => project.id !== projectId));
-  });
+  const owned = (await readKpiDefinitions()).filter((kpi) => kpi.projectId === projectId);
+  await withKpiValuesLocks(
+    owned.map((kpi) => kpi.id),
+    () =>
+      withFileQueue(KPI_DEFINITIONS_FILE, () =>
+        updateKpiDefinitions(async (kpis) => {
+          for (const kpi of kpis) {
+            if (kpi.projectId === projectId) await deleteEntriesForKpi(kpi.id);
+          }
+          return kpis.filter((kpi) => kpi.projectId !== projectId);
+        }),
+      ),
+  );
+  await withFileQueue(PROJECTS_FILE, () =>
+    updateProjects((projects) => projects.filter((project) => project.id !== projectId)),
+  );
   notifyDataChanged();
 }
 
@@ -181,24 +200,23 @@ export async function createKpi(
     if (approvedHash) put("commandApprovedAt", at);
   }
   kpi.createdAt = at;
-  await withFileQueue(KPI_DEFINITIONS_FILE, async () => {
-    const kpis = await readKpiDefinitions();
-    await writeKpiDefinitions([...kpis, kpi as unknown as KpiDefinition]);
-  });
+  await withFileQueue(KPI_DEFINITIONS_FILE, () =>
+    updateKpiDefinitions((kpis) => [...kpis, kpi as unknown as KpiDefinition]),
+  );
   notifyDataChanged();
   return id;
 }
 
 export async function updateKpi(id: string, patch: KpiPatch): Promise<void> {
-  const changed = await withFileQueue(KPI_DEFINITIONS_FILE, async () => {
-    const kpis = await readKpiDefinitions();
-    const index = kpis.findIndex((kpi) => kpi.id === id);
-    if (index < 0) return false;
-    kpis[index] = applyKpiPatch(kpis[index], patch, now());
-    await writeKpiDefinitions(kpis);
-    return true;
-  });
-  if (changed) notifyDataChanged();
+  await withFileQueue(KPI_DEFINITIONS_FILE, () =>
+    updateKpiDefinitions((kpis) => {
+      const index = kpis.findIndex((kpi) => kpi.id === id);
+      if (index < 0) throw new MissingRecordError("kpi", id);
+      kpis[index] = applyKpiPatch(kpis[index], patch, now());
+      return kpis;
+    }),
+  );
+  notifyDataChanged();
 }
 
 /** "Revenue (Copy)", then "Revenue (Copy 2)", "Revenue (Copy 3)"… until the name is free. */
@@ -215,48 +233,55 @@ function copyName(name: string, suffix: string, taken: ReadonlySet<string>): str
  * approved again before it runs. Null when no KPI has the id.
  */
 export async function duplicateKpi(id: string, suffix = " (Copy)"): Promise<string | null> {
-  const copyId = await withFileQueue(KPI_DEFINITIONS_FILE, async () => {
-    const kpis = await readKpiDefinitions();
-    const original = kpis.find((kpi) => kpi.id === id);
-    if (!original) return null;
-    const name = copyName(original.name, suffix, new Set(kpis.map((kpi) => kpi.name)));
-    const copy: KpiDefinition = { ...original, id: newId(), name, createdAt: now() };
-    delete copy.commandApprovedHash;
-    delete copy.commandApprovedAt;
-    await writeKpiDefinitions([...kpis, copy]);
-    return copy.id;
-  });
+  let copyId = null as string | null;
+  await withFileQueue(KPI_DEFINITIONS_FILE, () =>
+    updateKpiDefinitions((kpis) => {
+      copyId = null;
+      const original = kpis.find((kpi) => kpi.id === id);
+      if (!original) return UNCHANGED;
+      const name = copyName(original.name, suffix, new Set(kpis.map((kpi) => kpi.name)));
+      const copy: KpiDefinition = { ...original, id: newId(), name, createdAt: now() };
+      delete copy.commandApprovedHash;
+      delete copy.commandApprovedAt;
+      copyId = copy.id;
+      return [...kpis, copy];
+    }),
+  );
   if (copyId !== null) notifyDataChanged();
   return copyId;
 }
 
 /** Removes the KPI and its values; its alerts and log items stay. */
 export async function deleteKpi(id: string): Promise<void> {
-  await deleteEntriesForKpi(id);
-  await withFileQueue(KPI_DEFINITIONS_FILE, async () => {
-    const kpis = await readKpiDefinitions();
-    await writeKpiDefinitions(kpis.filter((kpi) => kpi.id !== id));
+  // Under the KPI's lock: a run's value checked against the definitions before this cannot
+  // be stored after it.
+  await withKpiValuesLock(id, async () => {
+    await deleteEntriesForKpi(id);
+    await withFileQueue(KPI_DEFINITIONS_FILE, () =>
+      updateKpiDefinitions((kpis) =>
+        kpis.some((kpi) => kpi.id === id) ? kpis.filter((kpi) => kpi.id !== id) : UNCHANGED,
+      ),
+    );
   });
   notifyDataChanged();
 }
 
 export async function dismissAlert(alertId: string): Promise<void> {
-  const changed = await withFileQueue(ALERTS_FILE, async () => {
-    const alerts = await readAlerts();
-    const index = alerts.findIndex((alert) => alert.id === alertId);
-    if (index < 0) return false;
-    alerts[index] = { ...alerts[index], dismissed: true };
-    await writeAlerts(alerts);
-    return true;
-  });
+  const changed = await withFileQueue(ALERTS_FILE, () =>
+    updateAlerts((alerts) => {
+      const index = alerts.findIndex((alert) => alert.id === alertId);
+      if (index < 0) return UNCHANGED;
+      alerts[index] = { ...alerts[index], dismissed: true };
+      return alerts;
+    }),
+  );
   if (changed) notifyDataChanged();
 }
 
 export async function dismissAllAlerts(): Promise<void> {
-  await withFileQueue(ALERTS_FILE, async () => {
-    const alerts = await readAlerts();
-    await writeAlerts(alerts.map((alert): Alert => ({ ...alert, dismissed: true })));
-  });
+  await withFileQueue(ALERTS_FILE, () =>
+    updateAlerts((alerts) => alerts.map((alert): Alert => ({ ...alert, dismissed: true }))),
+  );
   notifyDataChanged();
 }
 

@@ -11,3 +11,23 @@ export class SerialQueue {
     return result;
   }
 }
+
+/** A SerialQueue per key, kept only while it has sequences waiting or running. */
+export class KeyedQueues {
+  private readonly queues = new Map<string, { queue: SerialQueue; pending: number }>();
+
+  async run<T>(key: string, sequence: () => Promise<T>): Promise<T> {
+    let held = this.queues.get(key);
+    if (!held) {
+      held = { queue: new SerialQueue(), pending: 0 };
+      this.queues.set(key, held);
+    }
+    held.pending += 1;
+    try {
+      return await held.queue.run(sequence);
+    } finally {
+      held.pending -= 1;
+      if (held.pending === 0) this.queues.delete(key);
+    }
+  }
+}

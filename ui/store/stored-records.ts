@@ -1,6 +1,8 @@
+import { isArray, UNCHANGED, updateJsonFile, type JsonFileOptions } from "./json-file";
+
 // Records of a list file as a hand edit or another version may have left them: only objects
 // with an id are records; anything else is skipped so one bad element cannot break every
-// reader of the list.
+// reader of the list, and carried through every write unchanged, so nothing is lost with it.
 
 function isIdentified(value: unknown): boolean {
   if (typeof value !== "object" || value === null || Array.isArray(value)) return false;
@@ -15,4 +17,25 @@ export function keepIdentifiedRecords<T>(list: readonly unknown[], path: string)
     console.warn(`[store] Skipped ${skipped} record(s) without an id in ${path}`);
   }
   return kept;
+}
+
+/**
+ * Applies `change` to the records of a list file (see `updateJsonFile`); the elements that
+ * are no records stay in the file after them. `change` gives the new records, or UNCHANGED.
+ * True once written.
+ */
+export function updateRecordList<T>(
+  path: string,
+  change: (records: T[]) => T[] | typeof UNCHANGED | Promise<T[] | typeof UNCHANGED>,
+  options: JsonFileOptions = {},
+): Promise<boolean> {
+  return updateJsonFile<unknown[]>(
+    path,
+    [],
+    async (list) => {
+      const next = await change(keepIdentifiedRecords<T>(list, path));
+      return next === UNCHANGED ? UNCHANGED : [...next, ...list.filter((r) => !isIdentified(r))];
+    },
+    { ...options, shape: isArray },
+  );
 }

@@ -67,7 +67,7 @@ describe("data root", () => {
     expect(host.list("/data/one")).toEqual(["alerts.json", "entries", "projects.json"]);
     expect(host.list("/data/two")).toEqual(["alerts.json", "entries"]);
     const customWrites = host
-      .callsOf("plugin:fs|write_text_file")
+      .callsOf("plugin:fs|replace_text_file_if")
       .filter((args) => String(args.path).startsWith("/data/"));
     expect(customWrites).toHaveLength(3);
     expect(customWrites.filter((args) => "baseDir" in args)).toEqual([]);
@@ -188,7 +188,7 @@ describe("alerts and fetch log", () => {
     const failed = page.ws.appendFetchLog(logItem("a"));
     const next = page.ws.appendFetchLog(logItem("b"));
 
-    await expect(failed).rejects.toMatch("write_text_file failed");
+    await expect(failed).rejects.toMatch("replace_text_file_if failed");
     await next;
     expect(ids(await page.ws.readFetchLog())).toEqual(["b"]);
     expect(dataChanged).toBe(1);

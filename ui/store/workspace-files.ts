@@ -1,14 +1,22 @@
 import { readTextFile, type FsOptions } from "../bridge/fs";
 import { notifyDataChanged } from "./data-events";
 import { currentDataRoot, ensureDataFolders, rootFile, type DataRoot } from "./data-root";
-import { isArray, isPlainObject, readJsonFile, replaceJsonFile, type Shape } from "./json-file";
+import {
+  isArray,
+  isPlainObject,
+  readJsonFile,
+  replaceJsonFile,
+  UNCHANGED,
+  type Shape,
+} from "./json-file";
 import { SerialQueue } from "./serial-queue";
 import { SharedReads } from "./shared-reads";
-import { keepIdentifiedRecords } from "./stored-records";
+import { keepIdentifiedRecords, updateRecordList } from "./stored-records";
 import type { Alert, FetchLogItem, KpiDefinition, Project, ReminderSettings } from "./types";
 
 // The list files and the reminder settings of the data root. Nothing is cached: every read
-// goes to the file, every change replaces the whole file. Loaders that ask for the same file
+// goes to the file, every change replaces the whole file, applied to what the file holds at
+// that moment (see `updateJsonFile`). Loaders that ask for the same file
 // at the same moment (the dashboard's, its hint's) share the read of its text while it is
 // in flight; each parses its own copy.
 
@@ -61,8 +69,8 @@ function readSharedText(path: string, fs?: FsOptions): Promise<string> {
   return texts.read(`${fs?.baseDir ?? ""}:${path}`, () => readTextFile(path, fs));
 }
 
-async function readList<T>(fileName: string, root?: DataRoot): Promise<T[]> {
-  const target = root ?? (await currentDataRoot());
+async function readList<T>(fileName: string): Promise<T[]> {
+  const target = await currentDataRoot();
   const path = rootFile(target, fileName);
   const list = await readJsonFile<unknown[]>(path, [], {
     fs: target.fs,
@@ -72,15 +80,26 @@ async function readList<T>(fileName: string, root?: DataRoot): Promise<T[]> {
   return keepIdentifiedRecords<T>(list, path);
 }
 
-async function writeList(fileName: string, list: unknown[], root?: DataRoot): Promise<void> {
-  const target = root ?? (await currentDataRoot());
-  await writeJsonFileAtomic(target, rootFile(target, fileName), list, isArray);
+type ListChange<T> = (records: T[]) => T[] | typeof UNCHANGED | Promise<T[] | typeof UNCHANGED>;
+
+/** Applies a change to the records of a list file; its elements that are no records stay. */
+async function updateList<T>(fileName: string, change: ListChange<T>): Promise<boolean> {
+  const target = await currentDataRoot();
+  await ensureDataFolders(target);
+  return updateRecordList(rootFile(target, fileName), change, { fs: target.fs });
+}
+
+/** Replaces the records of a list file; its elements that are no records stay. */
+async function writeList(fileName: string, list: unknown[]): Promise<void> {
+  await updateList(fileName, () => list);
 }
 
 export const readProjects = () => readList<Project>(PROJECTS_FILE);
 export const writeProjects = (list: Project[]) => writeList(PROJECTS_FILE, list);
+export const updateProjects = (change: ListChange<Project>) => updateList(PROJECTS_FILE, change);
 export const readAlerts = () => readList<Alert>(ALERTS_FILE);
 export const writeAlerts = (list: Alert[]) => writeList(ALERTS_FILE, list);
+export const updateAlerts = (change: ListChange<Alert>) => updateList(ALERTS_FILE, change);
 export const readFetchLog = () => readList<FetchLogItem>(FETCH_LOG_FILE);
 
 type StoredKpi = Omit<KpiDefinition, "source" | "period"> & {
@@ -101,19 +120,21 @@ export async function readKpiDefinitions(): Promise<KpiDefinition[]> {
 
 export const writeKpiDefinitions = (list: KpiDefinition[]) => writeList(KPI_DEFINITIONS_FILE, list);
 
+export function updateKpiDefinitions(change: ListChange<KpiDefinition>): Promise<boolean> {
+  return updateList<StoredKpi>(KPI_DEFINITIONS_FILE, (stored) => change(stored.map(normaliseKpi)));
+}
+
 export function prependAlert(alert: Alert): Promise<void> {
   return withFileQueue(ALERTS_FILE, async () => {
-    const root = await currentDataRoot();
-    const list = await readList<Alert>(ALERTS_FILE, root);
-    await writeList(ALERTS_FILE, [alert, ...list].slice(0, MAX_ALERTS), root);
+    await updateList<Alert>(ALERTS_FILE, (list) => [alert, ...list].slice(0, MAX_ALERTS));
   });
 }
 
 export function appendFetchLog(item: FetchLogItem): Promise<void> {
   return withFileQueue(FETCH_LOG_FILE, async () => {
-    const root = await currentDataRoot();
-    const list = await readList<FetchLogItem>(FETCH_LOG_FILE, root);
-    await writeList(FETCH_LOG_FILE, [item, ...list].slice(0, MAX_FETCH_LOG_ITEMS), root);
+    await updateList<FetchLogItem>(FETCH_LOG_FILE, (list) =>
+      [item, ...list].slice(0, MAX_FETCH_LOG_ITEMS),
+    );
     notifyDataChanged();
   });
 }

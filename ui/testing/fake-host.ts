@@ -426,6 +426,30 @@ export class FakeHost {
       return null;
     });
 
+    // Compares and replaces in one step, as the host does under its lock; it also goes
+    // through the faults and holds of "write_text_file", and never tears (it is atomic).
+    fs("replace_text_file_if", async (args) => {
+      const op = "replace_text_file_if";
+      const abs = this.absolute(op, args, "path", true);
+      await this.gate(op, [abs]);
+      try {
+        await this.gate("write_text_file", [abs]);
+      } catch (error) {
+        if (!(error instanceof HostError)) throw error;
+        throw new HostError(error.message.replace(/^write_text_file failed/, `${op} failed`));
+      }
+      if (!this.isDir(parentOf(abs))) throw osError(op, abs, NOT_FOUND);
+      const node = this.nodes.get(abs);
+      const expected = args.expected ?? null;
+      const holds =
+        expected === null
+          ? node === undefined
+          : node?.kind === "file" && node.unreadable === undefined && node.text === expected;
+      if (!holds) return false;
+      this.nodes.set(abs, { kind: "file", text: String(args.contents), modifiedAt: Date.now() });
+      return true;
+    });
+
     // Each file goes through the faults and holds of "write_text_file" as well.
     fs("write_text_files", async (args) => {
       const files = args.files as { path: string; contents: string }[];

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +111,26 @@ int remove_tree(int dir, const char* name) {
   if (error) return error;
   return unlinkat(dir, name, AT_REMOVEDIR) == 0 ? 0 : errno;
 }
+
+// Whether the file `name` in `dir` holds exactly `expected` (nothing: whether it is missing).
+// A file that cannot be read, or is no regular file, holds nothing anyone expects.
+bool holds(int dir, const char* name, const std::optional<std::string>& expected) {
+  Fd fd(openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) return !expected && errno == ENOENT;
+  struct stat st;
+  if (!expected || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<uint64_t>(st.st_size) != expected->size())
+    return false;
+  std::string buffer;
+  size_t size = 0;
+  return read_all(fd.get(), buffer, size) &&
+         std::string_view(buffer.data(), size) == std::string_view(*expected);
+}
+
+// Conditional replaces compare and rename under this lock, so two of them never both act on
+// what they compared; a change by another program can still land between the two steps,
+// which no lock of ours can prevent.
+std::mutex replace_lock;
 
 }  // namespace
 
@@ -380,6 +401,51 @@ Json FileOps::write_texts(const std::vector<TextFile>& files) {
   Json out = Json::array();
   for (auto& error : errors) out.push_back(error ? Json(std::move(*error)) : Json(nullptr));
   return out;
+}
+
+bool FileOps::replace_text_if(const std::string& path, const std::string& contents,
+                              const std::optional<std::string>& expected) {
+  const char* op = "replace_text_file_if";
+  Target t = locate(op, path, Access::write);
+  Parent parent = open_parent(op, t, O_RDONLY);
+  int dir = parent.fd.get();
+  const char* name = parent.name.c_str();
+  // Written and flushed before the lock is taken: the lock covers only the compare and rename.
+  std::string temp = temp_name_for(parent.name);
+  Fd fd(openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (!fd) fail_errno(op, t.shown, errno);
+  int error = 0;
+  if (!write_all(fd.get(), contents) || fsync(fd.get()) != 0 || close(fd.release()) != 0)
+    error = errno;
+  bool replaced = false;
+  if (!error) {
+    std::lock_guard lock(replace_lock);
+    if (!expected) {
+      // Only while nothing is there, also against other programs.
+      if (renameat2(dir, temp.c_str(), dir, name, RENAME_NOREPLACE) == 0) {
+        replaced = true;
+      } else if (errno == EINVAL) {
+        // A file system without RENAME_NOREPLACE: checked under the lock instead.
+        if (holds(dir, name, expected)) {
+          replaced = renameat(dir, temp.c_str(), dir, name) == 0;
+          if (!replaced) error = errno;
+        }
+      } else if (errno != EEXIST) {
+        error = errno;
+      }
+    } else if (holds(dir, name, expected)) {
+      replaced = renameat(dir, temp.c_str(), dir, name) == 0;
+      if (!replaced) error = errno;
+    }
+  }
+  if (!replaced) unlinkat(dir, temp.c_str(), 0);
+  if (index_) {
+    index_->note(dir, temp);
+    index_->note(dir, parent.name);
+  }
+  if (error) fail_errno(op, t.shown, error);
+  if (replaced && fsync(dir) != 0) fail_errno(op, t.shown, errno);
+  return replaced;
 }
 
 void FileOps::rename(const std::string& from, const std::string& to) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ class FileOps {
   void write_text(const std::string& path, const std::string& contents, bool atomic);
   // Each file replaced atomically; null for each written, else its error text.
   Json write_texts(const std::vector<TextFile>& files);
+  // Replaces the file atomically only while it holds exactly `expected` (nothing: only while
+  // it is missing); false, touching nothing, when it holds anything else or cannot be read.
+  bool replace_text_if(const std::string& path, const std::string& contents,
+                       const std::optional<std::string>& expected);
   void rename(const std::string& from, const std::string& to);
   void remove(const std::string& path, bool recursive);
   // JSON text of the entries sorted by name; `from` keeps names at or after it, `match` (an

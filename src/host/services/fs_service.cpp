@@ -110,6 +110,16 @@ void FileService::handle(std::string_view op_view, Call& call) {
       fs.write_text(path, contents, atomic);
       return text_of(nullptr);
     };
+  } else if (op == "replace_text_file_if") {
+    // `expected`: the text the file must still hold, or null when it must still be missing.
+    auto expected = optional_value(call, "expected");
+    if (expected && !expected->is_string())
+      fail(call, "expected", "invalid type: expected a string or null");
+    work = [path = text(call, "path"), contents = text(call, "contents"),
+            expected = expected ? std::optional<std::string>(expected->get<std::string>())
+                                : std::nullopt](FileOps& fs) {
+      return text_of(fs.replace_text_if(path, contents, expected));
+    };
   } else if (op == "write_text_files") {
     // Many files in one call, each replaced atomically; null or the error text for each.
     work = [files = text_files(call)](FileOps& fs) { return text_of(fs.write_texts(files)); };

@@ -479,6 +479,87 @@ TEST_F(FileServiceTest, AtomicWritesLeaveOnlyTheTarget) {
   EXPECT_TRUE(call("write_text_files", with({{"files", {{{"path", "x"}}}}})).error);
 }
 
+// A conditional replace acts only on the exact bytes the page based its change on.
+TEST_F(FileServiceTest, ReplaceIfActsOnlyOnWhatWasRead) {
+  const std::string dir = folders.app_data + "/zelvanor";
+  const std::string file = dir + "/kpis.json";
+  struct Case {
+    const char* name;
+    std::optional<std::string> on_disk;  // nothing: missing
+    Json expected;                       // null: must be missing
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"unchanged", "[1]", "[1]", true},
+      {"unchanged, created", std::nullopt, nullptr, true},
+      {"changed", "[1, 2]", "[1]", false},
+      {"changed, same length", "[2]", "[1]", false},
+      {"appeared", "[1]", nullptr, false},
+      {"removed", std::nullopt, "[1]", false},
+      {"torn, first half", "[1, ", "[1, 2]", false},
+      {"torn, emptied", "", "[1]", false},
+      {"grew past what was read", "[1]]", "[1]", false},
+      {"not valid UTF-8", std::string("[\xff]", 3), "[1]", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (c.on_disk) testing::write_file(file, *c.on_disk);
+    Json args{{"baseDir", "AppData"},
+              {"path", "zelvanor/kpis.json"},
+              {"contents", "[9]"},
+              {"expected", c.expected}};
+    EXPECT_EQ(ok("replace_text_file_if", args), c.replaced);
+    if (c.replaced)
+      EXPECT_EQ(testing::read_file(file), "[9]");
+    else if (c.on_disk)
+      EXPECT_EQ(testing::read_file(file), *c.on_disk);
+    else
+      EXPECT_FALSE(testing::present(file));
+    // No temporary file stays, whichever way it went.
+    EXPECT_EQ(ok("read_dir", {{"baseDir", "AppData"}, {"path", "zelvanor"}, {"namesOnly", true}}),
+              c.replaced || c.on_disk ? Json::array({"kpis.json"}) : Json::array());
+  }
+
+  // A folder in the file's place is no text anyone read.
+  fs::remove(file);
+  fs::create_directories(file);
+  EXPECT_EQ(ok("replace_text_file_if", {{"path", file}, {"contents", "x"}, {"expected", ""}}),
+            false);
+  EXPECT_EQ(ok("replace_text_file_if", {{"path", file}, {"contents", "x"}, {"expected", nullptr}}),
+            false);
+  EXPECT_TRUE(fs::is_directory(file));
+  EXPECT_EQ(
+      call("replace_text_file_if", {{"path", file}, {"contents", "x"}, {"expected", 1}}).error,
+      "invalid args `expected` for command `plugin:fs|replace_text_file_if`: invalid type: "
+      "expected a string or null");
+  EXPECT_EQ(call("replace_text_file_if",
+                 {{"path", tmp / "outside.json"}, {"contents", "x"}, {"expected", nullptr}})
+                .error,
+            "replace_text_file_if failed: " + (tmp / "outside.json") + ": path is not allowed");
+}
+
+// Of many changes based on the same text at once, exactly one lands.
+TEST_F(FileServiceTest, ReplaceIfLetsOneOfManyRacingChangesLand) {
+  const std::string file = folders.app_data + "/list.json";
+  for (std::optional<std::string> base :
+       {std::optional<std::string>("[0]"), std::optional<std::string>()}) {
+    fs::remove(file);
+    if (base) testing::write_file(file, *base);
+    std::atomic<int> landed = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+      threads.emplace_back([&, i] {
+        FileOps ops(*scope, nullptr);
+        if (ops.replace_text_if(file, "[" + std::to_string(i + 1) + "]", base)) ++landed;
+      });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(landed, 1);
+    EXPECT_NE(testing::read_file(file), base.value_or(""));
+  }
+}
+
 // `match` keeps the names an fnmatch pattern matches, alone or with `from`, whether the folder
 // is read at the call or its kept listing answers.
 TEST_F(FileServiceTest, ReadDirKeepsTheNamesAPatternMatches) {

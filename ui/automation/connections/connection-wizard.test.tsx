@@ -124,7 +124,7 @@ describe("ConnectionWizard, new token connection", { timeout: DIALOG_TEST_TIMEOU
     expect(saved[0].lastValidatedAt).toMatch(/Z$/);
     expect(onComplete.mock.calls[0][0]).toEqual(saved[0]);
     const listWrites = host
-      .callsOf("plugin:fs|write_text_file")
+      .callsOf("plugin:fs|replace_text_file_if")
       .filter((a) => String(a.path).endsWith("connections.json"));
     expect(listWrites).toHaveLength(1);
     expect(JSON.parse(host.keychain.get(saved[0].credentialRef) as string)).toEqual({

@@ -59,7 +59,7 @@ async function show(path = "/") {
 
 const configWrites = () =>
   host
-    .callsOf("plugin:fs|write_text_file")
+    .callsOf("plugin:fs|replace_text_file_if")
     .filter((args) => String(args.path).endsWith("config.json"));
 const pills = () =>
   [...document.querySelectorAll('[data-slot="stat-pill"]')].map((p) => p.textContent);

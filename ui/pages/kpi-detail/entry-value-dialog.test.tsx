@@ -48,7 +48,10 @@ describe("EntryValueDialog", () => {
     ["en", undefined, "-5", -5],
   ] as const)("in %s, %s edited to %j saves %d", async (language, initial, typed, saved) => {
     const { onOpenChange } = await submit(language, initial, typed);
-    expect(recordEntry).toHaveBeenCalledWith("k", "2026-03-05", saved);
+    // An edit asks the store to refuse a value that is gone meanwhile.
+    expect(recordEntry).toHaveBeenCalledWith("k", "2026-03-05", saved, {
+      editing: initial !== undefined,
+    });
     expect(onOpenChange).toHaveBeenCalledWith(false);
   });
 

@@ -52,7 +52,7 @@ export function EntryValueDialog({
     }
     setSaving(true);
     try {
-      await recordEntry(kpi.id, day, value);
+      await recordEntry(kpi.id, day, value, { editing });
       toast.success(t("savedToast", { count: 1 }));
       onOpenChange(false);
     } catch (failure) {

@@ -272,4 +272,22 @@ describe("KpiDialog save", { timeout: DIALOG_TEST_TIMEOUT }, () => {
     expect(closed).toEqual([]);
     expect(field("Name").value).toBe("Revenue 2");
   });
+
+  it("says the KPI is gone when it was removed from the file meanwhile, storing nothing", async () => {
+    open(kpiRecord("k", { name: "Revenue" }));
+    host.writeJson(KPIS, [kpiRecord("other")]);
+    type(field("Name"), "Revenue 2");
+    click("Save Changes");
+    await waitFor(() =>
+      expect(toasts()).toEqual([
+        [
+          "error",
+          "Save failed",
+          "This KPI no longer exists. It may have been deleted or changed elsewhere.",
+        ],
+      ]),
+    );
+    expect(stored().map((k) => k.id)).toEqual(["other"]);
+    expect(closed).toEqual([]);
+  });
 });

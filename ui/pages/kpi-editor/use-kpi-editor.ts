@@ -17,6 +17,7 @@ import {
 } from "./kpi-form";
 import { runSourceTest } from "./run-source-test";
 import { writeKpiForm } from "./save-kpi";
+import { errorMessage } from "../error-message";
 import {
   approvalHashToSave,
   approvalText,
@@ -35,8 +36,6 @@ const TESTED_FIELDS: readonly (keyof KpiForm)[] = [
   "httpJsonPath",
   "headerRows",
 ];
-
-const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 export interface KpiEditorOptions {
   kpi?: KpiDefinition;
@@ -186,7 +185,7 @@ export function useKpiEditor({ kpi, defaultProjectId, onOpenChange }: KpiEditorO
         toast.info(t("savedNotApproved"), { description: t("savedNotApprovedBody") });
       }
     } catch (error) {
-      toast.error(t("saveFailed"), { description: errorText(error) });
+      toast.error(t("saveFailed"), { description: errorMessage(error) });
     } finally {
       savingRef.current = false;
       setSaving(false);

@@ -127,7 +127,9 @@ describe("pickHint and dismissHint", () => {
   let host: FakeHost;
   let page: Awaited<ReturnType<typeof load>>;
   const renames = () =>
-    host.callsOf("plugin:fs|write_text_file").filter((a) => String(a.path).endsWith("config.json"));
+    host
+      .callsOf("plugin:fs|replace_text_file_if")
+      .filter((a) => String(a.path).endsWith("config.json"));
 
   beforeEach(async () => {
     ({ host, page } = await freshPage(load));

@@ -19,6 +19,8 @@ export default {
   jsonPathMiss: 'JSONPath "{{path}}" hat nicht gematcht',
   jsonPathResultNotNumeric: "JSONPath-Ergebnis ist keine Zahl",
   unknownSource: "Unbekannte Quelle",
+  kpiDeletedDuringRun:
+    "Die KPI wurde während des Abrufs gelöscht; ihr Wert wurde nicht gespeichert.",
   manualKPI: "Manuelle KPI",
   noCommandConfigured: "Kein Befehl konfiguriert",
   exitCode: "Exit-Code {{code}}",

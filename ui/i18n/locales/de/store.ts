@@ -5,4 +5,11 @@ export default {
     description:
       "Die Datei wurde unverändert beiseitegelegt und als {{copy}} aufbewahrt. An ihre Stelle tritt eine neue Datei {{name}}.",
   },
+  missing: {
+    kpi: "Diese KPI gibt es nicht mehr. Sie wurde vielleicht an anderer Stelle gelöscht oder geändert.",
+    project:
+      "Dieses Projekt gibt es nicht mehr. Es wurde vielleicht an anderer Stelle gelöscht oder geändert.",
+    entry:
+      "Diesen Wert gibt es nicht mehr. Er wurde vielleicht an anderer Stelle gelöscht oder geändert.",
+  },
 };

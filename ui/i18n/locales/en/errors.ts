@@ -17,6 +17,7 @@ export default {
   jsonPathMiss: 'JSONPath "{{path}}" did not match',
   jsonPathResultNotNumeric: "JSONPath result not numeric",
   unknownSource: "Unknown source",
+  kpiDeletedDuringRun: "The KPI was deleted while it ran; its value was not stored.",
   manualKPI: "Manual KPI",
   noCommandConfigured: "No command configured",
   exitCode: "Exit code {{code}}",
