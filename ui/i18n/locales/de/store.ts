@@ -5,4 +5,9 @@ export default {
     description:
       "Die Datei wurde unverändert beiseitegelegt und als {{copy}} aufbewahrt. An ihre Stelle tritt eine neue Datei {{name}}.",
   },
+  folderMoved: {
+    title: "Ordner verschoben oder ersetzt",
+    description:
+      "{{folder}} führt nicht mehr zu dem Ordner, den Zelvanor geöffnet hatte, daher wurde nichts gespeichert. Zelvanor verwendet jetzt, was unter diesem Pfad liegt. Wenn du den Ordner verschoben hast, verschiebe ihn zurück oder wähle ihn in den Einstellungen erneut.",
+  },
 };

@@ -5,4 +5,9 @@ export default {
     description:
       "The file was set aside unchanged and kept as {{copy}}. A new {{name}} takes its place.",
   },
+  folderMoved: {
+    title: "Folder moved or replaced",
+    description:
+      "{{folder}} no longer leads to the folder Zelvanor had open, so nothing was saved. Zelvanor now uses what is at that path. If you moved the folder, move it back or choose it again in Settings.",
+  },
 };
