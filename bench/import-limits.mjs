@@ -30,11 +30,11 @@ const HELPERS = `
       return value && value.textContent && card.querySelector('[data-slot="kpi-sparkline"] svg path');
     }).length;
   // Resolves with the time of the first frame at which check() holds, or an error.
-  const until = (check, started, limit = 120000) => new Promise((resolve) => {
+  const until = (check, started, limit = 120000, state) => new Promise((resolve) => {
     const poll = () => {
       const now = performance.now();
       if (check()) return resolve({ ms: now - started });
-      if (now - started > limit) return resolve({ error: "no answer within " + limit + " ms" });
+      if (now - started > limit) return resolve({ error: "no answer within " + limit + " ms" + (state ? ": " + state() : "") });
       requestAnimationFrame(poll);
     };
     poll();
@@ -58,7 +58,8 @@ const TOGGLE = `
     const button = () => document.querySelector(\`section[data-group="\${id}"] button[aria-expanded]\`);
     let started = performance.now();
     button().click();
-    const fold = await until(() => button()?.getAttribute("aria-expanded") === "false", started);
+    const state = () => id + " " + (button() ? button().getAttribute("aria-expanded") : "gone");
+    const fold = await until(() => button()?.getAttribute("aria-expanded") === "false", started, 20000, state);
     started = performance.now();
     button().click();
     const unfold = await until(() => button()?.getAttribute("aria-expanded") === "true", started);
