@@ -30,14 +30,26 @@ function idOf(prefix, n) {
   return `${prefix}${pad(n, 10 - prefix.length)}`;
 }
 
-export function generateWorkspace(root, { days = DAYS, projects = PROJECTS } = {}) {
+/** A name padded to `length` characters (0: left as it is). */
+function padded(name, length) {
+  return length > name.length ? `${name} ${"·".repeat(length - name.length - 1)}` : name;
+}
+
+/**
+ * `kpisPerProject` and `nameLength` (of project and KPI names) let the import-limits benchmark
+ * build the largest workspace one import may bring in.
+ */
+export function generateWorkspace(
+  root,
+  { days = DAYS, projects = PROJECTS, kpisPerProject = KPIS_PER_PROJECT, nameLength = 0 } = {},
+) {
   const rand = random(8);
   const entries = join(root, "entries");
   mkdirSync(entries, { recursive: true });
   const created = "2024-01-01T08:00:00.000Z";
   const projectList = Array.from({ length: projects }, (_, p) => ({
     id: idOf("proj", p),
-    name: `Project ${p + 1}`,
+    name: padded(`Project ${p + 1}`, nameLength),
     description: "",
     status: "active",
     createdAt: created,
@@ -46,13 +58,13 @@ export function generateWorkspace(root, { days = DAYS, projects = PROJECTS } = {
   const year = today.getFullYear();
   const kpis = [];
   for (const [p, project] of projectList.entries()) {
-    for (let k = 0; k < KPIS_PER_PROJECT; k++) {
-      const n = p * KPIS_PER_PROJECT + k;
+    for (let k = 0; k < kpisPerProject; k++) {
+      const n = p * kpisPerProject + k;
       const period = PERIODS[n % PERIODS.length];
       kpis.push({
         id: idOf("kpi", n),
         projectId: project.id,
-        name: `KPI ${n + 1}`,
+        name: padded(`KPI ${n + 1}`, nameLength),
         unit: UNITS[n % UNITS.length],
         target: 1000 + 100 * n,
         direction: n % 3 === 0 ? "down" : "up",

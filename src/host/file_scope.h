@@ -4,6 +4,8 @@
 // alone, before anything is looked up on disk; what the check allows is then reached through
 // a descriptor of the granted folder, opened once, and never by the page's name again.
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,11 +46,17 @@ enum class Access { read, write };
 
 // An open granted folder; shared so a descriptor outlives a refresh that replaced it.
 struct RootFolder {
-  explicit RootFolder(int fd) : fd(fd) {}
+  explicit RootFolder(int fd);
   ~RootFolder();
   RootFolder(const RootFolder&) = delete;
   RootFolder& operator=(const RootFolder&) = delete;
+  // Whether `path` leads to this folder (through any links on the way).
+  bool is_at(const std::string& path) const;
   const int fd;
+  const unsigned long long dev, ino;  // what the folder was when opened
+
+ private:
+  RootFolder(int fd, const struct stat& st);
 };
 
 // Where an allowed path lies: below the folder `root` (nothing when that folder is missing,
@@ -58,6 +66,9 @@ struct Anchor {
   int missing = 0;
   std::string rel;
   size_t grant = 0;  // which grant, for FileScope::reopen
+  // Set by a write's reopen: the folder's path led elsewhere or nowhere (moved, removed or
+  // re-pointed), so this call writes nothing; the next one uses what the path leads to now.
+  bool moved = false;
 };
 
 // Thread-safe: the file service locates from worker threads while dialogs add picks.
@@ -76,8 +87,12 @@ class FileScope {
   std::optional<Anchor> locate(std::string_view path, Access access) const;
   // Opens the anchor's folder again when it is missing or was removed since it was opened
   // (app data is created after start, or removed and made again); `create` makes a missing
-  // writable folder first. Returns the anchor with the current descriptor.
+  // writable folder first. For a write (`create`) the folder's path must still lead to the
+  // folder held: when it does not, the anchor comes back `moved` and the folder is opened
+  // again at its path for later calls. Returns the anchor with the current descriptor.
   Anchor reopen(Anchor anchor, bool create) const;
+  // The path of the folder an anchor's descriptor opens, as configured or picked.
+  std::string folder_of(const Anchor& anchor) const;
 
   // Adds a path the user picked in a dialog. Returns false when it cannot be opened.
   bool add_pick(std::string_view path, GrantKind kind);

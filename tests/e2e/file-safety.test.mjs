@@ -1,12 +1,14 @@
 // Files the application cannot read are never overwritten: the real host refuses a settings or
 // list file that is not UTF-8, the page moves it aside unchanged before writing, and says so.
+// Nor is a folder written to once its path leads elsewhere.
 import assert from "node:assert/strict";
-import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, it } from "node:test";
 import {
   APP_URL,
   By,
+  callHook,
   find,
   FRAME,
   hookValue,
@@ -113,5 +115,28 @@ describe("a first start whose page is loaded twice at once", () => {
       await app.quit();
       profile.remove();
     }
+  });
+});
+
+describe("a data folder moved while the application runs", () => {
+  const ctx = useApp();
+
+  it("gets no write at its new place, and the user is told once", async () => {
+    const { driver } = ctx.app;
+    await find(driver, FRAME);
+    await hookValue(ctx.app, "createProject", "Before", "");
+    const folder = ctx.profile.dataDir;
+    const moved = `${folder}-moved`;
+    renameSync(folder, moved);
+    const kept = readFileSync(join(moved, "zelvanor", "projects.json"), "utf8");
+
+    const refused = await callHook(ctx.app, "createProject", "After", "");
+    assert.equal(refused.ok, false);
+    assert.match(refused.error, /folder moved or replaced since it was opened/);
+    const notice = By.xpath(`//*[@data-slot="toast"][contains(., "Folder moved or replaced")]`);
+    const toast = await driver.wait(until.elementLocated(notice), 15000);
+    assert.ok((await toast.getText()).includes(folder));
+    assert.equal(readFileSync(join(moved, "zelvanor", "projects.json"), "utf8"), kept);
+    assert.equal((await driver.findElements(notice)).length, 1);
   });
 });

@@ -10,6 +10,40 @@ export interface FsOptions {
   baseDir?: BaseDirectory;
 }
 
+// The host's cause for a change refused because the path of the folder it was granted no
+// longer leads to the folder it opened (moved, removed or a link re-pointed); the folder's
+// path follows it.
+const FOLDER_MOVED = ": folder moved or replaced since it was opened: ";
+
+type FolderMovedListener = (folder: string) => void;
+const folderMovedListeners = new Set<FolderMovedListener>();
+
+/** Hears of each call refused because its folder moved; gets the folder's path. */
+export function onFolderMoved(listener: FolderMovedListener): () => void {
+  folderMovedListeners.add(listener);
+  return () => {
+    folderMovedListeners.delete(listener);
+  };
+}
+
+/** One notice per call, however many of its files the host refused. */
+function noticeFolderMoved(errors: readonly unknown[]): void {
+  const text = errors.find((e): e is string => typeof e === "string" && e.includes(FOLDER_MOVED));
+  if (text === undefined) return;
+  const folder = text.slice(text.indexOf(FOLDER_MOVED) + FOLDER_MOVED.length);
+  for (const listener of [...folderMovedListeners]) listener(folder);
+}
+
+/** A call that changes files. */
+async function change<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
+  try {
+    return await invoke<T>(cmd, args);
+  } catch (error) {
+    noticeFolderMoved([error]);
+    throw error;
+  }
+}
+
 export interface DirEntry {
   name: string;
   isFile: boolean;
@@ -25,7 +59,7 @@ export async function mkdir(
   path: string,
   options: FsOptions & { recursive?: boolean } = {},
 ): Promise<void> {
-  await invoke("plugin:fs|mkdir", { path, ...options });
+  await change("plugin:fs|mkdir", { path, ...options });
 }
 
 export function readTextFile(path: string, options: FsOptions = {}): Promise<string> {
@@ -42,16 +76,16 @@ export function readTextFiles(
 }
 
 /**
- * Writes the whole text and flushes it to disk. With `atomic` the host writes a temporary
- * file beside the target and renames it over the target, so a crash leaves the old text or
- * the new one, never a part.
+ * Writes the whole text and flushes it to disk. The host writes a temporary file beside the
+ * target and renames it over the target, so a crash or a full disk leaves the old text or the
+ * new one, never a part. `atomic` is kept for callers that state it; every write is atomic.
  */
 export async function writeTextFile(
   path: string,
   contents: string,
   options: FsOptions & { atomic?: boolean } = {},
 ): Promise<void> {
-  await invoke("plugin:fs|write_text_file", { path, contents, ...options });
+  await change("plugin:fs|write_text_file", { path, contents, ...options });
 }
 
 /**
@@ -65,7 +99,7 @@ export function replaceTextFileIf(
   expected: string | null,
   options: FsOptions = {},
 ): Promise<boolean> {
-  return invoke<boolean>("plugin:fs|replace_text_file_if", {
+  return change<boolean>("plugin:fs|replace_text_file_if", {
     path,
     contents,
     expected,
@@ -82,12 +116,17 @@ export interface TextFile {
  * Writes many files in one call, each replaced atomically; answers null for each file
  * written, else its error text, in the order given.
  */
-export function writeTextFiles(
+export async function writeTextFiles(
   files: TextFile[],
   options: FsOptions = {},
 ): Promise<(string | null)[]> {
-  if (files.length === 0) return Promise.resolve([]);
-  return invoke<(string | null)[]>("plugin:fs|write_text_files", { files, ...options });
+  if (files.length === 0) return [];
+  const errors = await change<(string | null)[]>("plugin:fs|write_text_files", {
+    files,
+    ...options,
+  });
+  noticeFolderMoved(errors);
+  return errors;
 }
 
 /**
@@ -95,7 +134,7 @@ export function writeTextFiles(
  * (older than an hour); answers how many went. A missing folder holds none.
  */
 export function removeStaleTemps(path: string, options: FsOptions = {}): Promise<number> {
-  return invoke<number>("plugin:fs|remove_stale_temps", { path, ...options });
+  return change<number>("plugin:fs|remove_stale_temps", { path, ...options });
 }
 
 export async function rename(
@@ -103,14 +142,14 @@ export async function rename(
   newPath: string,
   options: FsOptions = {},
 ): Promise<void> {
-  await invoke("plugin:fs|rename", { oldPath, newPath, ...options });
+  await change("plugin:fs|rename", { oldPath, newPath, ...options });
 }
 
 export async function remove(
   path: string,
   options: FsOptions & { recursive?: boolean } = {},
 ): Promise<void> {
-  await invoke("plugin:fs|remove", { path, ...options });
+  await change("plugin:fs|remove", { path, ...options });
 }
 
 /** Entries sorted by name. */

@@ -1,6 +1,8 @@
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { mkdir, writeTextFile, writeTextFiles } from "../bridge/fs";
 import { initI18n, setLanguage } from "../i18n/i18n";
 import { announceMovedAside } from "../store/file-notices";
+import { FAKE_APP_DATA, FakeHost } from "../testing/fake-host";
 import { showFileNoticeToasts } from "./file-notice-toasts";
 import { dismissToast, getToasts } from "./toast";
 
@@ -36,5 +38,47 @@ describe("moved-aside notices", () => {
     stop();
     announceMovedAside(notice("/data/alerts.json"));
     expect(shown()).toHaveLength(2);
+  });
+});
+
+describe("folder-moved notices", () => {
+  const DATA = `${FAKE_APP_DATA}/work`;
+  const moved = (path: string) =>
+    `write_text_file failed: ${DATA}/${path}: folder moved or replaced since it was opened: ${DATA}`;
+
+  it("show one error toast per refused call, batch or not, and none for other failures", async () => {
+    const host = new FakeHost().install();
+    try {
+      await mkdir(DATA, { recursive: true });
+      const stop = showFileNoticeToasts();
+      // Notices kept from before this subscription are not this test's.
+      for (const t of getToasts()) dismissToast(t.id);
+      host.fail("write_text_file", /a\.json$/, { error: moved("a.json") });
+      host.fail("write_text_file", /b\.json$/, { error: moved("b.json") });
+      host.fail("write_text_file", /c\.json$/);
+
+      await expect(writeTextFile(`${DATA}/a.json`, "[]")).rejects.toMatch(/folder moved/);
+      expect(shown()).toEqual([
+        {
+          variant: "error",
+          title: "Folder moved or replaced",
+          description: `${DATA} no longer leads to the folder Zelvanor had open, so nothing was saved. Zelvanor now uses what is at that path. If you moved the folder, move it back or choose it again in Settings.`,
+        },
+      ]);
+
+      await setLanguage("de");
+      const results = await writeTextFiles(
+        ["a", "b", "c", "d"].map((name) => ({ path: `${DATA}/${name}.json`, contents: "[]" })),
+      );
+      expect(results.filter((r) => r === null)).toHaveLength(1);
+      expect(shown()).toHaveLength(2);
+      expect(shown()[0].title).toBe("Ordner verschoben oder ersetzt");
+
+      await expect(writeTextFile(`${DATA}/c.json`, "[]")).rejects.toMatch(/Input\/output/);
+      expect(shown()).toHaveLength(2);
+      stop();
+    } finally {
+      host.uninstall();
+    }
   });
 });

@@ -171,10 +171,7 @@ describe("updateConfig", () => {
     expect("lastAutoExportError" in (await store.loadConfig())).toBe(false);
   });
 
-  it.each([
-    ["a failed write", "write_text_file", {}],
-    ["a torn write", "write_text_file", { torn: true }],
-  ] as const)(
+  it.each([["a failed write", "write_text_file", {}]] as const)(
     "rejects after %s, keeps file and memory, and runs the next update",
     async (_, op, options) => {
       await store.updateConfig({ dataDirectory: "/data/workspace" });

@@ -17,6 +17,7 @@ import {
   parseImportDocument,
   type ImportDocument,
 } from "./import-document";
+import { checkImportLimits } from "./import-limits";
 import type { Alert, Connection, Entry, KpiDefinition } from "./types";
 import {
   ALERTS_FILE,
@@ -126,6 +127,7 @@ function unstoredEntries(stored: readonly Entry[] | undefined, incoming: readonl
 
 export async function previewImport(text: string): Promise<ImportPreview> {
   const document = parseImportDocument(text);
+  checkImportLimits(document);
   const days = Object.keys(document.entriesByDate);
   const [projects, kpis, alerts, connections, storedEntries] = await Promise.all([
     readProjects(),
@@ -350,6 +352,7 @@ export async function applyImport(
   options: ImportOptions = { resolutions: {} },
 ): Promise<ImportResult> {
   const document = parseImportDocument(text);
+  checkImportLimits(document);
   const resolutions = options.resolutions ?? {};
   const replace = (id: string) => Object.hasOwn(resolutions, id) && resolutions[id] === "replace";
 

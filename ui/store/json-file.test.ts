@@ -50,12 +50,9 @@ describe("replaceJsonFile", () => {
     ]);
   });
 
-  it.each([
-    ["a failed write", {}],
-    ["a torn write", { torn: true }],
-  ] as const)("keeps the target after %s", async (_, options) => {
+  it("keeps the target after a failed write", async () => {
     host.writeFile("data/a.json", "[1]");
-    host.fail("write_text_file", "data/a.json", options);
+    host.fail("write_text_file", "data/a.json");
 
     await expect(json.replaceJsonFile("data/a.json", [2], OPTIONS)).rejects.toMatch(
       /^replace_text_file_if failed: .*data\/a\.json/,

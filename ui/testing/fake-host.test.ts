@@ -86,13 +86,8 @@ describe("FakeHost file service", () => {
     );
   });
 
-  it("tears a write on request and holds a call until released", async () => {
-    host.mkdirs("d").fail("write_text_file", "d/a.json", { torn: true, times: 1 });
-    await expect(writeTextFile("d/a.json", "123456", APP)).rejects.toMatch(
-      /^write_text_file failed/,
-    );
-    expect(host.readFile("d/a.json")).toBe("123");
-
+  it("holds a call until released", async () => {
+    host.mkdirs("d").writeFile("d/a.json", "123456");
     const gate = host.hold("rename", "d/b.json");
     const moving = rename("d/a.json", "d/b.json", APP);
     await gate.reached;
@@ -105,11 +100,9 @@ describe("FakeHost file service", () => {
 });
 
 describe("FakeHost durable writes", () => {
-  it("never tears an atomic write and answers each file of a batch", async () => {
-    host.writeFile("d/a.json", "old").fail("write_text_file", "d/a.json", { torn: true, times: 1 });
-    await expect(writeTextFile("d/a.json", "new!", { ...APP, atomic: true })).rejects.toMatch(
-      /^write_text_file failed/,
-    );
+  it("never tears a write and answers each file of a batch", async () => {
+    host.writeFile("d/a.json", "old").fail("write_text_file", "d/a.json", { times: 1 });
+    await expect(writeTextFile("d/a.json", "new!", APP)).rejects.toMatch(/^write_text_file failed/);
     expect(host.readFile("d/a.json")).toBe("old");
 
     host.fail("write_text_file", "d/c.json", { times: 1 });

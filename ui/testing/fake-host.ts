@@ -34,8 +34,6 @@ export interface FailOptions {
   error?: string;
   /** How many matching calls fail; unlimited by default. */
   times?: number;
-  /** write_text_file only: half of the text reaches the file before the failure. */
-  torn?: boolean;
 }
 
 export interface Gate {
@@ -300,7 +298,7 @@ export class FakeHost {
   }
 
   /** Waits at a matching hold, then throws when a matching fault is armed. */
-  private async gate(op: string, targets: string[], torn?: (fault: Fault) => void): Promise<void> {
+  private async gate(op: string, targets: string[]): Promise<void> {
     const hold = this.holds.find((h) => h.op === op && this.matches(h.match, targets));
     if (hold) {
       this.holds = this.holds.filter((h) => h !== hold);
@@ -312,7 +310,6 @@ export class FakeHost {
     if (fault.times !== undefined && --fault.times <= 0) {
       this.faults = this.faults.filter((f) => f !== fault);
     }
-    if (fault.torn) torn?.(fault);
     const target = targets[0] ?? "";
     throw new HostError(fault.error ?? `${op} failed: ${target}: Input/output error (os error 5)`);
   }
@@ -340,14 +337,9 @@ export class FakeHost {
     return abs;
   }
 
-  /** Writes `contents` to `abs` the way the host does; `atomic` never leaves a part. */
-  private async writeOne(op: string, abs: string, contents: string, atomic: boolean) {
-    await this.gate(op, [abs], () => {
-      if (!atomic && this.isDir(parentOf(abs))) {
-        const text = contents.slice(0, contents.length >> 1);
-        this.nodes.set(abs, { kind: "file", text, modifiedAt: Date.now() });
-      }
-    });
+  /** Writes `contents` to `abs` the way the host does: replaced whole or not at all. */
+  private async writeOne(op: string, abs: string, contents: string) {
+    await this.gate(op, [abs]);
     if (!this.isDir(parentOf(abs))) throw osError(op, abs, NOT_FOUND);
     if (this.isDir(abs)) throw osError(op, abs, "Is a directory (os error 21)");
     this.nodes.set(abs, { kind: "file", text: contents, modifiedAt: Date.now() });
@@ -422,7 +414,7 @@ export class FakeHost {
 
     fs("write_text_file", async (args) => {
       const abs = this.absolute("write_text_file", args, "path", true);
-      await this.writeOne("write_text_file", abs, String(args.contents), args.atomic === true);
+      await this.writeOne("write_text_file", abs, String(args.contents));
       return null;
     });
 
@@ -458,7 +450,7 @@ export class FakeHost {
       for (const file of files) {
         try {
           const abs = this.absolute("write_text_files", { ...args, path: file.path }, "path", true);
-          await this.writeOne("write_text_file", abs, String(file.contents), true);
+          await this.writeOne("write_text_file", abs, String(file.contents));
           results.push(null);
         } catch (error) {
           if (!(error instanceof HostError)) throw error;

@@ -164,9 +164,13 @@ int FileOps::root_fd(const char* op, Target& t, bool create) {
     if (!checked || !t.anchor.root) {
       t.anchor = scope_.reopen(std::move(t.anchor), create);
       if (!checked) checked_.push_back(t.anchor.grant);
+      if (t.anchor.moved) moved_.push_back(t.anchor.grant);
     }
-    checked_bits_.fetch_or(bit, std::memory_order_release);
+    t.anchor.moved = std::find(moved_.begin(), moved_.end(), t.anchor.grant) != moved_.end();
+    // A moved folder stays off the fast path, so each target of the call is refused.
+    if (!t.anchor.moved) checked_bits_.fetch_or(bit, std::memory_order_release);
   }
+  if (t.anchor.moved) fail(op, t.shown, kFolderMoved + scope_.folder_of(t.anchor));
   if (!t.anchor.root) fail_errno(op, t.shown, t.anchor.missing ? t.anchor.missing : ENOENT);
   return t.anchor.root->fd;
 }
@@ -290,18 +294,11 @@ std::string FileOps::read_texts(const std::vector<std::string>& paths) {
   return out;
 }
 
-void FileOps::write_one(const char* op, Target& t, const std::string& contents, bool atomic) {
+void FileOps::write_one(const char* op, Target& t, const std::string& contents) {
   Parent parent = open_parent(op, t, O_RDONLY);
   int dir = parent.fd.get();
-  if (!atomic) {
-    Fd fd(openat(dir, parent.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                 0666));
-    if (!fd) fail_errno(op, t.shown, errno);
-    if (index_) index_->note(dir, parent.name);
-    if (!write_all(fd.get(), contents) || fsync(fd.get()) != 0) fail_errno(op, t.shown, errno);
-    if (close(fd.release()) != 0) fail_errno(op, t.shown, errno);
-    return;
-  }
+  // Always through a temporary file: written in place, a full disk or a crash would leave
+  // the earlier file cut short (a day's export, a settings file).
   std::string temp = temp_name_for(parent.name);
   Fd fd(openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (!fd) fail_errno(op, t.shown, errno);
@@ -322,9 +319,9 @@ void FileOps::write_one(const char* op, Target& t, const std::string& contents, 
   if (fsync(dir) != 0) fail_errno(op, t.shown, errno);
 }
 
-void FileOps::write_text(const std::string& path, const std::string& contents, bool atomic) {
+void FileOps::write_text(const std::string& path, const std::string& contents) {
   Target t = locate("write_text_file", path, Access::write);
-  write_one("write_text_file", t, contents, atomic);
+  write_one("write_text_file", t, contents);
 }
 
 Json FileOps::write_texts(const std::vector<TextFile>& files) {

@@ -25,6 +25,9 @@ struct FsError : std::runtime_error {
 
 // The cause of every refusal, whatever lies at the path or beyond it.
 inline constexpr const char* kNotAllowed = "path is not allowed";
+// The cause of a write refused because its granted folder's path no longer leads to the
+// folder opened; the folder's path follows it.
+inline constexpr const char* kFolderMoved = "folder moved or replaced since it was opened: ";
 
 struct TextFile {
   std::string path;
@@ -47,8 +50,8 @@ class FileOps {
   // JSON text of the texts in order, null in place of each file that cannot be read (or is
   // not allowed).
   std::string read_texts(const std::vector<std::string>& paths);
-  // With `atomic` the text goes to a temporary file beside the target, which then replaces it.
-  void write_text(const std::string& path, const std::string& contents, bool atomic);
+  // The text goes to a temporary file beside the target, which then replaces it.
+  void write_text(const std::string& path, const std::string& contents);
   // Each file replaced atomically; null for each written, else its error text.
   Json write_texts(const std::vector<TextFile>& files);
   // Replaces the file atomically only while it holds exactly `expected` (nothing: only while
@@ -78,7 +81,7 @@ class FileOps {
   int root_fd(const char* op, Target& t, bool create);
   Parent open_parent(const char* op, Target& t, int flags);
   Fd open_folder(const char* op, Target& t);
-  void write_one(const char* op, Target& t, const std::string& contents, bool atomic);
+  void write_one(const char* op, Target& t, const std::string& contents);
 
   const FileScope& scope_;
   const std::string* base_;
@@ -86,6 +89,7 @@ class FileOps {
   ListedFolders* listed_;
   std::mutex checked_mutex_;
   std::vector<size_t> checked_;
+  std::vector<size_t> moved_;              // checked and found moved: every write of the call fails
   std::atomic<uint64_t> checked_bits_{0};  // the same, for the first 64 grants
 };
 

@@ -105,9 +105,9 @@ void FileService::handle(std::string_view op_view, Call& call) {
     // One call for many small files; a file that cannot be read gives null in its place.
     work = [paths = text_list(call, "paths")](FileOps& fs) { return fs.read_texts(paths); };
   } else if (op == "write_text_file") {
-    work = [path = text(call, "path"), contents = text(call, "contents"),
-            atomic = flag(call, "atomic")](FileOps& fs) {
-      fs.write_text(path, contents, atomic);
+    // Every write replaces its file atomically; an `atomic` flag changes nothing.
+    work = [path = text(call, "path"), contents = text(call, "contents")](FileOps& fs) {
+      fs.write_text(path, contents);
       return text_of(nullptr);
     };
   } else if (op == "replace_text_file_if") {

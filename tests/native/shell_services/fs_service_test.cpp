@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <stdio.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <chrono>
@@ -557,6 +560,121 @@ TEST_F(FileServiceTest, ReplaceIfLetsOneOfManyRacingChangesLand) {
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(landed, 1);
     EXPECT_NE(testing::read_file(file), base.value_or(""));
+  }
+}
+
+// A write that fails partway, as on a full disk (here the file-size limit stops it after
+// 4 KiB), leaves the earlier file whole and says it failed: a day's export into app data and
+// an export to a file picked in a save dialog alike.
+TEST_F(FileServiceTest, AWriteThatFailsPartwayLeavesTheEarlierFile) {
+  const std::string daily = folders.app_data + "/zelvanor/daily-export";
+  testing::write_file(daily + "/zelvanor-export-2026-03-01.json", "{\"good\": true}");
+  testing::write_file(tmp / "Exports/entries.csv", "date,kpi\n");
+  ASSERT_TRUE(scope->add_pick(tmp / "Exports/entries.csv", GrantKind::file));
+  const std::string large(32 << 10, 'x');
+
+  struct rlimit before;
+  getrlimit(RLIMIT_FSIZE, &before);
+  auto* const was = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = before;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  Reply into_app_data =
+      call("write_text_file", {{"path", "zelvanor/daily-export/zelvanor-export-2026-03-01.json"},
+                               {"contents", large},
+                               {"baseDir", "AppData"}});
+  Reply into_pick =
+      call("write_text_file", {{"path", tmp / "Exports/entries.csv"}, {"contents", large}});
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, was);
+
+  EXPECT_EQ(into_app_data.error, "write_text_file failed: " + folders.app_data +
+                                     "/zelvanor/daily-export/zelvanor-export-2026-03-01.json: " +
+                                     "File too large (os error 27)");
+  EXPECT_EQ(into_pick.error, "write_text_file failed: " + (tmp / "Exports/entries.csv") +
+                                 ": File too large (os error 27)");
+  EXPECT_EQ(testing::read_file(daily + "/zelvanor-export-2026-03-01.json"), "{\"good\": true}");
+  EXPECT_EQ(testing::read_file(tmp / "Exports/entries.csv"), "date,kpi\n");
+  // Nothing is left beside them.
+  EXPECT_EQ(std::distance(fs::directory_iterator(daily), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "Exports"), fs::directory_iterator()), 1);
+}
+
+// A picked data folder whose path no longer leads to the folder opened refuses the next write
+// call (every file of a batch) and writes nothing anywhere; the call after it works with what
+// the path leads to now, or fails as missing.
+TEST_F(FileServiceTest, WritesStopWhenTheFolderPathLeadsElsewhere) {
+  const std::string moved_cause = ": folder moved or replaced since it was opened: ";
+  struct Case {
+    std::string name;
+    bool through_link;
+    std::function<void(const std::string& path, const std::string& real)> change;
+    bool refused;      // the first write after the change
+    std::string then;  // the second: "" when it succeeds, else the cause
+  } cases[] = {
+      {"moved away", false, [](auto& path, auto&) { fs::rename(path, path + "-moved"); }, true,
+       "No such file or directory (os error 2)"},
+      {"moved away and back", false,
+       [](auto& path, auto&) {
+         fs::rename(path, path + "-moved");
+         fs::rename(path + "-moved", path);
+       },
+       false, ""},
+      {"replaced by a new folder", false,
+       [](auto& path, auto&) {
+         fs::rename(path, path + "-moved");
+         fs::create_directory(path);
+       },
+       true, ""},
+      {"link re-pointed", true,
+       [](auto& path, auto& real) {
+         fs::create_directory(real + "-other");
+         fs::remove(path);
+         fs::create_directory_symlink(real + "-other", path);
+       },
+       true, ""},
+      {"removed", false, [](auto& path, auto&) { fs::remove_all(path); }, false,
+       "No such file or directory (os error 2)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string real = tmp / ("real-" + std::to_string(&c - cases));
+    const std::string path = c.through_link ? tmp / ("link-" + std::to_string(&c - cases)) : real;
+    fs::create_directories(real);
+    if (c.through_link) fs::create_directory_symlink(real, path);
+    ASSERT_TRUE(scope->add_pick(path, GrantKind::tree));
+    ok("write_text_file", {{"path", path + "/kpis.json"}, {"contents", "[1]"}});
+
+    c.change(path, real);
+    auto snapshot = [&] {
+      std::set<std::string> files;
+      for (auto& e : fs::recursive_directory_iterator(tmp.path()))
+        if (e.is_regular_file())
+          files.insert(e.path().string() + "=" + testing::read_file(e.path()));
+      return files;
+    };
+    auto files_before = snapshot();
+    Json first = ok("write_text_files", {{"files",
+                                          {{{"path", path + "/kpis.json"}, {"contents", "[2]"}},
+                                           {{"path", path + "/a.json"}, {"contents", "a"}}}}});
+    for (size_t i = 0; i < 2; ++i) {
+      std::string shown = path + (i == 0 ? "/kpis.json" : "/a.json");
+      if (c.refused)
+        EXPECT_EQ(first[i], "write_text_files failed: " + shown + moved_cause + path);
+      else if (c.then.empty())
+        EXPECT_EQ(first[i], nullptr) << first.dump();
+      else
+        EXPECT_EQ(first[i], "write_text_files failed: " + shown + ": " + c.then);
+    }
+    if (c.refused) EXPECT_EQ(snapshot(), files_before);
+    // The next call sees the path's folder as it is now.
+    Reply next = call("write_text_file", {{"path", path + "/b.json"}, {"contents", "b"}});
+    if (c.then.empty()) {
+      EXPECT_FALSE(next.error) << *next.error;
+      EXPECT_EQ(testing::read_file(path + "/b.json"), "b");
+    } else {
+      EXPECT_EQ(next.error, "write_text_file failed: " + path + "/b.json: " + c.then);
+    }
   }
 }
 

@@ -8,6 +8,7 @@ import { exportToFile, type ExportKind } from "../../store/export-to-file";
 import { previewImport, type ImportPreview, type ImportResult } from "../../store/import";
 import type { Connection } from "../../store/types";
 import { ImportDialog } from "../import/import-dialog";
+import { importFailureText } from "../import/import-failure-text";
 import { ReconnectWizard } from "../import/reconnect-wizard";
 import { Hint, SettingCard } from "./setting-card";
 
@@ -39,7 +40,7 @@ export function ExportCard({
   status: string | null;
   showStatus: (message: string) => void;
 }) {
-  const { t } = useI18n("settings");
+  const { t, i18n } = useI18n("settings");
   const [importing, setImporting] = useState<{ content: string; preview: ImportPreview } | null>(
     null,
   );
@@ -89,7 +90,9 @@ export function ExportCard({
       }
       setImporting({ content, preview });
     } catch (error) {
-      toast.error(t("importFailed"), { description: messageOf(error) });
+      toast.error(t("importFailed"), {
+        description: importFailureText(error, t, i18n.language),
+      });
     }
   };
 

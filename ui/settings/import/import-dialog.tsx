@@ -13,6 +13,7 @@ import {
 } from "../../store/import";
 import { ConflictColumn } from "./conflict-column";
 import { conflictLines, type ConflictItem } from "./conflict-lines";
+import { importFailureText } from "./import-failure-text";
 
 const ROWS = [
   ["newKPIs", "importItemKPIs"],
@@ -33,7 +34,7 @@ export function ImportDialog({
   onCancel: () => void;
   onDone: (result: ImportResult) => void;
 }) {
-  const { t } = useI18n(["settings", "common"]);
+  const { t, i18n } = useI18n(["settings", "common"]);
   const conflicts = useMemo<ConflictItem[]>(
     () => [
       ...preview.kpiConflicts.map((c) => ({ kind: "kpi" as const, ...c })),
@@ -55,7 +56,7 @@ export function ImportDialog({
       onDone(result);
     } catch (error) {
       toast.error(t("importFailed"), {
-        description: error instanceof Error ? error.message : String(error),
+        description: importFailureText(error, t, i18n.language),
       });
       setBusy(false);
     }

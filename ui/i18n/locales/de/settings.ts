@@ -74,6 +74,24 @@ export default {
   exportFailed: "Export fehlgeschlagen",
   exportFailedShort: "Export fehlgeschlagen.",
   importNothingNew: "Nichts Neues zu importieren — alles in der Datei ist schon vorhanden.",
+  importLimit: {
+    count: "Die Datei enthält {{found}} {{what}}; ein Import übernimmt höchstens {{max}}.",
+    text: "Das Feld {{field}} ({{record}} „{{id}}“) enthält {{length}} Zeichen; erlaubt sind höchstens {{max}}.",
+    what: {
+      projects: "Projekte",
+      kpis: "KPIs",
+      connections: "Verbindungen",
+      entries: "Einträge",
+      alerts: "Warnungen",
+    },
+    record: {
+      project: "Projekt",
+      kpi: "KPI",
+      connection: "Verbindung",
+      entry: "Eintrag der KPI",
+      alert: "Warnung",
+    },
+  },
   importFailed: "Import fehlgeschlagen",
   importDone: "Import abgeschlossen",
   importDoneBody:

@@ -12,4 +12,9 @@ export default {
     entry:
       "Diesen Wert gibt es nicht mehr. Er wurde vielleicht an anderer Stelle gelöscht oder geändert.",
   },
+  folderMoved: {
+    title: "Ordner verschoben oder ersetzt",
+    description:
+      "{{folder}} führt nicht mehr zu dem Ordner, den Zelvanor geöffnet hatte, daher wurde nichts gespeichert. Zelvanor verwendet jetzt, was unter diesem Pfad liegt. Wenn du den Ordner verschoben hast, verschiebe ihn zurück oder wähle ihn in den Einstellungen erneut.",
+  },
 };

@@ -74,6 +74,24 @@ export default {
   exportFailed: "Export failed",
   exportFailedShort: "Export failed.",
   importNothingNew: "Nothing new to import — everything in the file already exists.",
+  importLimit: {
+    count: "The file holds {{found}} {{what}}; one import takes at most {{max}}.",
+    text: "The field {{field}} ({{record}} “{{id}}”) holds {{length}} characters; at most {{max}} are allowed.",
+    what: {
+      projects: "projects",
+      kpis: "KPIs",
+      connections: "connections",
+      entries: "entries",
+      alerts: "alerts",
+    },
+    record: {
+      project: "project",
+      kpi: "KPI",
+      connection: "connection",
+      entry: "entry of KPI",
+      alert: "alert",
+    },
+  },
   importFailed: "Import failed",
   importDone: "Import complete",
   importDoneBody:

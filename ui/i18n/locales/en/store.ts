@@ -10,4 +10,9 @@ export default {
     project: "This project no longer exists. It may have been deleted or changed elsewhere.",
     entry: "This value no longer exists. It may have been deleted or changed elsewhere.",
   },
+  folderMoved: {
+    title: "Folder moved or replaced",
+    description:
+      "{{folder}} no longer leads to the folder Zelvanor had open, so nothing was saved. Zelvanor now uses what is at that path. If you moved the folder, move it back or choose it again in Settings.",
+  },
 };
