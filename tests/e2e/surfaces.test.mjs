@@ -207,6 +207,11 @@ describe("surfaces over the page", () => {
         await pressWhenReady(driver, By.css("[data-testid=kpi-dialog] [data-source=manual]"));
         await find(driver, "[data-testid=kpi-dialog] input", WAIT);
         await assertHidesPage(driver, `${label}-dialog`, ["[data-slot=dialog-content]", bar]);
+        // Scrolled to its buttons, as the narrow window shows them.
+        await driver.executeScript(
+          "const d = document.querySelector('[data-slot=dialog-content]'); d.scrollTop = d.scrollHeight",
+        );
+        await assertHidesPage(driver, `${label}-dialog-end`, ["[data-slot=dialog-content]", bar]);
         await driver.executeScript("document.getElementById('e2e-board').remove()");
 
         await driver.get(`${APP_URL}kpi/${kpiId}`);
@@ -263,6 +268,7 @@ describe("surfaces over the page", () => {
           `${name} ${size.width}`,
         );
         toastBoxes.push(await boxOf(driver, created));
+        if (shots) (await captureScreen()).savePng(join(shots, `toast-${name}-${size.width}.png`));
       }
       await driver.wait(() => definitions().length === count + 2, WAIT, "both KPIs stored");
       assert.deepEqual(
