@@ -9,7 +9,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libbrotli-dev nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev libsecret-1-dev libsodium-dev libnotify-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev ca-certificates minisign
-  xvfb xauth xdotool webkit2gtk-driver gnome-keyring dbus dbus-x11
+  xvfb xauth xdotool x11-apps webkit2gtk-driver gnome-keyring dbus dbus-x11
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -165,8 +165,9 @@ int App::run() {
   // A page left by a whole-page load (a new data folder) must never come back from memory
   // with its old state.
   webkit_settings_set_enable_page_cache(settings, FALSE);
-  // The page is a light dashboard: software rendering starts faster and uses less memory
-  // than a GL compositor (measured with bench/startup.sh).
+  // The page is a light dashboard: software rendering starts faster, uses less memory and a
+  // fifth of the idle CPU of a GL compositor (bench/README.md). It draws no backdrop blur: the
+  // page's surfaces hide what lies under them on their own.
   webkit_settings_set_hardware_acceleration_policy(settings,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 

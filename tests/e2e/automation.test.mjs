@@ -17,6 +17,7 @@ import {
   launch,
   makeHome,
   until,
+  waitForWindows,
 } from "./harness.mjs";
 import { startLoopbackServer } from "./loopback.mjs";
 
@@ -48,14 +49,6 @@ async function waitFor(describeWhat, check, timeout = RUN_DEADLINE_MS) {
 /** The element's whole text: the driver's visible text leaves out clipped (truncated) lines. */
 function textOf(driver, element) {
   return driver.executeScript("return arguments[0].textContent", element);
-}
-
-/** The ids of the application's visible top-level windows. */
-function visibleWindows(title) {
-  return execFileSync("xdotool", ["search", "--onlyvisible", "--name", title])
-    .toString()
-    .trim()
-    .split("\n");
 }
 
 describe("scheduled automatic KPIs", () => {
@@ -116,7 +109,7 @@ describe("scheduled automatic KPIs", () => {
     );
 
     // Hidden as an iconified window is: unmapped. The page's own clock must keep going.
-    hiddenWindows = visibleWindows("Zelvanor");
+    hiddenWindows = await waitForWindows("Zelvanor");
     for (const id of hiddenWindows) execFileSync("xdotool", ["windowunmap", id]);
 
     const logPath = join(root, "fetch-log.json");
@@ -203,14 +196,7 @@ describe("scheduled automatic KPIs", () => {
     assert.ok(readJson(logPath).length >= 3);
     await driver.findElement(By.xpath("//button[normalize-space()='Clear']")).click();
     // The host's own message box: OK is its default button.
-    const [box] = execFileSync(
-      "xdotool",
-      ["search", "--sync", "--onlyvisible", "--name", "^Clear log$"],
-      { timeout: 10_000 },
-    )
-      .toString()
-      .trim()
-      .split("\n");
+    const [box] = await waitForWindows("^Clear log$");
     await waitFor(
       "the log to be cleared",
       () => {

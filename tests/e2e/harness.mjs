@@ -225,6 +225,34 @@ export async function press(driver, element) {
   await element.click();
 }
 
+/** Waits for the element, until it is enabled, then presses it as `press` does. */
+export async function pressWhenReady(driver, locator, timeout = 20000) {
+  const element = await driver.wait(until.elementLocated(locator), timeout);
+  await driver.wait(until.elementIsEnabled(element), timeout);
+  await press(driver, element);
+}
+
+/** Replaces the text of the field that a visible label names, as a user would. */
+export async function typeInto(driver, label, text, timeout = 20000) {
+  const labelElement = await driver.wait(
+    until.elementLocated(By.xpath(`//label[starts-with(normalize-space(.), '${label}')]`)),
+    timeout,
+  );
+  const field = await driver.findElement(By.id(await labelElement.getAttribute("for")));
+  // Typing over a selection replaces it, as it would for a user.
+  await driver.executeScript("arguments[0].focus(); arguments[0].select()", field);
+  await field.sendKeys(text);
+}
+
+/** Whether a click at the element's centre would reach the element and nothing above it. */
+export const clickReaches = (driver, element) =>
+  driver.executeScript(
+    `const box = arguments[0].getBoundingClientRect();
+     return arguments[0].contains(
+       document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2));`,
+    element,
+  );
+
 /**
  * Waits for an element matching `css` whose visible text passes `test`, and returns it.
  * Elements that the page replaces while they are read (toasts, re-rendered lists) count as
@@ -293,28 +321,54 @@ export async function startDisplay() {
   return { display: `:${number}`, stop: () => child.kill() };
 }
 
+/**
+ * The ids of the visible windows whose title matches `pattern` (xdotool's regular
+ * expression) on `display`, [] when there is none. A search walks the whole window tree and
+ * fails with an X error (BadWindow) when another window closes meanwhile: it is run again.
+ */
+export async function searchWindows(pattern, { display = process.env.DISPLAY } = {}) {
+  const env = { ...process.env, DISPLAY: display };
+  for (let attempt = 1; ; attempt++) {
+    try {
+      const { stdout } = await run("xdotool", ["search", "--onlyvisible", "--name", pattern], {
+        env,
+        timeout: 10000,
+      });
+      return stdout.trim().split("\n").filter(Boolean);
+    } catch (error) {
+      // Nothing found: xdotool ends with 1 and says nothing.
+      if (error.code === 1 && !error.stderr?.trim()) return [];
+      if (attempt >= 20) throw error;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+}
+
+/** The ids of the visible windows matching `pattern`, waiting until there is one. */
+export async function waitForWindows(pattern, { display, timeout = 20000 } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const ids = await searchWindows(pattern, { display });
+    if (ids.length > 0) return ids;
+    if (Date.now() > deadline) throw new Error(`no window "${pattern}" shown within ${timeout} ms`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
 /** Waits for a window with this title to be shown, then presses keys in it until it has
  * closed. Asynchronous, so the pending bridge call that opens the window still gets sent. */
 export async function keysTo(display, title, keys, timeout = 20000) {
   const env = { ...process.env, DISPLAY: display };
-  const search = (...flags) =>
-    run("xdotool", ["search", ...flags, "--onlyvisible", "--name", `^${title}$`], {
-      env,
-      timeout: 10000,
-    }).then(
-      ({ stdout }) => stdout.trim().split("\n").pop(),
-      () => null,
-    );
+  const pattern = `^${title}$`;
   const deadline = Date.now() + timeout;
-  let window = await search("--sync");
-  if (!window) throw new Error(`no window "${title}" shown`);
+  let window = (await waitForWindows(pattern, { display, timeout })).pop();
   // A key sent while the window is still being mapped can be lost on a loaded machine: press
   // again while it stays open, after giving the last press a moment to take effect.
   while (window) {
     if (Date.now() > deadline) throw new Error(`"${title}" still open after ${keys}`);
     await run("xdotool", ["windowfocus", "--sync", window, "key", keys], { env }).catch(() => {});
     const settled = Date.now() + 1000;
-    while ((window = await search()) && Date.now() < settled) {
+    while ((window = (await searchWindows(pattern, { display })).pop()) && Date.now() < settled) {
       await new Promise((r) => setTimeout(r, 50));
     }
   }

@@ -8,7 +8,15 @@ import { join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { describe, it } from "node:test";
-import { find, FRAME, launch, makeHome, useApp, waitWhileHolds } from "./harness.mjs";
+import {
+  find,
+  FRAME,
+  launch,
+  makeHome,
+  useApp,
+  waitForWindows,
+  waitWhileHolds,
+} from "./harness.mjs";
 
 const binary = resolve(
   process.env.ZELVANOR_BIN ??
@@ -231,10 +239,7 @@ describe("a web process that dies", () => {
       assert.equal(child.exitCode, null);
 
       killWebProcess();
-      const { stdout } = await run("xdotool", ["search", "--sync", "--name", "stopped again"], {
-        timeout: 20000,
-      });
-      const dialog = stdout.trim().split("\n").pop();
+      const dialog = (await waitForWindows("stopped again")).pop();
       // A key sent while the dialog is still being mapped can be lost on a loaded machine:
       // press again until the application has ended, within a deadline.
       const code = await (async () => {

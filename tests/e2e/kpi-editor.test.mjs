@@ -9,11 +9,13 @@ import { after, before, describe, it } from "node:test";
 import {
   APP_URL,
   By,
+  clickReaches,
   find,
   FRAME,
   hookValue,
+  pressWhenReady,
   readJsonOrNull,
-  until,
+  typeInto,
   useApp,
   waitForValue,
 } from "./harness.mjs";
@@ -39,34 +41,6 @@ const button = (label, scope = "") =>
 
 const confirmation = "//*[@role='dialog'][.//*[normalize-space(.)='Confirm HTTP configuration']]";
 
-async function click(driver, locator) {
-  const element = await driver.wait(until.elementLocated(locator), WAIT);
-  await driver.wait(until.elementIsEnabled(element), WAIT);
-  await driver.executeScript("arguments[0].scrollIntoView({block: 'center'})", element);
-  await element.click();
-}
-
-/** Replaces the text of the editor's field that a visible label names, as a user would. */
-async function typeInto(driver, label, text) {
-  const labelElement = await driver.wait(
-    until.elementLocated(By.xpath(`//label[starts-with(normalize-space(.), '${label}')]`)),
-    WAIT,
-  );
-  const field = await driver.findElement(By.id(await labelElement.getAttribute("for")));
-  // Typing over a selection replaces it, as it would for a user.
-  await driver.executeScript("arguments[0].focus(); arguments[0].select()", field);
-  await field.sendKeys(text);
-}
-
-/** Whether a click at the element's centre would reach the element and nothing above it. */
-const clickReaches = (driver, element) =>
-  driver.executeScript(
-    `const box = arguments[0].getBoundingClientRect();
-     return arguments[0].contains(
-       document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2));`,
-    element,
-  );
-
 const approvalShown = (driver) =>
   driver.executeScript(
     "return document.querySelector('[data-slot=approval-banner]')?.getAttribute('data-approved')",
@@ -90,14 +64,14 @@ describe("KPI editor", () => {
     const projectId = await hookValue(app, "createProject", "Web", "");
 
     await driver.get(`${APP_URL}projects`);
-    await click(driver, By.css(`[data-project="${projectId}"] button`));
-    await click(driver, By.css("[data-testid=kpi-dialog] [data-source=http]"));
+    await pressWhenReady(driver, By.css(`[data-project="${projectId}"] button`));
+    await pressWhenReady(driver, By.css("[data-testid=kpi-dialog] [data-source=http]"));
     await typeInto(driver, "URL", `${server.url}/stats`);
     await typeInto(driver, "JSONPath", "data.value");
     await typeInto(driver, "Name", "Visitors");
     await typeInto(driver, "Target", "100");
 
-    await click(driver, button("Run test"));
+    await pressWhenReady(driver, button("Run test"));
     await driver.wait(async () => {
       const panels = await driver.findElements(By.css("[data-slot=fetch-result-panel]"));
       return panels.length > 0 && (await panels[0].getAttribute("textContent")).includes("42");
@@ -105,10 +79,10 @@ describe("KPI editor", () => {
     assert.equal(server.requests.length, 1);
     assert.deepEqual(log(), [], "a test logs nothing");
 
-    await click(driver, button("Approve"));
-    await click(driver, button("Approve", confirmation));
+    await pressWhenReady(driver, button("Approve"));
+    await pressWhenReady(driver, button("Approve", confirmation));
     await driver.wait(async () => (await approvalShown(driver)) === "true", WAIT);
-    await click(driver, button("Create KPI"));
+    await pressWhenReady(driver, button("Create KPI"));
     await driver.wait(() => kpis().length === 1, WAIT);
     const [created] = kpis();
     assert.equal(created.projectId, projectId);
@@ -117,18 +91,18 @@ describe("KPI editor", () => {
 
     // The dashboard's refresh runs the runner over every automatic KPI.
     await driver.get(APP_URL);
-    await click(driver, By.css("[data-slot=refresh-auto-kpis]"));
+    await pressWhenReady(driver, By.css("[data-slot=refresh-auto-kpis]"));
     await driver.wait(() => storedValues(root, created.id).includes(42), WAIT);
     // The value and the run's log line are separate writes: wait for the second too.
     await waitForValue(driver, () => log()[0]?.success, true, "the run logged as done", WAIT);
 
     // An edited URL drops the approval; the next run is refused without a request.
     await driver.get(`${APP_URL}kpi/${created.id}`);
-    await click(driver, button("Edit KPI"));
+    await pressWhenReady(driver, button("Edit KPI"));
     await driver.wait(async () => (await approvalShown(driver)) === "true", WAIT);
     await typeInto(driver, "URL", `${server.url}/stats?v=2`);
     await driver.wait(async () => (await approvalShown(driver)) === "false", WAIT);
-    await click(driver, button("Save Changes"));
+    await pressWhenReady(driver, button("Save Changes"));
     await driver.wait(() => kpis()[0]?.httpUrl === `${server.url}/stats?v=2`, WAIT);
     assert.equal(kpis()[0].commandApprovedHash, undefined);
     const requests = server.requests.length;
@@ -136,7 +110,7 @@ describe("KPI editor", () => {
       async () => (await driver.findElements(By.css("[role=dialog]"))).length === 0,
       WAIT,
     );
-    await click(driver, By.css("[data-slot=run-now-button]"));
+    await pressWhenReady(driver, By.css("[data-slot=run-now-button]"));
     await driver.wait(() => log().length === 2, WAIT);
     assert.deepEqual(
       [log()[0].success, log()[0].skipped, log()[0].error],
@@ -148,8 +122,8 @@ describe("KPI editor", () => {
     await find(driver, "[data-slot=toast][data-variant=error]");
     const deleteKpi = await driver.findElement(button("Delete KPI"));
     assert.equal(await clickReaches(driver, deleteKpi), true, "a toast covers Delete KPI");
-    await click(driver, button("Delete KPI"));
-    await click(driver, button("Delete", "//*[@role='dialog']"));
+    await pressWhenReady(driver, button("Delete KPI"));
+    await pressWhenReady(driver, button("Delete", "//*[@role='dialog']"));
     await driver.wait(() => kpis().length === 0, WAIT);
     assert.deepEqual(storedValues(root, created.id), []);
   });

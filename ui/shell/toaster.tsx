@@ -2,24 +2,26 @@ import { CircleAlertIcon, CircleCheckIcon, InfoIcon, XIcon } from "lucide-react"
 import { cn } from "../kit/cn";
 import { dismissToast, useToasts, type Toast, type ToastVariant } from "./toast";
 
+// The tints are mixed into the page's background colour: the window draws no backdrop blur,
+// and a translucent tint would let the page under a toast show through.
 const LOOK: Record<
   ToastVariant,
   { panel: string; icon: typeof InfoIcon; iconClass: string; action: string }
 > = {
   success: {
-    panel: "border-emerald/25 bg-emerald/7",
+    panel: "border-emerald/25 bg-[color-mix(in_srgb,var(--emerald)_7%,var(--background))]",
     icon: CircleCheckIcon,
     iconClass: "text-emerald",
     action: "text-emerald",
   },
   error: {
-    panel: "border-red/30 bg-red/7",
+    panel: "border-red/30 bg-[color-mix(in_srgb,var(--red)_7%,var(--background))]",
     icon: CircleAlertIcon,
     iconClass: "text-red",
     action: "text-red",
   },
   info: {
-    panel: "border-cyan/25 bg-cyan/6",
+    panel: "border-cyan/25 bg-[color-mix(in_srgb,var(--cyan)_6%,var(--background))]",
     icon: InfoIcon,
     iconClass: "text-cyan",
     action: "text-cyan",
@@ -71,9 +73,11 @@ function ToastItem({ toast }: { toast: Toast }) {
 }
 
 /**
- * The page's toast column, rendered once by the frame. It sits in the bottom corner (above
- * the narrow window's bottom navigation), clear of the buttons in the pages' headers. The
- * newest is on top, so a toast never moves under the pointer when another arrives.
+ * The page's toast column, rendered once by the frame. It sits at the bottom of the page
+ * area's start side (above the narrow window's bottom navigation): the pages keep their
+ * buttons in the header at the top right, and dialogs keep theirs at the end of their last
+ * row, so a toast never covers the control pressed next. The newest is on top, so a toast
+ * never moves under the pointer when another arrives.
  */
 export function Toaster() {
   const toasts = useToasts();
@@ -81,7 +85,7 @@ export function Toaster() {
   return (
     <div
       data-slot="toaster"
-      className="pointer-events-none fixed right-[calc(env(safe-area-inset-right)+1.5rem)] bottom-[calc(env(safe-area-inset-bottom)+4.5rem)] left-[calc(env(safe-area-inset-left)+1.5rem)] z-100 ml-auto flex max-w-sm flex-col gap-2 lg:bottom-[calc(env(safe-area-inset-bottom)+1.5rem)]"
+      className="pointer-events-none fixed right-[calc(env(safe-area-inset-right)+1.5rem)] bottom-[calc(env(safe-area-inset-bottom)+4.5rem)] left-[calc(env(safe-area-inset-left)+1.5rem)] z-100 mr-auto flex max-w-sm flex-col gap-2 lg:bottom-[calc(env(safe-area-inset-bottom)+1.5rem)] lg:left-[calc(env(safe-area-inset-left)+260px+1.5rem)]"
     >
       {toasts.map((toast) => (
         <ToastItem key={toast.id} toast={toast} />
