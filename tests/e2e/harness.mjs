@@ -400,9 +400,13 @@ export function useAppOnOwnDisplay(options = {}) {
     await find(ctx.app.driver, FRAME);
   });
   after(async () => {
-    await ctx.app?.quit();
-    ctx.profile?.remove();
-    ctx.screen?.stop();
+    // The display goes whatever else fails: a display left running keeps the run from ending.
+    try {
+      await ctx.app?.quit();
+      ctx.profile?.remove();
+    } finally {
+      ctx.screen?.stop();
+    }
   });
   return ctx;
 }
