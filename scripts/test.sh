@@ -22,6 +22,9 @@ echo "== native build and tests"
 scripts/build.sh
 ctest --preset release
 
+echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+scripts/sanitizers.sh
+
 echo "== end to end"
 export ZELVANOR_BIN="$PWD/build/release/src/zelvanor"
 # One private D-Bus session for all journeys: accessibility and the secret service live in it.

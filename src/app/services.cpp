@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/file_scope.h"
+#include "host/main_thread.h"
 #include "host/services/app_service.h"
 #include "host/services/autostart_service.h"
 #include "host/services/dialog_service.h"
@@ -67,8 +68,7 @@ updater::UpdaterSettings updater_settings(const config::ApplicationManifest& man
 void emit_on_main(host::EventHub* hub, std::string event, std::string payload) {
   auto* job = new std::pair<host::EventHub*, std::pair<std::string, std::string>>(
       hub, {std::move(event), std::move(payload)});
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
+  host::post_to_main(
       [](gpointer data) -> gboolean {
         auto* j = static_cast<decltype(job)>(data);
         j->first->emit(j->second.first, j->second.second);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/main_thread.h"
 #include "host/scheme_handler.h"
 
 namespace zelvanor::host {
@@ -45,8 +46,7 @@ class WebKitResponder final : public Responder {
     auto* d = new Delivery{reply_, context_, std::move(text), error};
     reply_ = nullptr;
     context_ = nullptr;
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
+    post_to_main(
         [](gpointer p) -> gboolean {
           auto* d = static_cast<Delivery*>(p);
           if (d->error) {
@@ -146,8 +146,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     auto call = Dispatcher::parse_message(message, responder);
     if (!call) return;
     // Services are called on the main thread.
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
+    post_to_main(
         [](gpointer p) -> gboolean {
           auto* routed = static_cast<std::pair<Dispatcher*, Call>*>(p);
           routed->first->dispatch(std::move(routed->second));

@@ -374,6 +374,37 @@ export async function keysTo(display, title, keys, timeout = 20000) {
   }
 }
 
+/** Waits for the file dialog with this title, types `path` into its location field and
+ * accepts it. On a loaded machine the field may take the keys only once it is shown: while the
+ * dialog stays open, the path is typed again. */
+export async function pathTo(display, title, path, timeout = 60000) {
+  const env = { ...process.env, DISPLAY: display };
+  const xdotool = (...args) => run("xdotool", args, { env, timeout: 10000 });
+  const search = () =>
+    xdotool("search", "--onlyvisible", "--name", `^${title}$`).then(
+      ({ stdout }) => stdout.trim().split("\n").pop(),
+      () => null,
+    );
+  const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+  const deadline = Date.now() + timeout;
+  let window;
+  while (!(window = await search())) {
+    if (Date.now() > deadline) throw new Error(`no window "${title}" shown`);
+    await pause(200);
+  }
+  while (window) {
+    if (Date.now() > deadline) throw new Error(`"${title}" still open after typing ${path}`);
+    await xdotool("windowfocus", "--sync", window, "key", "ctrl+l").catch(() => {});
+    await pause(500);
+    await xdotool("key", "ctrl+a", "BackSpace").catch(() => {});
+    await xdotool("type", "--delay", "30", path).catch(() => {});
+    await pause(500);
+    await xdotool("key", "Return").catch(() => {});
+    const settled = Date.now() + 3000;
+    while ((window = await search()) && Date.now() < settled) await pause(100);
+  }
+}
+
 /** Calls `window.__zelvanorTest[name](...args)` in the page; resolves {ok, value|error}. */
 export function callHook(app, name, ...args) {
   return app.driver.executeAsyncScript(
@@ -423,9 +454,13 @@ export function useAppOnOwnDisplay(options = {}) {
     await find(ctx.app.driver, FRAME);
   });
   after(async () => {
-    await ctx.app?.quit();
-    ctx.profile?.remove();
-    ctx.screen?.stop();
+    // The display goes whatever else fails: a display left running keeps the run from ending.
+    try {
+      await ctx.app?.quit();
+      ctx.profile?.remove();
+    } finally {
+      ctx.screen?.stop();
+    }
   });
   return ctx;
 }

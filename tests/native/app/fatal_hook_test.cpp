@@ -22,6 +22,13 @@ TEST(FatalHookDeathTest, PanicPrintsOneLineWithFileAndLine) {
   (void)line;
 }
 
+// Under AddressSanitizer the signal goes on to its handler, whose report follows the line.
+#ifdef __SANITIZE_ADDRESS__
+#define AFTER_THE_LINE "(AddressSanitizer:DEADLYSIGNAL\n.*)?$"
+#else
+#define AFTER_THE_LINE "$"
+#endif
+
 TEST(FatalHookDeathTest, FatalSignalPrintsTheLineOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
@@ -29,7 +36,7 @@ TEST(FatalHookDeathTest, FatalSignalPrintsTheLineOnce) {
         install_fatal_hook();
         std::raise(SIGSEGV);
       },
-      "^\\[zelvanor\\] C\\+\\+ panic at signal SIGSEGV:0\n$");
+      "^\\[zelvanor\\] C\\+\\+ panic at signal SIGSEGV:0\n" AFTER_THE_LINE);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(JsonText, WritesWhatTheJsonDumpWrites) {
       "",
       "plain",
       "{\n  \"kpiId\": \"k\\\\1\",\n\t\"value\": 2\r\n}",
-      std::string("nul \0 and \x01\x1f\x7f end", 20),
+      std::string("nul \0 and \x01\x1f\x7f end", 17),
       "\b\f",
       "ümlaut € and 𝄞",
       "bad \xff byte",

@@ -1,0 +1,116 @@
+// Importing a JSON export into a fresh profile through the settings page and the system's file
+// dialog, then opening the dashboard on what was imported.
+import assert from "node:assert/strict";
+import { readdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { describe, it } from "node:test";
+import {
+  APP_URL,
+  By,
+  find,
+  findWithText,
+  pathTo,
+  press,
+  readJsonOrNull,
+  useAppOnOwnDisplay,
+} from "./harness.mjs";
+
+const WAIT_MS = 30_000;
+const KPIS = 12;
+const DAYS = 60;
+
+const pad = (n) => String(n).padStart(2, "0");
+const dayKey = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+
+/** An export document of two projects, their KPIs and a value per KPI and day up to today. */
+function exportDocument() {
+  const created = "2026-01-01T08:00:00.000Z";
+  const projects = ["Sales", "Support"].map((name, p) => ({
+    id: `proj${p}`,
+    name,
+    description: "",
+    status: "active",
+    createdAt: created,
+  }));
+  const kpiDefinitions = Array.from({ length: KPIS }, (_, n) => ({
+    id: `kpi${pad(n)}`,
+    projectId: projects[n % 2].id,
+    name: `Imported ${n + 1}`,
+    unit: "EUR",
+    target: 1000,
+    direction: "up",
+    period: "month",
+    metricKind: n % 2 === 0 ? "cumulative" : "snapshot",
+    source: "manual",
+    createdAt: created,
+  }));
+  const entriesByDate = {};
+  const today = new Date();
+  for (let back = DAYS - 1; back >= 0; back--) {
+    const day = new Date(today.getFullYear(), today.getMonth(), today.getDate() - back, 12);
+    entriesByDate[dayKey(day)] = kpiDefinitions.map((kpi, n) => ({
+      kpiId: kpi.id,
+      value: 10 + n + back,
+      createdAt: new Date(day.getTime() + n * 1000).toISOString(),
+    }));
+  }
+  return { projects, kpiDefinitions, entriesByDate, alerts: [], connections: [] };
+}
+
+describe("import", () => {
+  const ctx = useAppOnOwnDisplay({
+    path: "/app-settings",
+    windowSize: { x: 0, y: 0, width: 1280, height: 1000 },
+  });
+
+  it("imports a JSON file into a fresh profile, then shows it on the dashboard", async () => {
+    const { app, profile, screen } = ctx;
+    const { driver } = app;
+    const file = join(profile.home, "zelvanor-export.json");
+    writeFileSync(file, JSON.stringify(exportDocument(), null, 2));
+
+    await find(driver, '[data-testid="app-settings-page"]', WAIT_MS);
+    const open = await findWithText(
+      driver,
+      "button",
+      (t) => t.trim() === "Import JSON",
+      "button",
+      WAIT_MS,
+    );
+    await press(driver, open);
+    await pathTo(screen.display, "Import JSON", file);
+    const apply = await findWithText(
+      driver,
+      "button",
+      (t) => t.trim() === "Import",
+      "Import",
+      WAIT_MS,
+    );
+    await press(driver, apply);
+    await findWithText(
+      driver,
+      '[data-slot="toast"]',
+      (t) => t.includes("Import complete"),
+      "toast",
+      WAIT_MS,
+    );
+
+    await (await find(driver, 'aside nav a[href="/"]')).click();
+    await driver.wait(
+      async () => (await driver.findElements(By.css('[data-slot="kpi-card"]'))).length === KPIS,
+      WAIT_MS,
+      "a card per imported KPI",
+    );
+    await driver.wait(
+      async () =>
+        (await driver.findElements(By.css('[data-slot="kpi-sparkline"] svg:first-child')))
+          .length === KPIS,
+      WAIT_MS,
+      "every card's curve",
+    );
+    assert.equal(await driver.getCurrentUrl(), APP_URL);
+    const root = join(profile.dataDir, "zelvanor");
+    assert.equal(readJsonOrNull(join(root, "kpi-definitions.json"))?.length, KPIS);
+    assert.equal(readdirSync(join(root, "entries")).length, KPIS * DAYS);
+  });
+});
