@@ -46,8 +46,11 @@ describe("MoveKpiMenu", () => {
     await waitFor(() => expect(getToasts()[0]?.title).toBe(`Moved to ${label}`));
   });
 
-  it("closes on a scroll anywhere in the document", () => {
+  it("stays open while its own list scrolls and closes on a scroll of the document", () => {
     const menu = openMenu(null);
+    fireEvent.scroll(menu);
+    fireEvent.scroll(screen.getByRole("menuitem", { name: "Growth" }));
+    expect(menu.isConnected).toBe(true);
     fireEvent.scroll(document.body);
     expect(menu.isConnected).toBe(false);
   });
