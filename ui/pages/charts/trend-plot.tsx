@@ -1,10 +1,13 @@
-import type { ReactNode } from "react";
+import { useMemo, type ReactNode } from "react";
 import { Area, AreaChart, CartesianGrid, Tooltip, XAxis, YAxis } from "recharts";
 import type { SparklinePoint } from "./chart-points";
-import { labelInterval } from "./trend-window";
+import { labelInterval, valueTicks } from "./trend-window";
 import { useElementWidth } from "./use-element-width";
+import { usePrefersReducedMotion } from "./use-prefers-reduced-motion";
 
-const TICK = { fontSize: 10, fill: "rgba(148,163,184,0.25)" };
+// The faint slate of the labels read poorly on the dark background: the theme's muted text
+// colour is legible in both themes (the chart writes it into the labels' style).
+const TICK = { fontSize: 10, fill: "var(--muted-foreground)" };
 const IDEAL_STROKE = "rgba(148,163,184, 0.30)";
 
 export interface TrendPlotProps {
@@ -19,13 +22,16 @@ export interface TrendPlotProps {
 
 /**
  * The trend chart's plot: the ideal as a dashed line over its faint area, the values as a
- * filled curve. Drawn once at its measured width, without entry animation and without a dot
- * per day (the hovered day shows its dot).
+ * filled curve with a dot on each, rising into place unless the system asks for less motion.
+ * Drawn at its measured width only, so that it is laid out once.
  */
 export function TrendPlot({ id, points, color, background, height, tooltip }: TrendPlotProps) {
   const [ref, width] = useElementWidth();
-  // A single value has no line to lie on: only then is its dot drawn.
-  const lone = points.filter((point) => point.value !== null).length === 1;
+  const reducedMotion = usePrefersReducedMotion();
+  const ticks = useMemo(
+    () => valueTicks(points.flatMap((point) => [point.value, point.ideal])),
+    [points],
+  );
   return (
     <div ref={ref} style={{ width: "100%", height }}>
       {width > 0 && (
@@ -62,7 +68,9 @@ export function TrendPlot({ id, points, color, background, height, tooltip }: Tr
             tick={TICK}
             axisLine={false}
             tickLine={false}
-            domain={[(lowest: number) => Math.min(0, lowest), "dataMax"]}
+            ticks={ticks}
+            domain={[ticks[0], ticks[ticks.length - 1]]}
+            interval={0}
           />
           <Tooltip
             cursor={{ stroke: "rgba(148,163,184,0.08)", strokeWidth: 1 }}
@@ -98,7 +106,7 @@ export function TrendPlot({ id, points, color, background, height, tooltip }: Tr
             strokeWidth={2}
             fill={`url(#trend-${id})`}
             connectNulls
-            dot={lone ? { r: 2, fill: color, stroke: "none" } : false}
+            dot={{ r: 2, fill: color, stroke: "none" }}
             activeDot={{
               r: 5,
               stroke: color,
@@ -106,7 +114,9 @@ export function TrendPlot({ id, points, color, background, height, tooltip }: Tr
               fill: background,
               style: { filter: `drop-shadow(0 0 4px ${color})` },
             }}
-            isAnimationActive={false}
+            isAnimationActive={!reducedMotion}
+            animationDuration={800}
+            animationEasing="ease-out"
           />
         </AreaChart>
       )}
