@@ -85,7 +85,7 @@ describe("KPI pages", () => {
     yesterday.setDate(yesterday.getDate() - 1);
     await hookValue(app, "recordEntry", revenue, dayKey(yesterday), 80);
     const drawnBefore = yesterday.getFullYear() === new Date().getFullYear() ? 1 : 0;
-    const dots = () => count(driver, "[data-slot=trend-chart] .recharts-area-dot");
+    const dots = () => count(driver, "[data-slot=trend-chart] .trend-dot");
 
     await driver.get(APP_URL + `kpi/${revenue}`);
     const row = await find(driver, `[data-slot=history-table] tr[data-date="${todayKey()}"]`);

@@ -68,13 +68,13 @@ describe("KpiTrendChart plot", () => {
       />,
     );
     return {
-      dots: () => [...container.querySelectorAll(".recharts-area-dot")],
-      /** How much of the values' curve is uncovered: "all", or the width of its clip. */
-      shown: () => {
+      dots: () => [...container.querySelectorAll(".trend-actual .trend-dot")],
+      /** The animation the style sheet gives the values' curve and dots, if any. */
+      reveal: () => {
         const curve = container.querySelector(`path.recharts-area-curve[stroke="${COLOR}"]`);
-        const clip = curve?.closest("[clip-path]")?.getAttribute("clip-path");
-        const id = clip && /^url\(#(.+)\)$/.exec(clip)?.[1];
-        return id ? container.querySelector(`[id="${id}"] rect`)?.getAttribute("width") : "all";
+        const plot = container.firstElementChild!;
+        if (!curve?.closest(".trend-actual")) throw new Error("the values' curve is missing");
+        return /animate-\[sparkline-reveal_0\.8s_ease-out\]/.exec(plot.className)?.[0] ?? null;
       },
       ticks: () =>
         [...container.querySelectorAll(".recharts-yAxis-tick-labels text")].map(
@@ -101,9 +101,9 @@ describe("KpiTrendChart plot", () => {
     expect(plot.ticks()).toEqual(["0", "20000", "40000", "60000", "80000", "100000", "120000"]);
   });
 
-  it("rises into place, but shows at once when the system asks for less motion", () => {
-    expect(draw(true).shown()).toBe("all");
+  it("rises into place over 800 ms, but shows at once when the system asks for less motion", () => {
+    expect(draw(true).reveal()).toBeNull();
     cleanup();
-    expect(draw(false).shown()).toBe("0");
+    expect(draw(false).reveal()).toBe("animate-[sparkline-reveal_0.8s_ease-out]");
   });
 });

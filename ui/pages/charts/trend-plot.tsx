@@ -1,9 +1,22 @@
-import { useMemo, type ReactNode } from "react";
-import { Area, AreaChart, CartesianGrid, Tooltip, XAxis, YAxis } from "recharts";
+import { useCallback, useMemo, type ReactNode } from "react";
+import {
+  Area,
+  AreaChart,
+  AreaRevealShape,
+  CartesianGrid,
+  Tooltip,
+  XAxis,
+  YAxis,
+  type AreaRevealShapeProps,
+} from "recharts";
 import type { SparklinePoint } from "./chart-points";
 import { labelInterval, valueTicks } from "./trend-window";
 import { useElementWidth } from "./use-element-width";
 import { usePrefersReducedMotion } from "./use-prefers-reduced-motion";
+
+// The values rise in as the sparklines do: a clip opening from the left, drawn by the style
+// sheet, so the curve and its dots are laid out once rather than once per frame.
+const REVEAL = "[&_.trend-actual]:animate-[sparkline-reveal_0.8s_ease-out]";
 
 // The faint slate of the labels read poorly on the dark background: the theme's muted text
 // colour is legible in both themes (the chart writes it into the labels' style).
@@ -32,8 +45,23 @@ export function TrendPlot({ id, points, color, background, height, tooltip }: Tr
     () => valueTicks(points.flatMap((point) => [point.value, point.ideal])),
     [points],
   );
+  // The dots are drawn with the curve, as plain circles in its group: the chart's own dots
+  // cost the page a further pass over the whole chart.
+  const valuesWithDots = useCallback(
+    (props: AreaRevealShapeProps) => (
+      <>
+        <AreaRevealShape {...props} />
+        {props.points?.map((point, i) =>
+          point.x == null || point.y == null ? null : (
+            <circle key={i} className="trend-dot" cx={point.x} cy={point.y} r={2} fill={color} />
+          ),
+        )}
+      </>
+    ),
+    [color],
+  );
   return (
-    <div ref={ref} style={{ width: "100%", height }}>
+    <div ref={ref} style={{ width: "100%", height }} className={reducedMotion ? undefined : REVEAL}>
       {width > 0 && (
         <AreaChart
           width={width}
@@ -100,13 +128,15 @@ export function TrendPlot({ id, points, color, background, height, tooltip }: Tr
             isAnimationActive={false}
           />
           <Area
+            className="trend-actual"
             type="monotone"
             dataKey="value"
             stroke={color}
             strokeWidth={2}
             fill={`url(#trend-${id})`}
             connectNulls
-            dot={{ r: 2, fill: color, stroke: "none" }}
+            shape={valuesWithDots}
+            dot={false}
             activeDot={{
               r: 5,
               stroke: color,
@@ -114,9 +144,7 @@ export function TrendPlot({ id, points, color, background, height, tooltip }: Tr
               fill: background,
               style: { filter: `drop-shadow(0 0 4px ${color})` },
             }}
-            isAnimationActive={!reducedMotion}
-            animationDuration={800}
-            animationEasing="ease-out"
+            isAnimationActive={false}
           />
         </AreaChart>
       )}
