@@ -7,11 +7,12 @@ import { join } from "node:path";
 import { describe, it } from "node:test";
 import { APP_URL, By, find, hookValue, keysTo, until, useAppOnOwnDisplay } from "./harness.mjs";
 
-function todayKey() {
-  const d = new Date();
+function dayKey(d) {
   const pad = (n) => String(n).padStart(2, "0");
   return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
 }
+
+const todayKey = () => dayKey(new Date());
 
 /** Values on disk per KPI id, from the entry files. */
 function storedValues(root) {
@@ -78,14 +79,18 @@ describe("KPI pages", () => {
       "both entry files written",
     );
 
+    // A value of yesterday too: the chart draws a dot on each value (yesterday lies in the
+    // KPI's year, hence on the chart, on every day but the first of the year).
+    const yesterday = new Date();
+    yesterday.setDate(yesterday.getDate() - 1);
+    await hookValue(app, "recordEntry", revenue, dayKey(yesterday), 80);
+    const drawnBefore = yesterday.getFullYear() === new Date().getFullYear() ? 1 : 0;
+    const dots = () => count(driver, "[data-slot=trend-chart] .trend-dot");
+
     await driver.get(APP_URL + `kpi/${revenue}`);
     const row = await find(driver, `[data-slot=history-table] tr[data-date="${todayKey()}"]`);
     await waitForText(driver, () => text(row), /120/, "value in the history row");
-    await driver.wait(
-      async () => (await count(driver, "[data-slot=trend-chart] .recharts-area-dot")) === 1,
-      10000,
-      "one value drawn on the chart",
-    );
+    await driver.wait(async () => (await dots()) === 1 + drawnBefore, 10000, "a dot per value");
     const current = await find(driver, "[data-pill=current]");
     await waitForText(driver, () => text(current), /120/, "current value pill");
 
@@ -93,12 +98,17 @@ describe("KPI pages", () => {
     await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", trash);
     await trash.click();
     await keysTo(screen.display, "Delete entry", "Return");
-    await driver.wait(() => storedValues(root)[revenue] === undefined, 10000, "entry removed");
     await driver.wait(
-      async () => (await count(driver, "[data-slot=history-table] tbody tr")) === 0,
+      () => storedValues(root)[revenue]?.join() === "80",
       10000,
-      "history row gone",
+      "today's entry removed",
     );
+    await driver.wait(
+      async () => (await count(driver, "[data-slot=history-table] tbody tr")) === 1,
+      10000,
+      "today's history row gone",
+    );
+    await driver.wait(async () => (await dots()) === drawnBefore, 10000, "today's dot gone");
     assert.deepEqual(storedValues(root)[signups], [7]);
 
     await driver.get(APP_URL + "reports");
@@ -111,6 +121,11 @@ describe("KPI pages", () => {
       /^7$/,
       "signups value",
     );
-    await waitForText(driver, () => text(revenueRow), /No data/, "revenue row without data");
+    await waitForText(
+      driver,
+      async () => text(await revenueRow.findElement(By.css("[data-slot=value]"))),
+      /^80\.00$/,
+      "revenue's value of yesterday",
+    );
   });
 });

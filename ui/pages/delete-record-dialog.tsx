@@ -58,7 +58,7 @@ export function DeleteRecordDialog({
           <DialogTitle>{t("delete")}</DialogTitle>
         </DialogHeader>
         <p className="text-sm text-muted-foreground">{t("deleteConfirmNamed", { name })}</p>
-        <DialogFooter cancel={{ variant: "outline", onClick: () => onOpenChange(false) }}>
+        <DialogFooter cancel={{ onClick: () => onOpenChange(false) }}>
           <Button variant="destructive" disabled={deleting} onClick={() => void confirm()}>
             {t("common:delete")}
           </Button>

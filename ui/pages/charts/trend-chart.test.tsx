@@ -1,12 +1,14 @@
 import { cleanup, render, screen } from "@testing-library/react";
-import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 
 vi.mock("../../bridge/os", () => ({ locale: async () => "en-US" }));
 
 import { initI18n } from "../../i18n/i18n";
 import { dayKeyOf } from "../../store/calendar-days";
 import { enrichedKpi } from "../../testing/enriched-kpi";
+import type { SparklinePoint } from "./chart-points";
 import { KpiTrendChart } from "./trend-chart";
+import { TrendPlot } from "./trend-plot";
 
 beforeAll(() => initI18n("en"));
 afterEach(cleanup);
@@ -34,5 +36,74 @@ describe("KpiTrendChart header", () => {
     // A cumulative KPI's ideal today is above 0 on every day but the period's first.
     if (chip) expect(shown).toBe(chip);
     else expect(shown).toMatch(/^-100% vs ideal$|^\+0% vs ideal$/);
+  });
+});
+
+describe("KpiTrendChart plot", () => {
+  const COLOR = "#00d4ff";
+  const points: SparklinePoint[] = [
+    { date: "2026-03-01", label: "01 Mar", value: 40000, ideal: 10000 },
+    { date: "2026-03-02", label: "02 Mar", value: null, ideal: 20000 },
+    { date: "2026-03-03", label: "03 Mar", value: 101739.13, ideal: 30000 },
+  ];
+
+  function draw(reducedMotion: boolean) {
+    vi.spyOn(window, "matchMedia").mockImplementation(
+      (media) =>
+        ({
+          media,
+          matches: reducedMotion,
+          addEventListener: () => {},
+          removeEventListener: () => {},
+        }) as unknown as MediaQueryList,
+    );
+    const { container } = render(
+      <TrendPlot
+        id="k"
+        points={points}
+        color={COLOR}
+        background="#000"
+        height={300}
+        tooltip={() => null}
+      />,
+    );
+    return {
+      dots: () => [...container.querySelectorAll(".trend-actual .trend-dot")],
+      /** The animation the style sheet gives the values' curve and dots, if any. */
+      reveal: () => {
+        const curve = container.querySelector(`path.recharts-area-curve[stroke="${COLOR}"]`);
+        const plot = container.firstElementChild!;
+        if (!curve?.closest(".trend-actual")) throw new Error("the values' curve is missing");
+        return /animate-\[sparkline-reveal_0\.8s_ease-out\]/.exec(plot.className)?.[0] ?? null;
+      },
+      ticks: () =>
+        [...container.querySelectorAll(".recharts-yAxis-tick-labels text")].map(
+          (tick) => tick.textContent,
+        ),
+    };
+  }
+
+  beforeAll(() => {
+    // jsdom lays nothing out: the plot is drawn at this width.
+    vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockReturnValue(
+      DOMRect.fromRect({ width: 600, height: 300 }),
+    );
+    window.matchMedia ??= (() => ({})) as unknown as typeof window.matchMedia;
+  });
+  afterAll(() => vi.restoreAllMocks());
+
+  it("marks each value with a dot and labels the value axis with round marks only", () => {
+    const plot = draw(true);
+    expect(plot.dots().map((dot) => [dot.getAttribute("r"), dot.getAttribute("fill")])).toEqual([
+      ["2", COLOR],
+      ["2", COLOR],
+    ]);
+    expect(plot.ticks()).toEqual(["0", "20000", "40000", "60000", "80000", "100000", "120000"]);
+  });
+
+  it("rises into place over 800 ms, but shows at once when the system asks for less motion", () => {
+    expect(draw(true).reveal()).toBeNull();
+    cleanup();
+    expect(draw(false).reveal()).toBe("animate-[sparkline-reveal_0.8s_ease-out]");
   });
 });

@@ -1,10 +1,26 @@
-import type { ReactNode } from "react";
-import { Area, AreaChart, CartesianGrid, Tooltip, XAxis, YAxis } from "recharts";
+import { useCallback, useMemo, type ReactNode } from "react";
+import {
+  Area,
+  AreaChart,
+  AreaRevealShape,
+  CartesianGrid,
+  Tooltip,
+  XAxis,
+  YAxis,
+  type AreaRevealShapeProps,
+} from "recharts";
 import type { SparklinePoint } from "./chart-points";
-import { labelInterval } from "./trend-window";
+import { labelInterval, valueTicks } from "./trend-window";
 import { useElementWidth } from "./use-element-width";
+import { usePrefersReducedMotion } from "./use-prefers-reduced-motion";
 
-const TICK = { fontSize: 10, fill: "rgba(148,163,184,0.25)" };
+// The values rise in as the sparklines do: a clip opening from the left, drawn by the style
+// sheet, so the curve and its dots are laid out once rather than once per frame.
+const REVEAL = "[&_.trend-actual]:animate-[sparkline-reveal_0.8s_ease-out]";
+
+// The faint slate of the labels read poorly on the dark background: the theme's muted text
+// colour is legible in both themes (the chart writes it into the labels' style).
+const TICK = { fontSize: 10, fill: "var(--muted-foreground)" };
 const IDEAL_STROKE = "rgba(148,163,184, 0.30)";
 
 export interface TrendPlotProps {
@@ -19,15 +35,33 @@ export interface TrendPlotProps {
 
 /**
  * The trend chart's plot: the ideal as a dashed line over its faint area, the values as a
- * filled curve. Drawn once at its measured width, without entry animation and without a dot
- * per day (the hovered day shows its dot).
+ * filled curve with a dot on each, rising into place unless the system asks for less motion.
+ * Drawn at its measured width only, so that it is laid out once.
  */
 export function TrendPlot({ id, points, color, background, height, tooltip }: TrendPlotProps) {
   const [ref, width] = useElementWidth();
-  // A single value has no line to lie on: only then is its dot drawn.
-  const lone = points.filter((point) => point.value !== null).length === 1;
+  const reducedMotion = usePrefersReducedMotion();
+  const ticks = useMemo(
+    () => valueTicks(points.flatMap((point) => [point.value, point.ideal])),
+    [points],
+  );
+  // The dots are drawn with the curve, as plain circles in its group: the chart's own dots
+  // cost the page a further pass over the whole chart.
+  const valuesWithDots = useCallback(
+    (props: AreaRevealShapeProps) => (
+      <>
+        <AreaRevealShape {...props} />
+        {props.points?.map((point, i) =>
+          point.x == null || point.y == null ? null : (
+            <circle key={i} className="trend-dot" cx={point.x} cy={point.y} r={2} fill={color} />
+          ),
+        )}
+      </>
+    ),
+    [color],
+  );
   return (
-    <div ref={ref} style={{ width: "100%", height }}>
+    <div ref={ref} style={{ width: "100%", height }} className={reducedMotion ? undefined : REVEAL}>
       {width > 0 && (
         <AreaChart
           width={width}
@@ -62,7 +96,9 @@ export function TrendPlot({ id, points, color, background, height, tooltip }: Tr
             tick={TICK}
             axisLine={false}
             tickLine={false}
-            domain={[(lowest: number) => Math.min(0, lowest), "dataMax"]}
+            ticks={ticks}
+            domain={[ticks[0], ticks[ticks.length - 1]]}
+            interval={0}
           />
           <Tooltip
             cursor={{ stroke: "rgba(148,163,184,0.08)", strokeWidth: 1 }}
@@ -92,13 +128,15 @@ export function TrendPlot({ id, points, color, background, height, tooltip }: Tr
             isAnimationActive={false}
           />
           <Area
+            className="trend-actual"
             type="monotone"
             dataKey="value"
             stroke={color}
             strokeWidth={2}
             fill={`url(#trend-${id})`}
             connectNulls
-            dot={lone ? { r: 2, fill: color, stroke: "none" } : false}
+            shape={valuesWithDots}
+            dot={false}
             activeDot={{
               r: 5,
               stroke: color,

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { dayKeyOf } from "../../store/calendar-days";
 import { enrichedKpi } from "../../testing/enriched-kpi";
 import { buildSparklinePoints } from "./chart-points";
-import { labelInterval, trendWindow } from "./trend-window";
+import { labelInterval, trendWindow, valueTicks } from "./trend-window";
 
 const day = (key: string) => {
   const [y, m, d] = key.split("-").map(Number);
@@ -40,6 +40,31 @@ describe("trend window", () => {
     [90, 12],
   ])("%i points show every label after skipping %i", (count, skipped) => {
     expect(labelInterval(count)).toBe(skipped);
+  });
+});
+
+describe("value axis", () => {
+  it.each([
+    ["a large maximum", [null, 85000, 101739.13], [0, 20000, 40000, 60000, 80000, 100000, 120000]],
+    ["percentages", [12, 100, 64.5], [0, 20, 40, 60, 80, 100]],
+    ["fractions", [0.05, 0.3], [0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3]],
+    ["a negative value", [-30, 45], [-40, -20, 0, 20, 40, 60]],
+    ["zeros only", [0, null, 0], [0, 0.2, 0.4, 0.6, 0.8, 1]],
+    ["nothing readable", [null, NaN, Infinity], [0, 0.2, 0.4, 0.6, 0.8, 1]],
+  ])("for %s marks %j", (_, values, ticks) => {
+    expect(valueTicks(values)).toEqual(ticks);
+  });
+
+  it("starts at 0 or below and reaches the largest value with round marks only", () => {
+    for (const largest of [0.7, 3, 17, 99.99, 101739.13, 2.5e7]) {
+      const ticks = valueTicks([largest / 3, largest]);
+      expect(ticks[0]).toBe(0);
+      expect(ticks.at(-1)).toBeGreaterThanOrEqual(largest);
+      expect(ticks.at(-2)).toBeLessThan(largest);
+      expect(ticks.length).toBeLessThanOrEqual(11);
+      // Written plainly, with no digits of float noise.
+      for (const tick of ticks) expect(String(tick)).toMatch(/^\d{1,8}(\.\d{1,2})?$/);
+    }
   });
 });
 

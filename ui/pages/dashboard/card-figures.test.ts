@@ -71,6 +71,20 @@ describe("week chip", () => {
       { good: true, rising: false, text: "-10%" },
     ],
     ["from 0", "up", [0, 5], weekApart, { good: true, rising: true, text: "+0%" }],
+    [
+      "a fall that rounds to 0",
+      "up",
+      [1000, 997],
+      weekApart,
+      { good: false, rising: false, text: "0%" },
+    ],
+    [
+      "a rise that rounds to 0",
+      "down",
+      [1000, 1003],
+      weekApart,
+      { good: false, rising: true, text: "+0%" },
+    ],
     ["less than a week of history", "up", [1, 2], ["2026-03-05", "2026-03-10"], null],
     ["absurd values", "up", [-1e308, 1e308], weekApart, null],
   ])("%s", (_, direction, values, days, chip) => {

@@ -54,11 +54,12 @@ function gapChip(kpi: CardKpi, ideal: number): GapChip | null {
 function weekChip(kpi: CardKpi): WeekChip | null {
   const delta = computeDelta(kpi.history, 7, kpi.direction);
   if (!delta || !Number.isFinite(delta.percent) || !Number.isFinite(delta.delta)) return null;
-  const sign = delta.percent >= 0 ? "+" : "-";
+  // A negative percent keeps its own minus, so one that rounds to 0 reads "0%", never "-0%".
+  const whole = Math.round(delta.percent) || 0;
   return {
     good: delta.isGood,
     rising: delta.delta >= 0,
-    text: `${sign}${Math.abs(Math.round(delta.percent))}%`,
+    text: `${delta.percent >= 0 ? "+" : ""}${whole}%`,
   };
 }
 

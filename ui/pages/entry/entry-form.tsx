@@ -83,7 +83,8 @@ export function EntryForm({ projects, allKPIs, todayEntries, fetchLog }: EntryFo
         : value === "company"
           ? t("kpi:companyWide")
           : (option?.name ?? "—");
-    return `${name} (${option?.count ?? 0})`;
+    // A project id that no project has is still a scope with KPIs of its own.
+    return `${name} (${option?.count ?? kpisInScope(allKPIs, value).length})`;
   };
 
   const saveOne = async (kpi: EnrichedKpi) => {
@@ -126,15 +127,18 @@ export function EntryForm({ projects, allKPIs, todayEntries, fetchLog }: EntryFo
         (kpiId, value) => recordEntry(kpiId, date, value),
         i18n.language,
       );
-      if ("failure" in result) {
-        toast.error(t("saveFailed"), { description: errorMessage(result.failure) });
+      if (result.failed) {
+        // Names the row that failed: the rows after it were not tried and keep their texts.
+        const name = manual.find((kpi) => kpi.id === result.failed?.kpiId)?.name;
+        const message = errorMessage(result.failed.failure);
+        toast.error(t("saveFailed"), { description: name ? `${name}: ${message}` : message });
       }
       if (result.saved.length > 0) {
         markOnly(result.saved);
         setSavedAt(new Date());
         toast.success(t("savedToast", { count: result.saved.length }));
       }
-      if (result.invalid > 0 && !("failure" in result)) {
+      if (result.invalid > 0 && !result.failed) {
         toast.error(t("someInvalid", { count: result.invalid }));
       }
     } finally {
@@ -176,12 +180,7 @@ export function EntryForm({ projects, allKPIs, todayEntries, fetchLog }: EntryFo
 
       {listed.length > 0 && (
         <p className="text-xs text-muted-foreground" data-slot="capture-line">
-          {`${t("todaysCapture")}: ${[
-            manual.length > 0 && t("common:manualKPI", { count: manual.length }),
-            automatic.length > 0 && t("common:autoKPI", { count: automatic.length }),
-          ]
-            .filter(Boolean)
-            .join(" · ")}`}
+          {`${t("todaysCapture")}: ${t("common:manualKPI", { count: manual.length })} · ${t("common:autoKPI", { count: automatic.length })}`}
         </p>
       )}
 

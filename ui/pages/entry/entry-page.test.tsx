@@ -4,6 +4,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { FakeHost } from "../../testing/fake-host";
 import { freshPage } from "../../testing/fresh-page";
 import { kpi } from "../../testing/workspace-fixtures";
+import type { KpiDefinition } from "../../store/types";
 
 vi.mock("../../bridge/os", () => ({ locale: async () => "en-US", osType: () => "linux" }));
 
@@ -31,12 +32,13 @@ afterEach(async () => {
   await act(() => page.setLanguage("en"));
 });
 
-async function open(ids: string[]) {
+/** Opens the page on KPIs named "KPI <id>"; a definition given whole is stored as it is. */
+async function open(kpis: (string | KpiDefinition)[]) {
   host = new FakeHost();
   page.setTransport(host.transport);
   host.writeJson(
     "zelvanor/kpi-definitions.json",
-    ids.map((id) => kpi(id, { name: `KPI ${id}` })),
+    kpis.map((id) => (typeof id === "string" ? kpi(id, { name: `KPI ${id}` }) : id)),
   );
   render(
     <MemoryRouter>
@@ -62,6 +64,15 @@ function storedValues(): Record<string, number[]> {
 const toastTitles = () => page.toasts.getToasts().map((toast) => toast.title);
 
 describe("entry page", () => {
+  it.each([
+    [["manual"], "— (1)", "To capture today: manual KPI · auto KPIs"],
+    [["manual", "http"], "— (2)", "To capture today: manual KPI · auto KPI"],
+  ] as const)("lists %j of a project no project has as %s", async (sources, scope, capture) => {
+    await open(sources.map((source, i) => kpi(`k${i}`, { projectId: "gone", source })));
+    expect(screen.getByRole("combobox", { name: "Scope" }).textContent).toMatch(scope);
+    expect(document.querySelector("[data-slot=capture-line]")?.textContent).toBe(capture);
+  });
+
   it("reads German input by German rules on the row's own save", async () => {
     await open(["a", "b"]);
     await act(() => page.setLanguage("de"));
@@ -94,7 +105,7 @@ describe("entry page", () => {
     fireEvent.click(screen.getByRole("button", { name: "Save All Entries" }));
     await waitFor(() => expect(toastTitles()).toHaveLength(2));
     expect(toastTitles()).toEqual(["1 entry saved", "Save failed"]);
-    expect(page.toasts.getToasts()[1].description).toContain("disk full");
+    expect(page.toasts.getToasts()[1].description).toMatch(/^KPI b: .*disk full/);
     expect(storedValues()).toEqual({ a: [1] });
     const text = (id: string) =>
       (screen.getByRole("textbox", { name: `KPI ${id}` }) as HTMLInputElement).value;

@@ -28,7 +28,7 @@ describe("saving all entries", () => {
       if (id === "b") throw failure;
     });
     const result = await saveAllEntries(["a", "b", "c"], { a: "1", b: "2", c: "3" }, record, "en");
-    expect(result).toEqual({ saved: ["a"], invalid: 0, failure });
+    expect(result).toEqual({ saved: ["a"], invalid: 0, failed: { kpiId: "b", failure } });
     expect(record).toHaveBeenCalledTimes(2);
   });
 });

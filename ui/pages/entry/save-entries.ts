@@ -6,7 +6,8 @@ import { parseLocaleNumber } from "../../store/parse-locale-number";
 export interface SaveAllResult {
   saved: string[];
   invalid: number;
-  failure?: unknown;
+  /** The write that stopped the walk. */
+  failed?: { kpiId: string; failure: unknown };
 }
 
 export async function saveAllEntries(
@@ -28,7 +29,7 @@ export async function saveAllEntries(
       await record(id, value);
       result.saved.push(id);
     } catch (failure) {
-      result.failure = failure;
+      result.failed = { kpiId: id, failure };
       break;
     }
   }

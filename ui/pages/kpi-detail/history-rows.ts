@@ -1,13 +1,16 @@
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { idealValueAt } from "../../store/kpi-period";
-import { gapTone, idealGap, type IdealGap } from "../charts/ideal-gap";
+import { gapLabel, gapTone, idealGap, type IdealGap } from "../charts/ideal-gap";
 
 export interface HistoryRow {
   date: string;
   value: number;
   ideal: number;
   gap: IdealGap;
-  tone: ReturnType<typeof gapTone>;
+  /** "+20%", or a dash when the ideal cannot be worked out (unreadable period dates). */
+  gapText: string;
+  /** Null with the dash. */
+  tone: ReturnType<typeof gapTone> | null;
 }
 
 /** The recorded days, newest first, each against the ideal of its own day. */
@@ -23,7 +26,15 @@ export function historyRows(kpi: EnrichedKpi): HistoryRow[] {
         kpi.metricKind,
       );
       const gap = idealGap(value, ideal, kpi.direction);
-      return { date, value, ideal, gap, tone: gapTone(gap, true) };
+      const known = Number.isFinite(gap.percent);
+      return {
+        date,
+        value,
+        ideal,
+        gap,
+        gapText: known ? gapLabel(gap) : "—",
+        tone: known ? gapTone(gap, true) : null,
+      };
     })
     .reverse();
 }

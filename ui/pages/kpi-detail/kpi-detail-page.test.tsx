@@ -127,6 +127,28 @@ describe("KPI detail page", () => {
     act(() => page.events.notifyDataChanged());
     await screen.findByText("Today · 2 entries");
   });
+
+  it("shows a dash, never NaN, where a custom period's dates cannot be read", async () => {
+    const definition = kpi("k", {
+      metricKind: "cumulative",
+      period: "custom",
+      periodStart: "2026-02-30",
+      periodEnd: "later",
+    });
+    await open("/kpi/k", [definition]);
+    writeValue(host, "2026-03-05", "k", 4);
+    act(() => page.events.notifyDataChanged());
+    const row = await waitFor(() => {
+      const found = document.querySelector("[data-slot=history-table] tbody tr");
+      if (!found) throw new Error("no history row yet");
+      return found;
+    });
+    const cells = [...row.querySelectorAll("td")].map((cell) => cell.textContent);
+    expect(cells.slice(1, 4)).toEqual(["4", "—", "—"]);
+    const ideal = document.querySelector("[data-pill=ideal]")!.textContent;
+    expect(ideal).toMatch(/^—/);
+    expect(document.querySelector("main, body")!.textContent).not.toMatch(/NaN/);
+  });
 });
 
 describe("deleting a day from the history", () => {

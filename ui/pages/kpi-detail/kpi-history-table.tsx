@@ -5,12 +5,12 @@ import { cn } from "../../kit/cn";
 import { InfoTip } from "../../kit/info-tip";
 import { useI18n } from "../../i18n/use-i18n";
 import { toast } from "../../shell/toast";
-import { formatValue } from "../../store/format-value";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { deleteEntry } from "../../store/mutations";
 import { useFormat } from "../../store/use-format";
-import { GAP_TEXT_CLASS, gapLabel } from "../charts/ideal-gap";
+import { GAP_TEXT_CLASS } from "../charts/ideal-gap";
 import { errorMessage } from "../error-message";
+import { formatShown } from "../format-shown";
 import { EntryValueDialog } from "./entry-value-dialog";
 import { historyRows, type HistoryRow } from "./history-rows";
 
@@ -162,16 +162,16 @@ const HistoryTableRow = memo(function HistoryTableRow({
       className="border-b border-surface/4 transition-colors hover:bg-surface/3"
     >
       <td className="px-4 py-2 text-muted-foreground">{row.label}</td>
-      <td className="px-4 py-2 text-right font-mono">{formatValue(row.value, unit)}</td>
+      <td className="px-4 py-2 text-right font-mono">{formatShown(row.value, unit)}</td>
       <td className="px-4 py-2 text-right font-mono text-muted-foreground/60">
-        {formatValue(row.ideal, unit)}
+        {formatShown(row.ideal, unit)}
       </td>
       <td
         data-slot="gap"
-        data-tone={row.tone}
-        className={`px-4 py-2 text-right font-mono ${GAP_TEXT_CLASS[row.tone]}`}
+        data-tone={row.tone ?? undefined}
+        className={`px-4 py-2 text-right font-mono ${row.tone ? GAP_TEXT_CLASS[row.tone] : "text-muted-foreground"}`}
       >
-        {gapLabel(row.gap)}
+        {row.gapText}
       </td>
       <td className="px-2 py-2">
         <div className="flex justify-end gap-1">

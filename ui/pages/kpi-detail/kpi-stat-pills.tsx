@@ -8,7 +8,9 @@ import { idealToday } from "../../store/kpi-period";
 /** Target, direction, today's ideal and the current value of a KPI. */
 export function KpiStatPills({ kpi }: { kpi: EnrichedKpi }) {
   const { t } = useI18n(["dashboard", "kpi"]);
-  const withUnit = (value: number) => `${formatValue(value, kpi.unit)} ${kpi.unit}`;
+  // A custom period whose dates cannot be read has no ideal: a dash, not "NaN".
+  const withUnit = (value: number) =>
+    Number.isFinite(value) ? `${formatValue(value, kpi.unit)} ${kpi.unit}` : "—";
   const ideal = idealToday(kpi.target, kpi.period, kpi.periodStart, kpi.periodEnd, kpi.metricKind);
   return (
     <div className="flex flex-wrap gap-2 text-xs" data-slot="stat-pills">

@@ -56,8 +56,11 @@ describe("MoveKpiMenu", () => {
     expect(document.activeElement).toBe(screen.getByRole("button", { name: "Move to…" }));
   });
 
-  it("closes on a scroll anywhere in the document", () => {
+  it("stays open while its own list scrolls and closes on a scroll of the document", () => {
     const menu = openMenu(null);
+    fireEvent.scroll(menu);
+    fireEvent.scroll(screen.getByRole("menuitem", { name: "Growth" }));
+    expect(menu.isConnected).toBe(true);
     fireEvent.scroll(document.body);
     expect(menu.isConnected).toBe(false);
   });

@@ -45,15 +45,20 @@ export function MoveKpiMenu({ kpi, projects }: MoveKpiMenuProps) {
       returnFocus.current = true;
       close();
     };
+    // The page moving would leave the menu behind; its own list scrolling must not close it,
+    // or the projects below its fold could never be reached.
+    const onScroll = (event: Event) => {
+      if (!menu.current?.contains(event.target as Node)) close();
+    };
     document.addEventListener("mousedown", onPointer);
     document.addEventListener("keydown", onKey);
     window.addEventListener("resize", close);
-    document.addEventListener("scroll", close, true);
+    document.addEventListener("scroll", onScroll, true);
     return () => {
       document.removeEventListener("mousedown", onPointer);
       document.removeEventListener("keydown", onKey);
       window.removeEventListener("resize", close);
-      document.removeEventListener("scroll", close, true);
+      document.removeEventListener("scroll", onScroll, true);
     };
   }, [open]);
 
@@ -110,7 +115,7 @@ export function MoveKpiMenu({ kpi, projects }: MoveKpiMenuProps) {
             ref={menu}
             role="menu"
             data-slot="move-kpi-menu"
-            className="glass-strong fixed z-100 max-h-[280px] min-w-[190px] overflow-y-auto rounded-lg p-1.5"
+            className="glass-strong fixed z-100 max-h-[280px] min-w-[190px] overflow-y-auto overscroll-contain rounded-lg p-1.5"
             style={{ top: position.top, right: position.right }}
             onClick={(event) => event.stopPropagation()}
           >

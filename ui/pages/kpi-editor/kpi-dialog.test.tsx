@@ -290,4 +290,12 @@ describe("KpiDialog save", { timeout: DIALOG_TEST_TIMEOUT }, () => {
     expect(stored().map((k) => k.id)).toEqual(["other"]);
     expect(closed).toEqual([]);
   });
+
+  it("opens a KPI whose project id is empty as company-wide and stores it so", async () => {
+    open(kpiRecord("k", { name: "Revenue", projectId: "" }));
+    expect(screen.getByRole("combobox", { name: "Scope" }).textContent).toMatch(/^Company-wide/);
+    click("Save Changes");
+    await waitFor(() => expect(closed).toEqual([false]));
+    expect(stored()[0].projectId).toBeNull();
+  });
 });

@@ -20,6 +20,8 @@ describe("target", () => {
     ["en", "1.5", 1.5],
     ["en", "1,500", 1500],
     ["en", "1e3", 1000],
+    ["en", "0.5", 0.5],
+    ["en", "010", 10],
     ["de", "1,5", 1.5],
     ["de", "1.500", 1500],
     ["de", "1.234,5", 1234.5],
@@ -35,6 +37,9 @@ describe("target", () => {
     ["-5", "targetPositive"],
     ["abc", "targetPositive"],
     ["Infinity", "targetPositive"],
+    ["0x10", "targetPositive"],
+    ["0b101", "targetPositive"],
+    [" 0O7", "targetPositive"],
   ])("%j is refused with %s", (text, message) => {
     for (const language of ["en", "de"]) {
       expect(formMessages(form({ target: text }), language).target).toBe(message);
@@ -75,6 +80,8 @@ describe("form", () => {
         { key: "B", value: "2" },
       ],
     });
+    expect(initialKpiForm(kpi("k", { projectId: "" }), "p1", "en").scope).toBe("company");
+    expect(initialKpiForm(kpi("k", { projectId: "gone" }), "p1", "en").scope).toBe("gone");
   });
 
   it.each([

@@ -47,7 +47,11 @@ export function formatTargetText(target: number, language: string): string {
   return isGerman(language) ? text.replace(".", ",") : text;
 }
 
+// The number reader also takes 0x, 0o and 0b integers; a target is written in decimals only.
+const PREFIXED_INTEGER = /^[+-]?0[box]/i;
+
 export function parseTarget(text: string, language: string): number {
+  if (PREFIXED_INTEGER.test(text.replace(/\s/gu, ""))) return NaN;
   return parseLocaleNumber(text, language);
 }
 
@@ -64,7 +68,8 @@ export function initialKpiForm(
         ? formatTargetText(kpi.target, language)
         : "",
     direction: kpi?.direction ?? "up",
-    scope: kpi ? (kpi.projectId ?? COMPANY_SCOPE) : (defaultProjectId ?? COMPANY_SCOPE),
+    // An empty project id is company-wide, as on every page.
+    scope: kpi ? kpi.projectId || COMPANY_SCOPE : (defaultProjectId ?? COMPANY_SCOPE),
     period: kpi?.period ?? "year",
     periodStart: kpi?.periodStart ?? "",
     periodEnd: kpi?.periodEnd ?? "",

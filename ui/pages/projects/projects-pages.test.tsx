@@ -95,6 +95,8 @@ describe("projects pages", () => {
     fireEvent.click(await screen.findByRole("button", { name: "Delete" }));
     const dialog = await screen.findByTestId("delete-project-dialog");
     expect(dialog.textContent).toContain("Delete p1 and all its KPIs? This cannot be undone.");
+    const cancel = within(dialog).getByRole("button", { name: "Cancel" });
+    expect(cancel.getAttribute("data-variant")).toBe("ghost");
     await act(async () => fireEvent.click(within(dialog).getByRole("button", { name: "Delete" })));
     await waitFor(() => expect(where()).toBe("/projects"));
     expect((host.readJson("zelvanor/projects.json") as Project[]).map((p) => p.id)).toEqual(["p2"]);
