@@ -76,6 +76,11 @@ async function approvedHttp(fields: Partial<KpiDefinition> = {}) {
   });
 }
 
+/** Stores the definition, as the editor would, and runs it: the runner reads what is stored. */
+const stored = (definition: KpiDefinition) => (host.writeJson(KPIS, [definition]), definition);
+const run = (definition: KpiDefinition) => r.runKpiSource(stored(definition));
+const runNow = (definition: KpiDefinition) => r.runKpiNow(stored(definition));
+
 const log = () => (host.has(LOG) ? (host.readJson(LOG) as FetchLogItem[]) : []);
 const entries = () => host.list(ENTRIES).map((name) => host.readJson(`${ENTRIES}/${name}`));
 const keysOf = (item: object) => Object.keys(item).join(",");
@@ -100,7 +105,7 @@ describe("runKpiSource", () => {
   it("fetches a shell value, stores it as today's entry and logs the diagnostics", async () => {
     host.on("run_shell_command", () => shellOutput("  42\n", 0, "warn"));
     const shell = await approvedShell("echo {{today}}");
-    const result = await r.runKpiSource(shell);
+    const result = await run(shell);
     expect(result).toEqual({ kpiId: "k", kpiName: "Shell KPI", value: 42 });
     expect(host.callsOf("run_shell_command")).toEqual([{ command: `echo ${TODAY}` }]);
     const [item] = log();
@@ -123,7 +128,7 @@ describe("runKpiSource", () => {
     http.commandApprovedHash = await guard.sha256Hex(
       guard.httpApprovalFingerprint(http.httpUrl!, http.httpHeaders!, http.httpJsonPath!),
     );
-    expect(await r.runKpiSource(http)).toMatchObject({ value: 12.5 });
+    expect(await run(http)).toMatchObject({ value: 12.5 });
     expect(host.callsOf("run_http_get")).toEqual([
       { url: `http://127.0.0.1/x?d=${TODAY}`, headers: { "X-Day": "2026-06-15" } },
     ]);
@@ -142,7 +147,7 @@ describe("runKpiSource", () => {
   ])("headers stored as $stored are sent as $sent", async ({ stored, sent }) => {
     host.on("run_http_get", () => httpAnswer({ data: { value: 3 } }));
     const http = { ...(await approvedHttp()), httpHeaders: stored as never };
-    const result = await r.runKpiSource(http);
+    const result = await run(http);
     if (sent === null) {
       expect(result).toMatchObject({ skipped: true, error: expect.stringContaining("headers") });
       expect(log()[0]).toMatchObject({ success: false, skipped: true, error: result.error });
@@ -276,7 +281,7 @@ describe("runKpiSource", () => {
       if (shell) host.on("run_shell_command", shell);
       if (http) host.on("run_http_get", http);
       const definition = await make();
-      const result = await r.runKpiSource(definition);
+      const result = await run(definition);
       expect(result.error).toBe(error);
       expect(result.value).toBeUndefined();
       expect(result.skipped).toBe(keys === SKIPPED ? true : undefined);
@@ -289,7 +294,7 @@ describe("runKpiSource", () => {
   );
 
   it("writes nothing for a manual KPI", async () => {
-    expect(await r.runKpiSource(kpi("k"))).toEqual({
+    expect(await run(kpi("k"))).toEqual({
       kpiId: "k",
       kpiName: "k",
       error: "Manual KPI",
@@ -299,7 +304,7 @@ describe("runKpiSource", () => {
 
   it("cuts logged shell output to 4096 characters", async () => {
     host.on("run_shell_command", () => shellOutput("x".repeat(5000), 0, "e".repeat(5000)));
-    await r.runKpiSource(await approvedShell("x"));
+    await run(await approvedShell("x"));
     const [item] = log();
     expect([item.stdout?.length, item.stderr?.length]).toEqual([4096, 4096]);
   });
@@ -308,14 +313,14 @@ describe("runKpiSource", () => {
     await loadPage("windows");
     host.on("run_shell_command", () => shellOutput("1"));
     host.on("run_http_get", () => httpAnswer({ data: { value: 3 } }));
-    expect((await r.runKpiSource(await approvedShell("echo 1"))).error).toBe(
+    expect((await run(await approvedShell("echo 1"))).error).toBe(
       "Shell commands are only available on macOS",
     );
-    expect((await r.runKpiSource(await approvedShell("", { command: "" }))).error).toBe(
+    expect((await run(await approvedShell("", { command: "" }))).error).toBe(
       "No command configured",
     );
     expect(host.callsOf("run_shell_command")).toEqual([]);
-    expect((await r.runKpiSource(await approvedHttp())).value).toBe(3);
+    expect((await run(await approvedHttp())).value).toBe(3);
   });
 
   describe("connector", () => {
@@ -346,14 +351,14 @@ describe("runKpiSource", () => {
         effectiveUrl: "https://x",
         bodySnippet: "{}",
       };
-      expect(await r.runKpiSource(connectorKpi())).toMatchObject({ value: 7 });
+      expect(await run(connectorKpi())).toMatchObject({ value: 7 });
       expect(keysOf(log()[0])).toBe(`id,kpiId,kpiName,source,success,value,${HTTP_DIAG}`);
       expect(log()[0]).toMatchObject({ effectiveMethod: "GET", body: "{}" });
     });
 
     it("reports a failure without text as an unknown connector error", async () => {
       engine.result = { ok: false, effectiveUrl: "https://x", effectiveMethod: "POST" };
-      expect((await r.runKpiSource(connectorKpi())).error).toBe("Unknown connector error");
+      expect((await run(connectorKpi())).error).toBe("Unknown connector error");
       expect(keysOf(log()[0])).toBe(
         "id,kpiId,kpiName,source,success,error,effectiveUrl,effectiveMethod,durationMs,timestamp",
       );
@@ -361,9 +366,61 @@ describe("runKpiSource", () => {
 
     it("logs a thrown engine failure without diagnostics", async () => {
       engine.result = new Error("Keychain read failed: locked");
-      expect((await r.runKpiSource(connectorKpi())).error).toBe("Keychain read failed: locked");
+      expect((await run(connectorKpi())).error).toBe("Keychain read failed: locked");
       expect(keysOf(log()[0])).toBe(FAILED);
     });
+  });
+});
+
+describe("the definition run is the one stored when the run starts", () => {
+  const deleted = "The KPI was deleted while it ran; its value was not stored.";
+
+  // The caller holds the approved copy a page showed before the edit was saved.
+  it.each([
+    {
+      name: "an edit that dropped the approval",
+      edit: (http: KpiDefinition) => [
+        { ...http, httpUrl: "http://127.0.0.1/y", commandApprovedHash: undefined },
+      ],
+      error: "HTTP config not approved — please confirm in KPI settings",
+      keys: SKIPPED,
+    },
+    {
+      name: "a URL changed under the old approval",
+      edit: (http: KpiDefinition) => [{ ...http, httpUrl: "http://127.0.0.1/y" }],
+      error: "HTTP config changed — please re-approve",
+      keys: FAILED,
+    },
+    { name: "a deletion", edit: () => [], error: deleted, keys: SKIPPED },
+  ])("after $name, the caller's approved copy is refused", async ({ edit, error, keys }) => {
+    host.on("run_http_get", () => httpAnswer({ data: { value: 3 } }));
+    const http = await approvedHttp();
+    host.writeJson(KPIS, edit(http));
+    const result = await r.runKpiSource(http);
+    expect(result).toMatchObject({ kpiId: "k", error });
+    expect(host.callsOf("run_http_get")).toEqual([]);
+    expect(log().map((item) => [keysOf(item), item.error])).toEqual([[keys, error]]);
+    expect(entries()).toEqual([]);
+  });
+
+  it("reads it under the run lock: a run queued before an edit runs the edited definition", async () => {
+    let answer!: () => void;
+    const answered = new Promise<void>((resolve) => (answer = resolve));
+    host.on("run_http_get", async () => (await answered, httpAnswer({ data: { value: 5 } })));
+    const http = stored(await approvedHttp());
+    const first = r.runKpiSource(http);
+    await vi.waitFor(() => expect(host.callsOf("run_http_get")).toHaveLength(1));
+    const second = r.runKpiSource(http);
+    host.writeJson(KPIS, [{ ...http, httpUrl: "http://127.0.0.1/y", commandApprovedHash: "" }]);
+    answer();
+
+    expect(await first).toMatchObject({ value: 5 });
+    expect(await second).toMatchObject({
+      skipped: true,
+      error: expect.stringContaining("not approved"),
+    });
+    expect(host.callsOf("run_http_get")).toHaveLength(1);
+    expect(log().map((item) => item.success)).toEqual([false, true]);
   });
 });
 
@@ -381,7 +438,7 @@ describe("storing a fetched value", () => {
   ])("after $previous, a fetched $value raises $alert", async ({ previous, value, alert }) => {
     if (previous !== null) writeValue(host, "2026-06-10", "k", previous);
     host.on("run_shell_command", () => shellOutput(String(value)));
-    await r.runKpiSource(await snapshot("x"));
+    await run(await snapshot("x"));
     expect(alerts().map((a) => [a.previousStatus, a.newStatus])).toEqual(alert ? [alert] : []);
     if (alert)
       expect(alerts()[0]).toMatchObject({
@@ -396,7 +453,7 @@ describe("storing a fetched value", () => {
     writeValue(host, "2026-06-10", "k", 50);
     writeValue(host, TODAY, "k", 120, "08:00");
     host.on("run_shell_command", () => shellOutput("95"));
-    await r.runKpiSource(await snapshot("x"));
+    await run(await snapshot("x"));
     expect(alerts().map((a) => a.previousStatus)).toEqual(["on-track"]);
   });
 
@@ -406,7 +463,7 @@ describe("storing a fetched value", () => {
       error: "disk full",
       times: 1,
     });
-    const result = await r.runKpiSource(await snapshot("x"));
+    const result = await run(await snapshot("x"));
     expect(result).toEqual({ kpiId: "k", kpiName: "Shell KPI", error: "disk full" });
     expect(log().map((item) => [item.success, item.error])).toEqual([[false, "disk full"]]);
     expect(entries()).toEqual([]);
@@ -434,7 +491,7 @@ describe("a KPI deleted while its run is under way", () => {
     );
     const http = await approvedHttp();
     host.writeJson(KPIS, [http]);
-    const running = r.runKpiSource(http);
+    const running = run(http);
     await vi.waitFor(() => expect(host.callsOf("run_http_get")).toHaveLength(1));
     await mutations.deleteKpi("k");
     answer();
@@ -476,7 +533,7 @@ describe("runKpiNow", () => {
     let entriesAtEvent = -1;
     const onChange = () => (entriesAtEvent = host.list(ENTRIES).length);
     window.addEventListener("kpi-data-changed", onChange);
-    const item = await r.runKpiNow(await approvedShell("x"));
+    const item = await runNow(await approvedShell("x"));
     window.removeEventListener("kpi-data-changed", onChange);
     expect(item).toMatchObject({ kpiId: "k", success: true, value: 5 });
     expect(entriesAtEvent).toBe(1);
@@ -494,7 +551,7 @@ describe("runKpiNow", () => {
       return shellOutput("1");
     });
     const shell = await approvedShell("x");
-    const both = Promise.all([r.runKpiNow(shell), r.runKpiSource(shell)]);
+    const both = Promise.all([runNow(shell), run(shell)]);
     for (let i = 0; i < 2; i += 1) {
       await vi.waitFor(() => expect(releases.length).toBe(i + 1));
       releases[i]();

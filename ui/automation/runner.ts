@@ -71,6 +71,12 @@ export async function logRunSkipped(
   return { kpiId: kpi.id, kpiName: kpi.name, error, skipped: true };
 }
 
+const manualResult = (kpi: Kpi): RunResult => ({
+  kpiId: kpi.id,
+  kpiName: kpi.name,
+  error: t("errors:manualKPI"),
+});
+
 /** The local day after today. */
 function tomorrowKey(): string {
   const date = new Date();
@@ -246,28 +252,39 @@ async function runConnector(kpi: Kpi, started: number): Promise<RunResult> {
 }
 
 /**
- * One attempt: checks, the call, the value stored, one fetch-log item. A manual KPI writes
- * nothing. Only a failure to write the log escapes.
+ * One attempt of the KPI as stored when the attempt starts: checks, the call, the value
+ * stored, one fetch-log item. `kpi` only names the KPI: a copy held by a page or a batch may
+ * predate an edit that dropped the approval, so the definition is read afresh under the run
+ * lock and approved against that. A manual KPI writes nothing. Only a failure to write the
+ * log escapes.
  */
 export async function runKpiSource(kpi: Kpi): Promise<RunResult> {
-  if (kpi.source === "manual") {
-    return { kpiId: kpi.id, kpiName: kpi.name, error: t("errors:manualKPI") };
-  }
-  return withKpiRunLock(kpi.id, () => {
+  const asked = kpi.source;
+  if (asked === "manual") return manualResult(kpi);
+  return withKpiRunLock(kpi.id, async () => {
     const started = now();
-    switch (kpi.source) {
+    let stored: Kpi | undefined;
+    try {
+      stored = (await readKpiDefinitions()).find((candidate) => candidate.id === kpi.id);
+    } catch (failure) {
+      return logRunFailure(kpi, asked, errorText(failure), started);
+    }
+    if (!stored) return logRunSkipped(kpi, asked, t("errors:kpiDeletedDuringRun"), started);
+    switch (stored.source) {
+      case "manual":
+        return manualResult(stored);
       case "bash":
-        return runShell(kpi, started);
+        return runShell(stored, started);
       case "http":
-        return runHttp(kpi, started);
+        return runHttp(stored, started);
       case "connector":
-        return runConnector(kpi, started);
+        return runConnector(stored, started);
       default:
         // Logged, so a scheduled KPI with a source this version does not know moves on
         // to its next occurrence instead of coming due at every tick.
         return logRunFailure(
-          kpi,
-          String(kpi.source) as LoggedSource,
+          stored,
+          String(stored.source) as LoggedSource,
           t("errors:unknownSource"),
           started,
         );

@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-libra
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { FakeHost, settle } from "../../testing/fake-host";
+import { DIALOG_TEST_TIMEOUT } from "../../testing/timeouts";
 import { freshPage } from "../../testing/fresh-page";
 import { kpi, writeValue } from "../../testing/workspace-fixtures";
 import type { KpiDefinition } from "../../store/types";
@@ -18,6 +19,7 @@ const load = async () => {
     ...(await import("./kpi-detail-page")),
     toasts: await import("../../shell/toast"),
     events: await import("../../store/data-events"),
+    guard: await import("../../automation/source-guard"),
   };
 };
 
@@ -176,5 +178,58 @@ describe("deleting a day from the history", () => {
       .list("zelvanor/entries")
       .map((name) => (host.readJson(`zelvanor/entries/${name}`) as { value: number }).value);
     expect(values).toEqual(remaining);
+  });
+});
+
+describe("Run now right after an edit is saved", { timeout: DIALOG_TEST_TIMEOUT }, () => {
+  const KPIS = /kpi-definitions\.json$/;
+  const URL = "http://127.0.0.1:8080/stats";
+
+  it("runs the definition as saved, not the approved one the page still shows", async () => {
+    const fingerprint = page.guard.httpApprovalFingerprint(URL, {}, "data.value");
+    const approved = kpi("k", {
+      name: "Visitors",
+      source: "http",
+      httpUrl: URL,
+      httpJsonPath: "data.value",
+      commandApprovedHash: await page.guard.sha256Hex(fingerprint),
+    });
+    await open("/kpi/k", [approved]);
+    host.on("run_http_get", () => ({
+      status: 200,
+      body: JSON.stringify({ data: { value: 3 } }),
+      truncated: false,
+      effectiveUrl: URL,
+      effectiveMethod: "GET",
+    }));
+    for (const shown of page.toasts.getToasts()) page.toasts.dismissToast(shown.id);
+    fireEvent.click(await screen.findByRole("button", { name: "Edit" }));
+    const url = (await screen.findByLabelText("URL")) as HTMLInputElement;
+    fireEvent.change(url, { target: { value: `${URL}?v=2` } });
+    const approval = () =>
+      document.querySelector("[data-slot=approval-banner]")?.getAttribute("data-approved");
+    await waitFor(() => expect(approval()).toBe("false"));
+
+    // The save lands; the page's reload after it is held, so the page keeps the approved copy.
+    const save = host.hold("replace_text_file_if", KPIS);
+    fireEvent.click(screen.getByRole("button", { name: "Save Changes" }));
+    await save.reached;
+    const reload = host.hold("read_text_file", KPIS);
+    save.release();
+    await reload.reached;
+    await waitFor(() => expect(screen.queryByTestId("kpi-dialog")).toBeNull());
+    const [saved] = host.readJson("zelvanor/kpi-definitions.json") as KpiDefinition[];
+    expect([saved.httpUrl, saved.commandApprovedHash]).toEqual([`${URL}?v=2`, undefined]);
+
+    fireEvent.click(screen.getByRole("button", { name: "Run now" }));
+    await act(settle);
+    reload.release();
+    await waitFor(() =>
+      expect(page.toasts.getToasts().map((t) => [t.variant, t.description])).toContainEqual([
+        "error",
+        "Visitors: HTTP config not approved — please confirm in KPI settings",
+      ]),
+    );
+    expect(host.callsOf("run_http_get")).toEqual([]);
   });
 });
