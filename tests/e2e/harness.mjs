@@ -407,11 +407,19 @@ export async function pathTo(display, title, path, timeout = 60000) {
 
 /** Calls `window.__zelvanorTest[name](...args)` in the page; resolves {ok, value|error}. */
 export function callHook(app, name, ...args) {
+  // The hooks come with the frame's code; a document loaded anew (a busy machine's late load)
+  // gets them a moment after it shows, so the call waits for them with a deadline.
   return app.driver.executeAsyncScript(
     `const [name, args, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
-     window.__zelvanorTest[name](...args).then(
-       (v) => done({ ok: true, value: v ?? null }),
-       (e) => done({ ok: false, error: String(e) }));`,
+     const deadline = Date.now() + 15000;
+     const call = () => {
+       if (!window.__zelvanorTest && Date.now() < deadline) return setTimeout(call, 20);
+       if (!window.__zelvanorTest) return done({ ok: false, error: "no test hooks in the page" });
+       window.__zelvanorTest[name](...args).then(
+         (v) => done({ ok: true, value: v ?? null }),
+         (e) => done({ ok: false, error: String(e) }));
+     };
+     call();`,
     name,
     args,
   );
