@@ -3,7 +3,7 @@ import { generateId } from "./generate-id";
 import { isArray, isPlainObject, readJsonFile, UNCHANGED } from "./json-file";
 import { keychainDelete, keychainGet, keychainSet } from "./keychain";
 import { SerialQueue } from "./serial-queue";
-import { keepIdentifiedRecords, updateRecordList } from "./stored-records";
+import { keepIdentifiedRecords, updateRecordList, type RecordListChange } from "./stored-records";
 import type { Connection, CredentialRecord } from "./types";
 
 // The user's connections to outside services. The list file never holds a secret: each
@@ -82,9 +82,7 @@ export function ownsCredentialAccount(connection: Pick<Connection, "id" | "crede
   }
 }
 
-type ListChange = (
-  list: Connection[],
-) => Connection[] | typeof UNCHANGED | Promise<Connection[] | typeof UNCHANGED>;
+type ListChange = RecordListChange<Connection>;
 
 /**
  * Applies a change to the list as the file holds it when it is written; elements that are no

@@ -19,6 +19,11 @@ export function keepIdentifiedRecords<T>(list: readonly unknown[], path: string)
   return kept;
 }
 
+/** A change to a list's records: the new records, or UNCHANGED. */
+export type RecordListChange<T> = (
+  records: T[],
+) => T[] | typeof UNCHANGED | Promise<T[] | typeof UNCHANGED>;
+
 /**
  * Applies `change` to the records of a list file (see `updateJsonFile`); the elements that
  * are no records stay in the file after them. `change` gives the new records, or UNCHANGED.
@@ -26,7 +31,7 @@ export function keepIdentifiedRecords<T>(list: readonly unknown[], path: string)
  */
 export function updateRecordList<T>(
   path: string,
-  change: (records: T[]) => T[] | typeof UNCHANGED | Promise<T[] | typeof UNCHANGED>,
+  change: RecordListChange<T>,
   options: JsonFileOptions = {},
 ): Promise<boolean> {
   return updateJsonFile<unknown[]>(

@@ -6,12 +6,11 @@ import {
   isPlainObject,
   readJsonFile,
   replaceJsonFile,
-  UNCHANGED,
   type Shape,
 } from "./json-file";
-import { SerialQueue } from "./serial-queue";
+import { KeyedQueues } from "./serial-queue";
 import { SharedReads } from "./shared-reads";
-import { keepIdentifiedRecords, updateRecordList } from "./stored-records";
+import { keepIdentifiedRecords, updateRecordList, type RecordListChange } from "./stored-records";
 import type { Alert, FetchLogItem, KpiDefinition, Project, ReminderSettings } from "./types";
 
 // The list files and the reminder settings of the data root. Nothing is cached: every read
@@ -36,7 +35,7 @@ export const REMINDER_SETTINGS_FILE = "reminder-settings.json";
 
 const isReminderContent: Shape = (value) => value === null || isPlainObject(value);
 
-const queues = new Map<string, SerialQueue>();
+const queues = new KeyedQueues();
 
 /**
  * Runs a read-change-write sequence of one workspace file after the file's earlier
@@ -44,12 +43,7 @@ const queues = new Map<string, SerialQueue>();
  * one that needs two files takes their queues in the order of the file constants above.
  */
 export function withFileQueue<T>(fileName: string, sequence: () => Promise<T>): Promise<T> {
-  let queue = queues.get(fileName);
-  if (!queue) {
-    queue = new SerialQueue();
-    queues.set(fileName, queue);
-  }
-  return queue.run(sequence);
+  return queues.run(fileName, sequence);
 }
 
 /** Replaces a file of the data root atomically, creating the folders first. */
@@ -80,7 +74,7 @@ async function readList<T>(fileName: string): Promise<T[]> {
   return keepIdentifiedRecords<T>(list, path);
 }
 
-type ListChange<T> = (records: T[]) => T[] | typeof UNCHANGED | Promise<T[] | typeof UNCHANGED>;
+type ListChange<T> = RecordListChange<T>;
 
 /** Applies a change to the records of a list file; its elements that are no records stay. */
 async function updateList<T>(fileName: string, change: ListChange<T>): Promise<boolean> {
