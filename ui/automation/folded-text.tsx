@@ -1,11 +1,12 @@
 import { useState } from "react";
 import { useI18n } from "../i18n/use-i18n";
+import { OUTPUT_LIMIT } from "./source-calls";
 
 // Raw output can be megabytes on one line; laying that out whole stalls the window, so a
 // folded view also stops after a fixed number of characters.
 
-/** Enough to read a run's answer; the log stores no more of an output than this. */
-export const FOLDED_CHARS = 4096;
+/** Enough to read a run's answer: as much as the log stores of an output. */
+export const FOLDED_CHARS = OUTPUT_LIMIT;
 
 /** The lines of a text; a final line feed ends the last line rather than opening an empty one. */
 export function textLines(text: string): string[] {

@@ -2,18 +2,9 @@ import { i18n } from "../i18n/i18n";
 import { supportsAutomation } from "../shell/platform";
 import { getConnection } from "../store/connection-store";
 import { notifyDataChanged } from "../store/data-events";
-import { findPreviousValue, writeEntry } from "../store/entry-files";
-import { generateId } from "../store/generate-id";
-import { withKpiValuesLock } from "../store/kpi-values-lock";
-import { dayKeyOf, todayKey } from "../store/calendar-days";
-import { rateKpi } from "../store/kpi-status";
+import { recordFetchedValue } from "../store/mutations";
 import type { FetchLogItem, KpiDefinition } from "../store/types";
-import {
-  appendFetchLog,
-  prependAlert,
-  readFetchLog,
-  readKpiDefinitions,
-} from "../store/workspace-files";
+import { appendFetchLog, readFetchLog, readKpiDefinitions } from "../store/workspace-files";
 import { fetchConnectorMetric, type FetchMetricResult } from "./connectors/engine";
 import { withKpiRunLock } from "./kpi-run-lock";
 import {
@@ -77,44 +68,6 @@ const manualResult = (kpi: Kpi): RunResult => ({
   error: t("errors:manualKPI"),
 });
 
-/** The local day after today. */
-function tomorrowKey(): string {
-  const date = new Date();
-  date.setDate(date.getDate() + 1);
-  return dayKeyOf(date);
-}
-
-/**
- * Today's entry, then an alert when the rating worsened to at-risk or off-track. False, storing
- * nothing, when the KPI no longer exists: checked under the KPI's values lock, which its
- * deletion takes too, so a deleted KPI never gets a value.
- */
-export function storeFetchedValue(kpi: Kpi, value: number): Promise<boolean> {
-  return withKpiValuesLock(kpi.id, async () => {
-    if (!(await readKpiDefinitions()).some((stored) => stored.id === kpi.id)) return false;
-    const today = todayKey();
-    // The KPI's latest value before tomorrow: today's newest, else the last earlier day's.
-    // Read through the KPI's own files only, so a batch does not reread every value of today.
-    const previous = await findPreviousValue(kpi.id, tomorrowKey());
-    const previousStatus = previous ? rateKpi(kpi, previous.value, previous.date) : null;
-    await writeEntry(today, { kpiId: kpi.id, value, createdAt: new Date().toISOString() });
-    const newStatus = rateKpi(kpi, value, today);
-    if (previousStatus && newStatus !== previousStatus && newStatus !== "on-track") {
-      await prependAlert({
-        id: generateId(10),
-        kpiId: kpi.id,
-        kpiName: kpi.name,
-        previousStatus,
-        newStatus,
-        value,
-        timestamp: new Date().toISOString(),
-        dismissed: false,
-      });
-    }
-    return true;
-  });
-}
-
 /** What a source's call gave: a reading with the diagnostics of the answer. */
 interface Answer {
   reading: Reading;
@@ -131,7 +84,7 @@ async function finishAnswered(kpi: Kpi, source: LoggedSource, answer: Answer, st
   let outcome: RunOutcome;
   if (reading.value !== undefined) {
     try {
-      if (!(await storeFetchedValue(kpi, reading.value))) {
+      if (!(await recordFetchedValue(kpi, reading.value))) {
         return logRunSkipped(kpi, source, t("errors:kpiDeletedDuringRun"), started);
       }
     } catch (failure) {

@@ -78,12 +78,12 @@ export function readTextFiles(
 /**
  * Writes the whole text and flushes it to disk. The host writes a temporary file beside the
  * target and renames it over the target, so a crash or a full disk leaves the old text or the
- * new one, never a part. `atomic` is kept for callers that state it; every write is atomic.
+ * new one, never a part.
  */
 export async function writeTextFile(
   path: string,
   contents: string,
-  options: FsOptions & { atomic?: boolean } = {},
+  options: FsOptions = {},
 ): Promise<void> {
   await change("plugin:fs|write_text_file", { path, contents, ...options });
 }

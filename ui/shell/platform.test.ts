@@ -85,7 +85,7 @@ describe("texts that name the Mac", async () => {
         { type: "unknown", own: true },
       ].map((row) => ({ language, ...row })),
     ),
-  )("on $type in $language: the Part's text only on macOS", ({ language, type, own }) => {
+  )("on $type in $language: the Mac wording only on macOS", ({ language, type, own }) => {
     const t = i18n.getFixedT(language);
     for (const key of naming) {
       const shown = t(systemTextKeys(key, type), { name: "X" });

@@ -213,9 +213,14 @@ describe("import limits", () => {
     await expect(page.previewImport(hostile)).rejects.toThrow(message);
     await expect(page.applyImport(hostile)).rejects.toThrow(message);
     const changes = host.calls.filter((c) =>
-      ["write_text_file", "write_text_files", "rename", "mkdir", "remove"].some(
-        (op) => c.cmd === `plugin:fs|${op}`,
-      ),
+      [
+        "write_text_file",
+        "write_text_files",
+        "replace_text_file_if",
+        "rename",
+        "mkdir",
+        "remove",
+      ].some((op) => c.cmd === `plugin:fs|${op}`),
     );
     expect(changes).toEqual([]);
   });

@@ -125,9 +125,15 @@ function unstoredEntries(stored: readonly Entry[] | undefined, incoming: readonl
   return { fresh, duplicates: incoming.length - fresh.length };
 }
 
-export async function previewImport(text: string): Promise<ImportPreview> {
+/** The document of an import's text, refused when it is over the limits. */
+function readImportDocument(text: string) {
   const document = parseImportDocument(text);
   checkImportLimits(document);
+  return document;
+}
+
+export async function previewImport(text: string): Promise<ImportPreview> {
+  const document = readImportDocument(text);
   const days = Object.keys(document.entriesByDate);
   const [projects, kpis, alerts, connections, storedEntries] = await Promise.all([
     readProjects(),
@@ -351,8 +357,7 @@ export async function applyImport(
   text: string,
   options: ImportOptions = { resolutions: {} },
 ): Promise<ImportResult> {
-  const document = parseImportDocument(text);
-  checkImportLimits(document);
+  const document = readImportDocument(text);
   const resolutions = options.resolutions ?? {};
   const replace = (id: string) => Object.hasOwn(resolutions, id) && resolutions[id] === "replace";
 

@@ -33,8 +33,6 @@ export interface JsonFileOptions {
   quiet?: boolean;
   /** Reads the text, when not with a read of its own (a read shared by several callers). */
   readText?: (path: string, fs?: FsOptions) => Promise<string>;
-  /** Set on the second read of a file that failed to read but exists. */
-  retried?: boolean;
 }
 
 export function toJsonText(value: unknown): string {
@@ -62,10 +60,19 @@ export function errorText(error: unknown): string {
 }
 
 /** Reads a JSON file; a missing, unreadable or unusable file gives the fallback. */
-export async function readJsonFile<T>(
+export function readJsonFile<T>(
   path: string,
   fallback: T,
   options: JsonFileOptions = {},
+): Promise<T> {
+  return readJsonFileOnce(path, fallback, options, false);
+}
+
+async function readJsonFileOnce<T>(
+  path: string,
+  fallback: T,
+  options: JsonFileOptions,
+  retried: boolean,
 ): Promise<T> {
   let text: string;
   try {
@@ -76,8 +83,8 @@ export async function readJsonFile<T>(
       () => false,
     );
     // Missing at the read and there now: written meanwhile, so read once more.
-    if (!missing && !options.retried) {
-      return readJsonFile(path, fallback, { ...options, readText: readTextFile, retried: true });
+    if (!missing && !retried) {
+      return readJsonFileOnce(path, fallback, { ...options, readText: readTextFile }, true);
     }
     if (!missing && !options.quiet) {
       console.error(
@@ -123,7 +130,7 @@ async function setAside(
   const aside = `${path}.corrupt-${quarantineStamp()}`;
   try {
     if (text === null) await rename(path, aside, options.fs);
-    else await writeTextFile(aside, text, { ...options.fs, atomic: true });
+    else await writeTextFile(aside, text, options.fs);
   } catch (error) {
     throw `Could not move the ${problem} file ${path} aside, so it was left as it is and not overwritten: ${errorText(error)}`;
   }
@@ -230,7 +237,7 @@ export async function writeNewJsonFile(
   fs: FsOptions = {},
 ): Promise<void> {
   try {
-    await writeTextFile(path, toJsonText(value), { ...fs, atomic: true });
+    await writeTextFile(path, toJsonText(value), fs);
   } finally {
     noteWriteFinished();
   }

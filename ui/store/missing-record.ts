@@ -1,4 +1,4 @@
-// A change that finds nothing to change fails with this, never as a success.
+// An edit of a project, KPI or entry that is gone fails with this, never as a success.
 
 /** Thrown when a change meets no record with the id it was given. */
 export class MissingRecordError extends Error {

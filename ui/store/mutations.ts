@@ -1,3 +1,4 @@
+import { dayKeyOf, todayKey } from "./calendar-days";
 import { notifyDataChanged } from "./data-events";
 import {
   deleteEntriesForKpi,
@@ -40,7 +41,8 @@ import { UNCHANGED } from "./json-file";
 // Every change a user makes to the workspace. Each operation finishes its writes, then
 // announces the change; one that fails stops where it is and announces nothing. Each
 // read-change-write of a list file runs in that file's queue and is applied to what the file
-// holds when it is written. A change whose record is gone fails with MissingRecordError.
+// holds when it is written. An edit of a project, KPI or entry that is gone fails with
+// MissingRecordError.
 
 export type { KpiPatch } from "./kpi-patch";
 
@@ -49,6 +51,30 @@ export type ProjectPatch = Partial<Pick<Project, "name" | "description" | "statu
 const ID_LENGTH = 10;
 const newId = () => generateId(ID_LENGTH);
 const now = () => new Date().toISOString();
+
+/** An alert when the rating worsened from the previous value's to at-risk or off-track. */
+async function alertIfWorse(
+  kpi: KpiDefinition,
+  previous: HistoryPoint | null,
+  value: number,
+  date: string,
+): Promise<void> {
+  const previousStatus =
+    previous?.value == null ? null : rateKpi(kpi, previous.value, previous.date);
+  const newStatus = rateKpi(kpi, value, date);
+  if (previousStatus && newStatus !== previousStatus && newStatus !== "on-track") {
+    await prependAlert({
+      id: newId(),
+      kpiId: kpi.id,
+      kpiName: kpi.name,
+      previousStatus,
+      newStatus,
+      value,
+      timestamp: now(),
+      dismissed: false,
+    });
+  }
+}
 
 /**
  * Stores a value for a day. A change of rating to at-risk or off-track against the KPI's
@@ -69,24 +95,35 @@ export async function recordEntry(
     const previous: HistoryPoint | null = sameDay
       ? { date, value: sameDay.value }
       : await findPreviousValue(kpiId, date);
-    const previousStatus =
-      previous?.value == null ? null : rateKpi(kpi, previous.value, previous.date);
-    const newStatus = rateKpi(kpi, value, date);
-    if (previousStatus && newStatus !== previousStatus && newStatus !== "on-track") {
-      await prependAlert({
-        id: newId(),
-        kpiId,
-        kpiName: kpi.name,
-        previousStatus,
-        newStatus,
-        value,
-        timestamp: now(),
-        dismissed: false,
-      });
-    }
+    await alertIfWorse(kpi, previous, value, date);
     await writeEntry(date, { kpiId, value, createdAt: now() });
   });
   notifyDataChanged();
+}
+
+/** The local day after today. */
+function tomorrowKey(): string {
+  const date = new Date();
+  date.setDate(date.getDate() + 1);
+  return dayKeyOf(date);
+}
+
+/**
+ * An automatic run's value as today's entry, then an alert when the rating worsened. False,
+ * storing nothing, when the KPI no longer exists: checked under the KPI's values lock, which
+ * its deletion takes too, so a deleted KPI never gets a value. The caller announces the change.
+ */
+export function recordFetchedValue(kpi: KpiDefinition, value: number): Promise<boolean> {
+  return withKpiValuesLock(kpi.id, async () => {
+    if (!(await readKpiDefinitions()).some((stored) => stored.id === kpi.id)) return false;
+    const today = todayKey();
+    // The KPI's latest value before tomorrow: today's newest, else the last earlier day's.
+    // Read through the KPI's own files only, so a batch does not reread every value of today.
+    const previous = await findPreviousValue(kpi.id, tomorrowKey());
+    await writeEntry(today, { kpiId: kpi.id, value, createdAt: now() });
+    await alertIfWorse(kpi, previous, value, today);
+    return true;
+  });
 }
 
 export async function deleteEntry(kpiId: string, date: string): Promise<void> {

@@ -1,13 +1,7 @@
 import { readTextFile, type FsOptions } from "../bridge/fs";
 import { notifyDataChanged } from "./data-events";
 import { currentDataRoot, ensureDataFolders, rootFile, type DataRoot } from "./data-root";
-import {
-  isArray,
-  isPlainObject,
-  readJsonFile,
-  replaceJsonFile,
-  type Shape,
-} from "./json-file";
+import { isArray, isPlainObject, readJsonFile, replaceJsonFile, type Shape } from "./json-file";
 import { KeyedQueues } from "./serial-queue";
 import { SharedReads } from "./shared-reads";
 import { keepIdentifiedRecords, updateRecordList, type RecordListChange } from "./stored-records";

@@ -85,15 +85,13 @@ export function ConnectionWizard({
   };
 
   const reset = () => {
-    inputs.current += 1;
+    inputsChanged();
     setStep("auth");
     setSecretState("");
     setTouched(false);
     setParameters(initialParameters());
     setName(existingConnection?.name ?? "");
-    setResult(null);
     setDurationMs(0);
-    setTesting(false);
     onOpenChange(false);
   };
 
