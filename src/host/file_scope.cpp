@@ -82,26 +82,7 @@ std::optional<std::string> grant_covers(const ScopeGrant& grant, std::string_vie
   return std::string(rel);
 }
 
-namespace {
-
-struct stat stat_of(int fd) {
-  struct stat st {};
-  fstat(fd, &st);
-  return st;
-}
-
-}  // namespace
-
-RootFolder::RootFolder(int fd) : RootFolder(fd, stat_of(fd)) {}
-
-RootFolder::RootFolder(int fd, const struct stat& st) : fd(fd), dev(st.st_dev), ino(st.st_ino) {}
-
 RootFolder::~RootFolder() { close(fd); }
-
-bool RootFolder::is_at(const std::string& path) const {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino;
-}
 
 struct FileScope::Grant {
   std::vector<std::string> names;  // normalised: as configured or picked, and canonical
@@ -197,9 +178,13 @@ Anchor FileScope::reopen(Anchor anchor, bool create) const {
   struct stat st;
   // A folder removed since it was opened has no links left; its name may hold a new one.
   bool stale = !grant.root || fstat(grant.root->fd, &st) != 0 || st.st_nlink == 0;
-  // One moved away, or a link re-pointed, leaves the name leading elsewhere: a write there
-  // would land in a folder the user no longer sees as the one configured.
-  if (!stale && create && !grant.root->is_at(grant.folder)) stale = anchor.moved = true;
+  // One moved away, or a link re-pointed, leaves the name (through any links on the way)
+  // leading elsewhere: a write there would land in a folder the user no longer sees as the
+  // one configured.
+  struct stat at;
+  if (!stale && create &&
+      (stat(grant.folder.c_str(), &at) != 0 || at.st_dev != st.st_dev || at.st_ino != st.st_ino))
+    stale = anchor.moved = true;
   if (stale) {
     int error = 0;
     grant.root = open_root(grant, create && !anchor.moved, &error);

@@ -4,8 +4,6 @@
 // alone, before anything is looked up on disk; what the check allows is then reached through
 // a descriptor of the granted folder, opened once, and never by the page's name again.
 
-#include <sys/stat.h>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,17 +44,11 @@ enum class Access { read, write };
 
 // An open granted folder; shared so a descriptor outlives a refresh that replaced it.
 struct RootFolder {
-  explicit RootFolder(int fd);
+  explicit RootFolder(int fd) : fd(fd) {}
   ~RootFolder();
   RootFolder(const RootFolder&) = delete;
   RootFolder& operator=(const RootFolder&) = delete;
-  // Whether `path` leads to this folder (through any links on the way).
-  bool is_at(const std::string& path) const;
   const int fd;
-  const unsigned long long dev, ino;  // what the folder was when opened
-
- private:
-  RootFolder(int fd, const struct stat& st);
 };
 
 // Where an allowed path lies: below the folder `root` (nothing when that folder is missing,

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "host/beneath.h"
 #include "host/dir_index.h"
@@ -28,6 +29,10 @@ namespace {
 [[noreturn]] void fail(std::string_view op, const std::string& path, const std::string& cause) {
   throw FsError(std::string(op) + " failed: " + path + ": " + cause);
 }
+
+// The cause of a write refused because its granted folder's path no longer leads to the
+// folder opened; the folder's path follows it.
+constexpr const char* kFolderMoved = "folder moved or replaced since it was opened: ";
 
 // A link met below a granted folder is never followed: refused like any path outside.
 std::string cause_of(int error) {
@@ -132,6 +137,18 @@ bool holds(int dir, const char* name, const std::optional<std::string>& expected
 // which no lock of ours can prevent.
 std::mutex replace_lock;
 
+// A new temporary file beside `name` in `dir`, holding `contents` and flushed to disk: its name,
+// and the errno of a failed write (0 when written), after which the caller removes it.
+std::pair<std::string, int> write_temp(const char* op, const std::string& shown, int dir,
+                                       const std::string& name, const std::string& contents) {
+  std::string temp = temp_name_for(name);
+  Fd fd(openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (!fd) fail_errno(op, shown, errno);
+  // Durable before it replaces anything: a power cut leaves the old file or the new one.
+  bool written = write_all(fd.get(), contents) && fsync(fd.get()) == 0 && close(fd.release()) == 0;
+  return {std::move(temp), written ? 0 : errno};
+}
+
 }  // namespace
 
 struct FileOps::Parent {
@@ -156,6 +173,7 @@ int FileOps::root_fd(const char* op, Target& t, bool create) {
   // Reads of one batch run on several threads: the common case takes no lock.
   uint64_t bit = t.anchor.grant < 64 ? uint64_t{1} << t.anchor.grant : 0;
   bool seen = bit && (checked_bits_.load(std::memory_order_acquire) & bit);
+  bool moved = false;  // a grant found moved never takes the fast path
   // A target located before another thread reopened the folder holds no descriptor yet:
   // it takes the reopened one rather than failing as missing.
   if (!seen || !t.anchor.root) {
@@ -166,11 +184,11 @@ int FileOps::root_fd(const char* op, Target& t, bool create) {
       if (!checked) checked_.push_back(t.anchor.grant);
       if (t.anchor.moved) moved_.push_back(t.anchor.grant);
     }
-    t.anchor.moved = std::find(moved_.begin(), moved_.end(), t.anchor.grant) != moved_.end();
+    moved = std::find(moved_.begin(), moved_.end(), t.anchor.grant) != moved_.end();
     // A moved folder stays off the fast path, so each target of the call is refused.
-    if (!t.anchor.moved) checked_bits_.fetch_or(bit, std::memory_order_release);
+    if (!moved) checked_bits_.fetch_or(bit, std::memory_order_release);
   }
-  if (t.anchor.moved) fail(op, t.shown, kFolderMoved + scope_.folder_of(t.anchor));
+  if (moved) fail(op, t.shown, kFolderMoved + scope_.folder_of(t.anchor));
   if (!t.anchor.root) fail_errno(op, t.shown, t.anchor.missing ? t.anchor.missing : ENOENT);
   return t.anchor.root->fd;
 }
@@ -299,13 +317,9 @@ void FileOps::write_one(const char* op, Target& t, const std::string& contents) 
   int dir = parent.fd.get();
   // Always through a temporary file: written in place, a full disk or a crash would leave
   // the earlier file cut short (a day's export, a settings file).
-  std::string temp = temp_name_for(parent.name);
-  Fd fd(openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (!fd) fail_errno(op, t.shown, errno);
-  // Durable before it replaces anything: a power cut leaves the old file or the new one.
-  bool written = write_all(fd.get(), contents) && fsync(fd.get()) == 0 && close(fd.release()) == 0;
-  if (!written || renameat(dir, temp.c_str(), dir, parent.name.c_str()) != 0) {
-    int error = errno;
+  auto [temp, error] = write_temp(op, t.shown, dir, parent.name, contents);
+  if (error || renameat(dir, temp.c_str(), dir, parent.name.c_str()) != 0) {
+    if (!error) error = errno;
     unlinkat(dir, temp.c_str(), 0);
     if (index_) index_->note(dir, temp);
     fail_errno(op, t.shown, error);
@@ -408,29 +422,19 @@ bool FileOps::replace_text_if(const std::string& path, const std::string& conten
   int dir = parent.fd.get();
   const char* name = parent.name.c_str();
   // Written and flushed before the lock is taken: the lock covers only the compare and rename.
-  std::string temp = temp_name_for(parent.name);
-  Fd fd(openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (!fd) fail_errno(op, t.shown, errno);
-  int error = 0;
-  if (!write_all(fd.get(), contents) || fsync(fd.get()) != 0 || close(fd.release()) != 0)
-    error = errno;
+  auto [temp, error] = write_temp(op, t.shown, dir, parent.name, contents);
   bool replaced = false;
   if (!error) {
     std::lock_guard lock(replace_lock);
+    bool compare = true;
     if (!expected) {
-      // Only while nothing is there, also against other programs.
-      if (renameat2(dir, temp.c_str(), dir, name, RENAME_NOREPLACE) == 0) {
-        replaced = true;
-      } else if (errno == EINVAL) {
-        // A file system without RENAME_NOREPLACE: checked under the lock instead.
-        if (holds(dir, name, expected)) {
-          replaced = renameat(dir, temp.c_str(), dir, name) == 0;
-          if (!replaced) error = errno;
-        }
-      } else if (errno != EEXIST) {
-        error = errno;
-      }
-    } else if (holds(dir, name, expected)) {
+      // Only while nothing is there, also against other programs; a file system without
+      // RENAME_NOREPLACE is compared under the lock instead.
+      replaced = renameat2(dir, temp.c_str(), dir, name, RENAME_NOREPLACE) == 0;
+      compare = !replaced && errno == EINVAL;
+      if (!replaced && !compare && errno != EEXIST) error = errno;
+    }
+    if (compare && holds(dir, name, expected)) {
       replaced = renameat(dir, temp.c_str(), dir, name) == 0;
       if (!replaced) error = errno;
     }

@@ -25,9 +25,6 @@ struct FsError : std::runtime_error {
 
 // The cause of every refusal, whatever lies at the path or beyond it.
 inline constexpr const char* kNotAllowed = "path is not allowed";
-// The cause of a write refused because its granted folder's path no longer leads to the
-// folder opened; the folder's path follows it.
-inline constexpr const char* kFolderMoved = "folder moved or replaced since it was opened: ";
 
 struct TextFile {
   std::string path;

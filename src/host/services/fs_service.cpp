@@ -105,7 +105,7 @@ void FileService::handle(std::string_view op_view, Call& call) {
     // One call for many small files; a file that cannot be read gives null in its place.
     work = [paths = text_list(call, "paths")](FileOps& fs) { return fs.read_texts(paths); };
   } else if (op == "write_text_file") {
-    // Every write replaces its file atomically; an `atomic` flag changes nothing.
+    // Every write replaces its file atomically.
     work = [path = text(call, "path"), contents = text(call, "contents")](FileOps& fs) {
       fs.write_text(path, contents);
       return text_of(nullptr);

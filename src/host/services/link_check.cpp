@@ -2,7 +2,6 @@
 
 #include <glib.h>
 
-#include <cstring>
 #include <utility>
 
 namespace zelvanor::host {
@@ -26,6 +25,13 @@ bool at_ci(std::string_view text, std::size_t at, std::string_view what) {
          g_ascii_strncasecmp(text.data() + at, what.data(), what.size()) == 0;
 }
 
+// Position of the first `what` in `text` before `end`, ignoring case, or `end`.
+std::size_t find_ci(std::string_view text, std::string_view what, std::size_t end) {
+  for (std::size_t at = 0; at < text.size() && at < end; ++at)
+    if (at_ci(text, at, what)) return at;
+  return end;
+}
+
 // Position and length of the first separator at or after `from`, or npos.
 std::pair<std::size_t, std::size_t> next_separator(std::string_view text, std::size_t from) {
   for (std::size_t at = from; at < text.size(); ++at)
@@ -34,13 +40,10 @@ std::pair<std::size_t, std::size_t> next_separator(std::string_view text, std::s
   return {std::string_view::npos, 0};
 }
 
-// The name of a parameter, decoded until it no longer changes and trimmed: "attach",
-// "%61ttach", "attach%20" and "%2561ttach" all name an attachment.
+// The name of a parameter, decoded until it no longer changes (at most four times) and
+// trimmed: "attach", "%61ttach", "attach%20" and "%2561ttach" all name an attachment.
 bool is_attachment_parameter(std::string_view param) {
-  std::size_t end = param.find('=');
-  for (std::size_t at = 0; at < param.size() && at < end; ++at)
-    if (at_ci(param, at, "%3d")) end = at;
-  std::string name(param.substr(0, end));
+  std::string name(param.substr(0, find_ci(param, "%3d", param.find('='))));
   for (int round = 0; round < 4; ++round) {
     char* decoded = g_uri_unescape_string(name.c_str(), nullptr);
     // A name that does not decode is kept out as well.
@@ -50,11 +53,9 @@ bool is_attachment_parameter(std::string_view param) {
     g_free(decoded);
     if (same) break;
   }
-  std::string trimmed(name);
-  g_strstrip(trimmed.data());
-  trimmed.resize(std::strlen(trimmed.c_str()));
-  return g_ascii_strcasecmp(trimmed.c_str(), "attach") == 0 ||
-         g_ascii_strcasecmp(trimmed.c_str(), "attachment") == 0;
+  g_strstrip(name.data());
+  return g_ascii_strcasecmp(name.c_str(), "attach") == 0 ||
+         g_ascii_strcasecmp(name.c_str(), "attachment") == 0;
 }
 
 }  // namespace
@@ -64,9 +65,9 @@ std::string without_mail_attachments(std::string_view url) {
   // A fragment means nothing to a mail program, and some read it as more parameters.
   url = url.substr(0, url.find('#'));
   std::size_t query = url.find('?');
-  std::size_t marker = 1;
-  for (std::size_t at = 0; at < url.size() && at < query; ++at)
-    if (at_ci(url, at, "%3f")) query = at, marker = 3;
+  std::size_t encoded = find_ci(url, "%3f", query);
+  std::size_t marker = encoded == query ? 1 : 3;
+  query = encoded;
   if (query == std::string_view::npos) return std::string(url);
   std::string out(url.substr(0, query));
   std::string kept;
