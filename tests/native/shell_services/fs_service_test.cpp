@@ -659,14 +659,17 @@ TEST_F(FileServiceTest, WritesStopWhenTheFolderPathLeadsElsewhere) {
                                            {{"path", path + "/a.json"}, {"contents", "a"}}}}});
     for (size_t i = 0; i < 2; ++i) {
       std::string shown = path + (i == 0 ? "/kpis.json" : "/a.json");
-      if (c.refused)
+      if (c.refused) {
         EXPECT_EQ(first[i], "write_text_files failed: " + shown + moved_cause + path);
-      else if (c.then.empty())
+      } else if (c.then.empty()) {
         EXPECT_EQ(first[i], nullptr) << first.dump();
-      else
+      } else {
         EXPECT_EQ(first[i], "write_text_files failed: " + shown + ": " + c.then);
+      }
     }
-    if (c.refused) EXPECT_EQ(snapshot(), files_before);
+    if (c.refused) {
+      EXPECT_EQ(snapshot(), files_before);
+    }
     // The next call sees the path's folder as it is now.
     Reply next = call("write_text_file", {{"path", path + "/b.json"}, {"contents", "b"}});
     if (c.then.empty()) {
