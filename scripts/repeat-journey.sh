@@ -10,8 +10,7 @@ shift
 logs=$(mktemp -d /tmp/zelvanor-repeat-XXXXXX)
 failed=0
 for ((i = 1; i <= count; i++)); do
-  if dbus-run-session -- xvfb-run -a -s "-screen 0 1400x1000x24 -noreset" \
-    node --test --test-concurrency=1 "$@" >"$logs/run-$i.log" 2>&1; then
+  if scripts/journeys.sh "$@" >"$logs/run-$i.log" 2>&1; then
     echo "run $i: ok"
   else
     failed=$((failed + 1))

@@ -21,8 +21,7 @@ export ASAN_OPTIONS="detect_leaks=0:allow_user_segv_handler=0:handle_abort=1:log
 export UBSAN_OPTIONS="print_stacktrace=1:log_path=$reports/ubsan"
 export ZELVANOR_BIN="$PWD/build/asan/src/zelvanor"
 status=0
-dbus-run-session -- xvfb-run -a -s "-screen 0 1400x1000x24 -noreset" \
-  node --test --test-concurrency=1 "${@:-tests/e2e/}" || status=$?
+scripts/journeys.sh "$@" || status=$?
 if compgen -G "$reports/*" >/dev/null; then
   cat "$reports"/*
   echo "sanitizer reports in $reports"

@@ -27,8 +27,4 @@ scripts/sanitizers.sh
 
 echo "== end to end"
 export ZELVANOR_BIN="$PWD/build/release/src/zelvanor"
-# One private D-Bus session for all journeys: accessibility and the secret service live in it.
-# -noreset: an X server that resets when its last client leaves refuses a restarted journey's
-# application that connects during the reset.
-dbus-run-session -- xvfb-run -a -s "-screen 0 1400x1000x24 -noreset" \
-  node --test --test-concurrency=1 tests/e2e/
+scripts/journeys.sh

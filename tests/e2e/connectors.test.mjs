@@ -8,13 +8,15 @@ import { after, before, describe, it } from "node:test";
 import {
   HTTP_LOG_ITEM_KEYS,
   APP_URL,
+  button,
   By,
+  dayKey,
   find,
   FRAME,
   hookValue,
   launch,
   makeHome,
-  press,
+  pressWhenReady,
   until,
   waitForValue,
 } from "./harness.mjs";
@@ -152,11 +154,7 @@ describe("connector fetch", () => {
   });
 });
 
-function todayKey() {
-  const d = new Date();
-  const pad = (n) => String(n).padStart(2, "0");
-  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
-}
+const todayKey = () => dayKey(new Date());
 
 /** Runs every automatic KPI through the runner's hook; null while no runner is built in. */
 async function runAllAutoKpis(app) {
@@ -227,12 +225,6 @@ describe("connector KPI run", () => {
 
 describe("connections card on the settings page", () => {
   const ctx = useConnectorApp("app-settings");
-  const byText = (text) => By.xpath(`//button[normalize-space()="${text}"]`);
-  const click = async (locator) => {
-    const element = await ctx.app.driver.wait(until.elementLocated(locator), WAIT);
-    await ctx.app.driver.wait(until.elementIsEnabled(element), WAIT);
-    await press(ctx.app.driver, element);
-  };
   const connectionsFile = () =>
     JSON.parse(readFileSync(join(ctx.profile.dataDir, "zelvanor/connections.json"), "utf8"));
 
@@ -240,19 +232,19 @@ describe("connections card on the settings page", () => {
     const { app, server, profile } = ctx;
     const { driver } = app;
     await find(driver, "[data-testid=connections-card]", WAIT);
-    await click(By.css("[data-slot=add-connection]"));
-    await click(By.css("[data-connector=stripe]"));
-    await click(By.css("[data-metric=available-balance]"));
-    await click(byText("Use selected metric"));
+    await pressWhenReady(driver, By.css("[data-slot=add-connection]"));
+    await pressWhenReady(driver, By.css("[data-connector=stripe]"));
+    await pressWhenReady(driver, By.css("[data-metric=available-balance]"));
+    await pressWhenReady(driver, button("Use selected metric"));
 
     const secret = await find(driver, "#connection-secret", WAIT);
     await waitForValue(driver, () => secret.getAttribute("type"), "password", "secret hidden");
     await secret.sendKeys(TOKEN);
-    await click(byText("Next"));
-    await click(byText("Next"));
-    await click(byText("Run test"));
+    await pressWhenReady(driver, button("Next"));
+    await pressWhenReady(driver, button("Next"));
+    await pressWhenReady(driver, button("Run test"));
     await find(driver, "[data-slot=fetch-result-panel][data-success=true]", WAIT);
-    await click(byText("Save connection"));
+    await pressWhenReady(driver, button("Save connection"));
 
     const row = await find(driver, "[data-testid=connections-card] [data-connection]", WAIT);
     const id = await row.getAttribute("data-connection");
@@ -264,17 +256,17 @@ describe("connections card on the settings page", () => {
     assert.deepEqual(filesHolding(profile.home, TOKEN), []);
 
     const before = server.requests.length;
-    await click(By.css(`[data-connection="${id}"] button[aria-label=Test]`));
+    await pressWhenReady(driver, By.css(`[data-connection="${id}"] button[aria-label=Test]`));
     await driver.wait(async () => server.requests.length > before, WAIT);
     await find(driver, `[data-connection="${id}"] [data-slot=fetch-result-panel]`, WAIT);
     await find(driver, `[data-connection="${id}"] [data-slot=last-verified]`, WAIT);
 
-    await click(By.css(`[data-connection="${id}"] button[aria-label=Delete]`));
+    await pressWhenReady(driver, By.css(`[data-connection="${id}"] button[aria-label=Delete]`));
     await driver.wait(
       until.elementLocated(By.xpath(`//*[text()="No KPIs currently use this connection."]`)),
       WAIT,
     );
-    await click(byText("Delete connection"));
+    await pressWhenReady(driver, button("Delete connection"));
     await driver.wait(
       async () => (await driver.findElements(By.css(`[data-connection="${id}"]`))).length === 0,
       WAIT,

@@ -232,6 +232,16 @@ export async function pressWhenReady(driver, locator, timeout = 20000) {
   await press(driver, element);
 }
 
+/** A button by its text or title, inside `scope` (an XPath of a dialog) when given. */
+export const button = (label, scope = "") =>
+  By.xpath(`${scope}//button[normalize-space(.)='${label}' or @title='${label}']`);
+
+/** The local calendar day of `d` as YYYY-MM-DD, the form entries are keyed by. */
+export function dayKey(d) {
+  const pad = (n) => String(n).padStart(2, "0");
+  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+}
+
 /** Replaces the text of the field that a visible label names, as a user would. */
 export async function typeInto(driver, label, text, timeout = 20000) {
   const labelElement = await driver.wait(
@@ -380,18 +390,10 @@ export async function keysTo(display, title, keys, timeout = 20000) {
 export async function pathTo(display, title, path, timeout = 60000) {
   const env = { ...process.env, DISPLAY: display };
   const xdotool = (...args) => run("xdotool", args, { env, timeout: 10000 });
-  const search = () =>
-    xdotool("search", "--onlyvisible", "--name", `^${title}$`).then(
-      ({ stdout }) => stdout.trim().split("\n").pop(),
-      () => null,
-    );
+  const pattern = `^${title}$`;
   const pause = (ms) => new Promise((r) => setTimeout(r, ms));
   const deadline = Date.now() + timeout;
-  let window;
-  while (!(window = await search())) {
-    if (Date.now() > deadline) throw new Error(`no window "${title}" shown`);
-    await pause(200);
-  }
+  let window = (await waitForWindows(pattern, { display, timeout })).pop();
   while (window) {
     if (Date.now() > deadline) throw new Error(`"${title}" still open after typing ${path}`);
     await xdotool("windowfocus", "--sync", window, "key", "ctrl+l").catch(() => {});
@@ -401,7 +403,9 @@ export async function pathTo(display, title, path, timeout = 60000) {
     await pause(500);
     await xdotool("key", "Return").catch(() => {});
     const settled = Date.now() + 3000;
-    while ((window = await search()) && Date.now() < settled) await pause(100);
+    while ((window = (await searchWindows(pattern, { display })).pop()) && Date.now() < settled) {
+      await pause(100);
+    }
   }
 }
 

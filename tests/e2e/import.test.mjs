@@ -7,6 +7,7 @@ import { describe, it } from "node:test";
 import {
   APP_URL,
   By,
+  dayKey,
   find,
   findWithText,
   pathTo,
@@ -20,7 +21,6 @@ const KPIS = 12;
 const DAYS = 60;
 
 const pad = (n) => String(n).padStart(2, "0");
-const dayKey = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
 
 /** An export document of two projects, their KPIs and a value per KPI and day up to today. */
 function exportDocument() {

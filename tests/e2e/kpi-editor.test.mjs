@@ -8,6 +8,7 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import {
   APP_URL,
+  button,
   By,
   clickReaches,
   find,
@@ -34,10 +35,6 @@ function storedValues(root, kpiId) {
     .filter((name) => name.includes(`_${kpiId}_`))
     .map((name) => JSON.parse(readFileSync(join(dir, name), "utf8")).value);
 }
-
-/** A button by its text or title, inside `scope` (an XPath of the dialog) when given. */
-const button = (label, scope = "") =>
-  By.xpath(`${scope}//button[normalize-space(.)='${label}' or @title='${label}']`);
 
 const confirmation = "//*[@role='dialog'][.//*[normalize-space(.)='Confirm HTTP configuration']]";
 

@@ -5,12 +5,16 @@ import assert from "node:assert/strict";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, it } from "node:test";
-import { APP_URL, By, find, hookValue, keysTo, until, useAppOnOwnDisplay } from "./harness.mjs";
-
-function dayKey(d) {
-  const pad = (n) => String(n).padStart(2, "0");
-  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
-}
+import {
+  APP_URL,
+  By,
+  dayKey,
+  find,
+  hookValue,
+  keysTo,
+  until,
+  useAppOnOwnDisplay,
+} from "./harness.mjs";
 
 const todayKey = () => dayKey(new Date());
 

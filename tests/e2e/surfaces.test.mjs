@@ -12,6 +12,7 @@ import { join } from "node:path";
 import { describe, it } from "node:test";
 import {
   APP_URL,
+  button,
   By,
   clickReaches,
   find,
@@ -148,9 +149,6 @@ async function assertHidesPage(driver, name, surfaces) {
   assert.ok(shown > 10000, `${name}: the board beside the surfaces was inverted`);
 }
 
-/** A button by its visible text. */
-const button = (text, scope = "") => By.xpath(`${scope}//button[normalize-space(.)='${text}']`);
-
 /** The element's box in page pixels. */
 const boxOf = (driver, element) =>
   driver.executeScript(
@@ -161,17 +159,8 @@ const boxOf = (driver, element) =>
 const overlaps = (a, b) =>
   a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
-/** The page's test hooks, once their module has loaded. */
-const hooksReady = (driver) =>
-  driver.wait(
-    () => driver.executeScript("return window.__zelvanorTest !== undefined"),
-    WAIT,
-    "the test hooks",
-  );
-
 async function setTheme(app, theme, path) {
   const { driver } = app;
-  await hooksReady(driver);
   await hookValue(app, "updateConfig", { theme });
   await driver.get(new URL(path, APP_URL).href);
   await find(driver, FRAME, WAIT);
@@ -190,7 +179,6 @@ describe("surfaces over the page", () => {
     it(`hide what lies under them, ${theme}`, async () => {
       const { app } = ctx;
       const { driver } = app;
-      await hooksReady(driver);
       let kpiId = (await hookValue(app, "readKpiDefinitions"))[0]?.id;
       if (!kpiId) {
         await hookValue(app, "createProject", "Growth", "");
@@ -235,7 +223,6 @@ describe("surfaces over the page", () => {
       const definitions = () =>
         readJsonOrNull(join(profile.dataDir, "zelvanor", "kpi-definitions.json")) ?? [];
       await driver.manage().window().setRect(size);
-      await hooksReady(driver);
       const projectId = await hookValue(app, "createProject", `Team ${size.width}`, "");
       await driver.get(`${APP_URL}projects/${projectId}`);
       await find(driver, FRAME, WAIT);
@@ -290,7 +277,6 @@ describe("the card grid", () => {
   it("keeps its columns when collapsing a group takes the scroll bar away", async () => {
     const { app } = ctx;
     const { driver } = app;
-    await hooksReady(driver);
     const projectId = await hookValue(app, "createProject", "Ops", "");
     for (let i = 1; i <= 6; i++)
       await hookValue(app, "createKpi", `Company ${i}`, "", 10, "up", null);
