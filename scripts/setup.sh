@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format git
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libbrotli-dev nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev libsecret-1-dev libsodium-dev libnotify-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev ca-certificates minisign
@@ -20,9 +20,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # sudo drops the caller's environment: the setting goes through env on its side.
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# Debian 12's own nodejs is older than the page's packages need: say so before npm ci fails.
+node scripts/check-node.cjs
 
 # npm ci only when the lock file changed since the last install.
 stamp=ui/node_modules/.zelvanor-lock.sha

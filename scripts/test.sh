@@ -7,9 +7,14 @@ scripts/setup.sh
 
 echo "== formatting"
 # A merge left half done must never pass: no conflict markers in anything tracked.
-if git grep -nE '^(<<<<<<<|>>>>>>>)( |$)|^=======$' -- . ':!ui/package-lock.json'; then
-  echo "conflict markers found"; exit 1
-fi
+# git grep answers 1 for no match; anything above is a failed search, not a clean tree.
+markers=0
+git grep -nE '^(<<<<<<<|>>>>>>>)( |$)|^=======$' -- . ':!ui/package-lock.json' || markers=$?
+case $markers in
+  0) echo "conflict markers found"; exit 1 ;;
+  1) ;;
+  *) echo "the conflict-marker search failed ($markers)"; exit 1 ;;
+esac
 git ls-files -co --exclude-standard '*.cpp' '*.h' | grep -v '^build/' | xargs -r clang-format --dry-run -Werror
 (cd ui && npx --no-install prettier --check . >/dev/null) || { echo "prettier: run scripts/format.sh"; exit 1; }
 (cd tests/e2e && ../../ui/node_modules/.bin/prettier --check . >/dev/null) || { echo "prettier: run scripts/format.sh"; exit 1; }

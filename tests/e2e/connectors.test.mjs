@@ -156,22 +156,10 @@ describe("connector fetch", () => {
 
 const todayKey = () => dayKey(new Date());
 
-/** Runs every automatic KPI through the runner's hook; null while no runner is built in. */
-async function runAllAutoKpis(app) {
-  const res = await app.driver.executeAsyncScript(
-    `const done = arguments[arguments.length - 1];
-     const run = window.__zelvanorBench && window.__zelvanorBench.runAllAutoKpis;
-     if (!run) return done({ ok: true, value: null });
-     run().then((v) => done({ ok: true, value: v }), (e) => done({ ok: false, error: String(e) }));`,
-  );
-  assert.ok(res.ok, `runAllAutoKpis failed: ${res.error}`);
-  return res.value;
-}
-
 describe("connector KPI run", () => {
   const ctx = useConnectorApp();
 
-  it("stores the fetched number as today's entry and logs the run", async (t) => {
+  it("stores the fetched number as today's entry and logs the run", async () => {
     const { app, server, profile } = ctx;
     const connection = await createStripeConnection(app);
     const kpiId = await hookValue(
@@ -196,11 +184,7 @@ describe("connector KPI run", () => {
       "stripe.available-balance",
       connection.id,
     );
-    const results = await runAllAutoKpis(app);
-    if (results === null) {
-      t.skip("this build has no KPI runner yet");
-      return;
-    }
+    const results = await hookValue(app, "runAllAutoKpis");
     assert.deepEqual(results, [{ kpiId, kpiName: "Balance", value: 1234.56 }]);
     const day = todayKey();
     const entries = await hookValue(app, "readEntries", [day]);

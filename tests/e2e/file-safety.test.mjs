@@ -10,11 +10,11 @@ import {
   By,
   callHook,
   find,
+  findWithText,
   FRAME,
   hookValue,
   launch,
   makeHome,
-  until,
   useApp,
   waitWhileHolds,
 } from "./harness.mjs";
@@ -33,13 +33,15 @@ const PROJECTS = latin1('[{"id": "p1", "name": "', '", "status": "active"}]');
 const asideOf = (folder, name) =>
   readdirSync(folder).filter((n) => n.startsWith(`${name}.corrupt-`));
 
-/** Waits until a toast names the file; answers its text. */
+/**
+ * Waits until a shown toast names the file; answers its text. A toast fading in is in the
+ * document before WebDriver counts its text as visible, so the text is waited for, not read once.
+ */
 async function toastNaming(driver, name) {
-  const toast = await driver.wait(
-    until.elementLocated(By.xpath(`//*[@data-slot="toast"][contains(., "${name}")]`)),
-    15000,
-  );
-  return toast.getText();
+  let text = "";
+  const named = (shown) => shown.includes(name) && Boolean((text = shown));
+  await findWithText(driver, '[data-slot="toast"]', named, `a toast naming ${name}`, 15000);
+  return text;
 }
 
 describe("a file that is not UTF-8", () => {
@@ -134,8 +136,13 @@ describe("a data folder moved while the application runs", () => {
     assert.equal(refused.ok, false);
     assert.match(refused.error, /folder moved or replaced since it was opened/);
     const notice = By.xpath(`//*[@data-slot="toast"][contains(., "Folder moved or replaced")]`);
-    const toast = await driver.wait(until.elementLocated(notice), 15000);
-    assert.ok((await toast.getText()).includes(folder));
+    await findWithText(
+      driver,
+      '[data-slot="toast"]',
+      (text) => text.includes("Folder moved or replaced") && text.includes(folder),
+      "the moved-folder notice naming the folder",
+      15000,
+    );
     assert.equal(readFileSync(join(moved, "zelvanor", "projects.json"), "utf8"), kept);
     assert.equal((await driver.findElements(notice)).length, 1);
   });

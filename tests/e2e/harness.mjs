@@ -99,6 +99,13 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
   });
   let log = "";
   child.stderr.on("data", (d) => (log += d));
+  // The application's standard error reaches us through WebKitWebDriver's: keep it where the
+  // sanitizer run looks for reports (GCC's UBSan writes there whatever its log_path says).
+  const keepLog = () => {
+    const dir = process.env.ZELVANOR_APP_LOGS;
+    if (dir) writeFileSync(join(dir, `driver-${child.pid}.log`), log);
+  };
+  child.on("exit", keepLog);
   const url = `http://127.0.0.1:${port}`;
   await waitForDriver(url, child);
   // WebKitWebDriver waits for ever on an application that ended before it connected: a
@@ -156,6 +163,7 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
         );
       } finally {
         child.kill();
+        keepLog();
       }
     },
   };

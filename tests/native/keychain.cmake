@@ -15,5 +15,6 @@ add_test(NAME keychain_without_service
   COMMAND $<TARGET_FILE:keychain_test> --gtest_filter=KeychainWithoutService.*)
 set_tests_properties(keychain_without_service PROPERTIES
   ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/zelvanor-test-bus")
+# A filter that matches nothing would pass with no test run.
 set_tests_properties(keychain_secret_service keychain_locked_collection keychain_without_service PROPERTIES
-  LABELS native TIMEOUT 60)
+  LABELS native TIMEOUT 60 FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")

@@ -48,6 +48,7 @@ const testHooks = {
   runAutoExport,
   createConnection,
   listConnections,
+  runAllAutoKpis,
 };
 
 declare global {
