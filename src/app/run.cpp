@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -99,7 +100,15 @@ int run(int argc, char** argv) {
   builder.setup([data_dir](host::App& app) {
     std::string error = setup_app_menu(app);
     GtkWindow* window = app.window();
-    host::serve_hand_over(data_dir, [window] { gtk_window_present(window); });
+    // Kept for the life of the process. Quitting starts by giving up the hand-over, so a
+    // start during the last moments waits for this copy to end and opens its own window.
+    static std::unique_ptr<host::HandOver> hand_over;
+    hand_over = host::HandOver::serve(data_dir, [window] { gtk_window_present(window); });
+    if (hand_over)
+      g_signal_connect_swapped(window, "destroy", G_CALLBACK(+[](gpointer data) {
+                                 static_cast<host::HandOver*>(data)->stop();
+                               }),
+                               hand_over.get());
     return error;
   });
 

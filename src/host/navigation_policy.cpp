@@ -29,10 +29,10 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    if (is_external_link(uri)) {
+    const auto link = is_external_link(uri) ? without_mail_attachments(uri) : std::nullopt;
+    if (link) {
       GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
-      const std::string link = without_mail_attachments(uri);
-      gtk_show_uri_on_window(GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr, link.c_str(),
+      gtk_show_uri_on_window(GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr, link->c_str(),
                              GDK_CURRENT_TIME, nullptr);
     }
     webkit_policy_decision_ignore(decision);

@@ -55,13 +55,35 @@ using ItemList = std::unique_ptr<GList, ItemListFree>;
   throw KeychainError(std::string(step) + ": " + (error ? error->message : "unknown error"));
 }
 
-std::string trimmed_account(const std::string& account) {
-  // The Secret Service takes C strings: a NUL would cut the name and reach another item.
+// A character that a store or a reader could drop or trim: any blank, control or format
+// character (zero-width space, byte-order mark, bidi marks, NEL, U+2028 ...). The page
+// refuses the same ones.
+bool unusable_in_account(gunichar c) {
+  switch (g_unichar_type(c)) {
+    case G_UNICODE_CONTROL:
+    case G_UNICODE_FORMAT:
+    case G_UNICODE_SURROGATE:
+    case G_UNICODE_SPACE_SEPARATOR:
+    case G_UNICODE_LINE_SEPARATOR:
+    case G_UNICODE_PARAGRAPH_SEPARATOR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The account exactly as given, never trimmed to another: "a\u0085" must not reach the item
+// of "a". The Secret Service takes C strings, so a NUL would cut the name as well.
+const std::string& checked_account(const std::string& account) {
   if (account.find('\0') != std::string::npos)
     throw KeychainError("account must not contain a NUL character");
-  std::string trimmed = text::trim_white_space(account);
-  if (trimmed.empty()) throw KeychainError("account must not be empty");
-  return trimmed;
+  if (text::trim_white_space(account).empty()) throw KeychainError("account must not be empty");
+  if (!g_utf8_validate(account.data(), static_cast<gssize>(account.size()), nullptr))
+    throw KeychainError("account must be UTF-8 text");
+  for (const char* p = account.c_str(); *p != '\0'; p = g_utf8_next_char(p))
+    if (unusable_in_account(g_utf8_get_char(p)))
+      throw KeychainError("account must not contain blanks, control or format characters");
+  return account;
 }
 
 // The connection to the Secret Service, with a session for moving secrets.
@@ -80,7 +102,7 @@ Attributes attributes_for(const std::string& account) {
 }  // namespace
 
 void keychain_set(const std::string& account, const std::string& value) {
-  const std::string name = trimmed_account(account);
+  const std::string& name = checked_account(account);
   const Service service = open_service();
   const Value secret(
       secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain"));
@@ -94,7 +116,7 @@ void keychain_set(const std::string& account, const std::string& value) {
 }
 
 std::optional<std::string> keychain_get(const std::string& account) {
-  const std::string name = trimmed_account(account);
+  const std::string& name = checked_account(account);
   const Service service = open_service();
   GError* error = nullptr;
   const auto flags =
@@ -119,7 +141,7 @@ std::optional<std::string> keychain_get(const std::string& account) {
 }
 
 void keychain_delete(const std::string& account) {
-  const std::string name = trimmed_account(account);
+  const std::string& name = checked_account(account);
   const Service service = open_service();
   GError* error = nullptr;
   // Searched and deleted one by one: libsecret's clear call passes over locked items

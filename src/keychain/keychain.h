@@ -1,7 +1,8 @@
 #pragma once
 // The keychain commands: one secret text per account, kept by the desktop's Secret Service
 // (default collection) under the application's service name. Calls block on D-Bus, so
-// they belong on a worker thread. Failures throw KeychainError.
+// they belong on a worker thread. Failures throw KeychainError. An account is used exactly
+// as given: one holding a blank, control or format character is refused, never trimmed.
 
 #include <optional>
 #include <stdexcept>

@@ -102,11 +102,9 @@ struct DownloadState {
 // Ends a download that outlives the time its size allows, however steadily bytes arrive.
 int check_deadline(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
   auto& s = *static_cast<DownloadState*>(user);
-  const UpdaterSettings& settings = *s.settings;
-  uint64_t size = settings.max_bytes;
-  if (total > 0) size = std::min(size, static_cast<uint64_t>(total));
-  long limit = settings.deadline_floor_seconds +
-               static_cast<long>(size / std::max<uint64_t>(settings.deadline_bytes_per_second, 1));
+  const long limit = download_deadline_seconds(
+      *s.settings,
+      total > 0 ? std::optional<uint64_t>(static_cast<uint64_t>(total)) : std::nullopt);
   auto elapsed = std::chrono::steady_clock::now() - s.begun;
   if (elapsed < std::chrono::seconds(limit)) return 0;
   s.failure = "the download took longer than " + std::to_string(limit) + " seconds";
@@ -155,6 +153,17 @@ std::string random_suffix() {
 }
 
 }  // namespace
+
+long download_deadline_seconds(const UpdaterSettings& settings, std::optional<uint64_t> announced) {
+  const uint64_t size = std::min(announced.value_or(settings.max_bytes), settings.max_bytes);
+  const uint64_t rate = std::max<uint64_t>(settings.deadline_bytes_per_second, 1);
+  const uint64_t cap = static_cast<uint64_t>(std::max(settings.deadline_cap_seconds, 0L));
+  const uint64_t floor = static_cast<uint64_t>(std::max(settings.deadline_floor_seconds, 0L));
+  // Compared before adding, so no size can overflow the sum.
+  const uint64_t for_size = size / rate;
+  if (floor >= cap || for_size >= cap - floor) return static_cast<long>(cap);
+  return static_cast<long>(floor + for_size);
+}
 
 std::string this_platform() {
   utsname name{};

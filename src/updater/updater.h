@@ -22,9 +22,11 @@ struct UpdaterSettings {
   long stall_seconds = 10;
   long check_seconds = 15;
   // The whole download must end within floor + size / rate (the size as announced, else
-  // max_bytes): a server that trickles bytes never trips the stall limit alone.
+  // max_bytes), and never later than the cap: a server that trickles bytes never trips the
+  // stall limit alone, and no announced size holds an install open for long.
   long deadline_floor_seconds = 120;
-  uint64_t deadline_bytes_per_second = 64u << 10;
+  uint64_t deadline_bytes_per_second = 128u << 10;
+  long deadline_cap_seconds = 15 * 60;
   // Only a test's loopback server may speak plain http (--automation, native tests).
   bool require_https = true;
 };
@@ -36,6 +38,9 @@ struct UpdateOffer {
   std::string url;
   std::string signature;
 };
+
+// How long a download may take in all, for the size its server announced (if any).
+long download_deadline_seconds(const UpdaterSettings& settings, std::optional<uint64_t> announced);
 
 // The platform key of this machine: "linux-" and the machine name of uname.
 std::string this_platform();

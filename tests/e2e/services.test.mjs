@@ -122,6 +122,27 @@ describe("shell services", () => {
       error: "open failed: only mailto:, tel:, http:// and https:// links are opened",
     });
   });
+
+  it("refuses a mail link that a mail program would read with an attachment", async () => {
+    const unreadable =
+      "open failed: the mail link cannot be read safely (control characters, or a query that " +
+      "mail programs would read differently)";
+    for (const [url, error] of [
+      ["mailto:a@b.example%3F?attach=/etc/passwd", unreadable],
+      ["mailto:a@b?at%09tach=/etc/passwd", unreadable],
+      ["mailto:a@b?subject=x%2526attach%253D/etc/passwd", unreadable],
+      [
+        "mailto:a@b?at\ttach=/etc/passwd",
+        "open failed: only mailto:, tel:, http:// and https:// links are opened",
+      ],
+      [
+        "mailto:a@b?at\ntach=/etc/passwd",
+        "open failed: only mailto:, tel:, http:// and https:// links are opened",
+      ],
+    ]) {
+      assert.deepEqual(await app.invoke("plugin:shell|open", { url }), { ok: false, error }, url);
+    }
+  });
 });
 
 describe("dialogs", () => {

@@ -142,6 +142,12 @@ describe("runKpiSource", () => {
     { stored: 5, sent: null },
     { stored: { Authorization: 5 }, sent: null },
     { stored: { Authorization: "Bearer X", "X-Other": null }, sent: null },
+    // HTTP does not tell these apart: the approval would list two headers, one is sent.
+    { stored: { "X-Key": "a", "x-key": "b" }, sent: null },
+    { stored: { AUTHORIZATION: "Bearer X", authorization: "Bearer Y" }, sent: null },
+    // A name no object keeps as its own: dropped, it would leave the approval incomplete.
+    { stored: JSON.parse('{"__proto__": "x"}') as object, sent: null },
+    { stored: JSON.parse('{"Accept": "a", "__proto__": {"b": "c"}}') as object, sent: null },
     { stored: null, sent: {} },
     { stored: {}, sent: {} },
   ])("headers stored as $stored are sent as $sent", async ({ stored, sent }) => {

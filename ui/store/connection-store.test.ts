@@ -278,12 +278,20 @@ describe("the credential account", () => {
     ["its own account with a trailing blank", record("a", { credentialRef: "connection.a " })],
     ["its own account behind a NBSP", record("a", { credentialRef: "\u00a0connection.a" })],
     ["an id with a blank after it", record("b ", { credentialRef: "connection.b " })],
+    ...["\u0085", "\u2028", "\u200b", "\u00a0", "\ufeff", "\u000b"].map((mark) => [
+      `an id ending in U+${mark.codePointAt(0)!.toString(16).padStart(4, "0")}`,
+      record(`b${mark}`, { credentialRef: `connection.b${mark}` }),
+    ]),
+    [
+      "an id with a zero-width space inside",
+      record("b\u200bc", { credentialRef: "connection.b\u200bc" }),
+    ],
     ["no account", record("a", { credentialRef: undefined as never })],
-  ])("refuses %s and touches no secret", async (_, connection) => {
+  ] as [string, Connection][])("refuses %s and touches no secret", async (_, connection) => {
     seed(record("b"));
     host.writeJson(PATH, [record("b"), connection]);
     await expect(store.readConnectionCredentials(connection)).rejects.toThrow(
-      /credential account .* instead of "connection\.a"|blanks around its id/,
+      /credential account .* instead of "connection\.a"|control or format characters in its id/,
     );
     await expect(
       store.updateConnection(connection.id, { credentials: { type: "bearer-token", token: "x" } }),
@@ -294,5 +302,15 @@ describe("the credential account", () => {
     expect(host.callsOf("keychain_delete")).toEqual([]);
     expect(host.keychain.get("connection.b")).toBe(JSON.stringify(TOKEN));
     expect(stored()).toEqual([record("b")]);
+  });
+
+  it("keeps look-alike ids apart: each reads only its own account", async () => {
+    const lookAlike = record("b\u0412", { credentialRef: "connection.b\u0412" });
+    seed(record("b"));
+    host.writeJson(PATH, [record("b"), lookAlike]);
+    expect(await store.readConnectionCredentials(lookAlike)).toBeNull();
+    expect(host.callsOf("keychain_get")).toEqual([{ account: "connection.b\u0412" }]);
+    await store.deleteConnection(lookAlike.id);
+    expect(host.keychain.get("connection.b")).toBe(JSON.stringify(TOKEN));
   });
 });

@@ -1,7 +1,13 @@
 import { APP_DATA, ensureStoreFolder } from "./app-data";
 import { generateId } from "./generate-id";
 import { isArray, isPlainObject, readJsonFile, UNCHANGED } from "./json-file";
-import { keychainDelete, keychainGet, keychainSet } from "./keychain";
+import {
+  CredentialAccountError,
+  isUsableAccountName,
+  keychainDelete,
+  keychainGet,
+  keychainSet,
+} from "./keychain";
 import { SerialQueue } from "./serial-queue";
 import { keepIdentifiedRecords, updateRecordList, type RecordListChange } from "./stored-records";
 import type { Connection, CredentialRecord } from "./types";
@@ -46,22 +52,20 @@ export async function readConnectionsFile(): Promise<Connection[]> {
   return keepIdentifiedRecords<Connection>(list, CONNECTIONS_PATH);
 }
 
-/** Refusal of a record whose stored account is not the one its id gives. */
-export class CredentialAccountError extends Error {
-  override name = "CredentialAccountError";
-}
+export { CredentialAccountError };
 
 /**
  * The secret-store account of a connection, always derived from its own id: the file could
  * otherwise point a connection at any secret of the application. A stored `credentialRef`
- * that differs (blanks included: the secret store trims them away) is refused, not followed.
+ * that differs is refused, not followed, and so is an id with a blank, control or format
+ * character anywhere: "a\u0085" must never come near the secret of "a".
  */
 export function credentialAccount(connection: Pick<Connection, "id" | "credentialRef">): string {
   const { id, credentialRef } = connection;
   const account = CREDENTIAL_ACCOUNT_PREFIX + id;
-  if (typeof id !== "string" || id === "" || id.trim() !== id) {
+  if (!isUsableAccountName(id)) {
     throw new CredentialAccountError(
-      `Connection ${JSON.stringify(id)} has blanks around its id, which would name another connection's credential account; its credentials are not used`,
+      `Connection ${JSON.stringify(id)} has blanks, control or format characters in its id, which could name another connection's credential account; its credentials are not used`,
     );
   }
   if (credentialRef !== account) {

@@ -1,6 +1,7 @@
 import { isDayKey } from "./calendar-days";
 import { CREDENTIAL_ACCOUNT_PREFIX } from "./connection-store";
 import { withoutByteOrderMark } from "./json-file";
+import { isUsableAccountName } from "./keychain";
 import type { Alert, Connection, Entry, KpiDefinition, Project } from "./types";
 
 // Reading an export document: records that fail their check are dropped and counted, never
@@ -44,19 +45,12 @@ const isFilledText = (value: unknown): value is string => isText(value) && value
 const isFiniteNumber = (value: unknown): value is number =>
   typeof value === "number" && Number.isFinite(value);
 
-const CONTROL_CHARACTER = /[\u0000-\u001f\u007f-\u009f]/;
-
 /**
- * Non-empty, without surrounding blanks or control characters, at most 64 characters. The
- * secret store trims account names, so "a " would reach the secret of "a".
+ * Non-empty, at most 64 characters, with no blank, control or format character anywhere: the
+ * rule of secret-store account names, since a connection's id names its account.
  */
 export function isImportableId(value: unknown): value is string {
-  return (
-    isFilledText(value) &&
-    value.length <= MAX_ID_LENGTH &&
-    value.trim() === value &&
-    !CONTROL_CHARACTER.test(value)
-  );
+  return isFilledText(value) && value.length <= MAX_ID_LENGTH && isUsableAccountName(value);
 }
 
 /** Whether the value holds containers no more than `levels` deep (a record is one level). */

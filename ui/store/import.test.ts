@@ -178,6 +178,14 @@ describe("imported ids", () => {
     ["a line break", "c1\n", false],
     ["a NUL character", "c\u00001", false],
     ["a C1 control character", "c\u00851", false],
+    ["a trailing NEL (U+0085)", "c1\u0085", false],
+    ["a trailing line separator (U+2028)", "c1\u2028", false],
+    ["a zero-width space (U+200B)", "c1\u200b", false],
+    ["a no-break space (U+00A0)", "c1\u00a0", false],
+    ["a byte-order mark (U+FEFF)", "\ufeffc1", false],
+    ["a vertical tab", "c1\u000b", false],
+    ["a blank inside", "c 1", false],
+    ["a look-alike letter", "c\u04301", true],
     ["a number", 7, false],
   ])("%s as the id of a project, KPI, connection and entry", async (_, id, valid) => {
     const preview = await page.importer.previewImport(

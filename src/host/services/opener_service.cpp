@@ -28,13 +28,20 @@ void OpenerService::handle(std::string_view op, Call& call) {
     call.responder->reject(call.name + " failed: unknown operation");
     return;
   }
-  std::string url = service_args::text(call, "url");
-  if (!open_allowed_ || !is_openable_link(url)) {
+  const std::string given = service_args::text(call, "url");
+  if (!open_allowed_ || !is_openable_link(given)) {
     call.responder->reject(
         "open failed: only mailto:, tel:, http:// and https:// links are opened");
     return;
   }
-  url = without_mail_attachments(url);
+  const std::optional<std::string> link = without_mail_attachments(given);
+  if (!link) {
+    call.responder->reject(
+        "open failed: the mail link cannot be read safely (control characters, or a query that "
+        "mail programs would read differently)");
+    return;
+  }
+  const std::string& url = *link;
   // Asynchronous: the handler is found and started without holding up the window.
   GAppLaunchContext* context = nullptr;
   if (host_.window)

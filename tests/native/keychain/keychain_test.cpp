@@ -59,13 +59,59 @@ TEST(KeychainStore, DeleteRemovesTheItem) {
   EXPECT_TRUE(stored_secrets("connection.delete").empty());
 }
 
-TEST(KeychainStore, AccountsAreTrimmedValuesAreNot) {
-  keychain_set("  connection.padded\t", "  keep my blanks  ");
+TEST(KeychainStore, ValuesKeepTheirBlanks) {
+  keychain_set("connection.padded", "  keep my blanks  ");
   EXPECT_EQ(stored_secrets("connection.padded"), std::vector<std::string>{"  keep my blanks  "});
   EXPECT_EQ(keychain_get("connection.padded"), "  keep my blanks  ");
-  EXPECT_EQ(keychain_get("\u3000connection.padded\n"), "  keep my blanks  ");
-  keychain_delete(" connection.padded ");
-  EXPECT_EQ(keychain_get("connection.padded"), std::nullopt);
+}
+
+// An account is used exactly as given or not at all: one that differs from a stored account
+// by a blank, control or format character never reaches its item, and look-alike letters
+// name items of their own.
+TEST(KeychainStore, AccountsAreNeverTrimmedToAnother) {
+  const std::string refused = "account must not contain blanks, control or format characters";
+  const std::string not_utf8 = "account must be UTF-8 text";
+  struct Case {
+    const char* what;
+    std::string account;
+    std::optional<std::string> error;  // none: the account is used as it is
+  } cases[] = {
+      {"a trailing NEL (U+0085)", "connection.zquIAi1U6W\u0085", refused},
+      {"a trailing line separator (U+2028)", "connection.zquIAi1U6W\u2028", refused},
+      {"a paragraph separator (U+2029)", "connection.zquIAi1U6W\u2029", refused},
+      {"a zero-width space (U+200B)", "connection.zquIAi1U6W\u200B", refused},
+      {"a zero-width space inside", "connection.zquI\u200BAi1U6W", refused},
+      {"a no-break space (U+00A0)", "\u00A0connection.zquIAi1U6W", refused},
+      {"a byte-order mark (U+FEFF)", "\uFEFFconnection.zquIAi1U6W", refused},
+      {"a vertical tab", "connection.zquIAi1U6W\v", refused},
+      {"blanks around it", "  connection.zquIAi1U6W\t", refused},
+      {"an ideographic space and a line break", "\u3000connection.zquIAi1U6W\n", refused},
+      {"a blank inside", "connection.zquI Ai1U6W", refused},
+      {"a C1 control (U+009B)", "connection.zquIAi1U6W\u009B", refused},
+      {"a right-to-left override (U+202E)", "connection.\u202EzquIAi1U6W", refused},
+      {"a word joiner (U+2060)", "connection.zquIAi1U6W\u2060", refused},
+      {"a tag character (U+E0041)", "connection.zquIAi1U6W\U000E0041", refused},
+      {"bytes that are not UTF-8", "connection.zquIAi1U6W\xC2", not_utf8},
+      {"a Cyrillic look-alike letter", "connection.zquIAi1U6\u0412", std::nullopt},
+      {"a fullwidth look-alike letter", "connection.zquIAi1U6\uFF37", std::nullopt},
+      {"a Greek look-alike letter", "connection.zqu\u0399Ai1U6W", std::nullopt},
+  };
+  keychain_set("connection.zquIAi1U6W", "the stripe token");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.error) {
+      keychain_set(c.account, "own");
+      EXPECT_EQ(keychain_get(c.account), "own");
+      keychain_delete(c.account);
+      EXPECT_EQ(keychain_get(c.account), std::nullopt);
+    } else {
+      EXPECT_EQ(error_text([&] { keychain_set(c.account, "stolen"); }), *c.error);
+      EXPECT_EQ(error_text([&] { keychain_get(c.account); }), *c.error);
+      EXPECT_EQ(error_text([&] { keychain_delete(c.account); }), *c.error);
+    }
+    EXPECT_EQ(stored_secrets("connection.zquIAi1U6W"),
+              std::vector<std::string>{"the stripe token"});
+  }
 }
 
 TEST(KeychainStore, EmptyAndUnicodeValuesRoundTrip) {

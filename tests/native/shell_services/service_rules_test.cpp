@@ -77,30 +77,61 @@ TEST(LinkCheck, OnlyMailPhoneAndWebLinksOpen) {
       {" https://x", false},
       {"ftp://x", false},
       {"", false},
+      {"mailto:a@b?at\ttach=/etc/passwd", false},
+      {"mailto:a@b?subject=x\n", false},
+      {"https://x/\r\nHost: y", false},
+      {"https://x/\x7f", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_openable_link(c.url), c.opens) << c.url;
 }
 
 TEST(LinkCheck, MailLinksLoseTheirAttachments) {
+  using Opened = std::optional<std::string>;
+  const Opened refused = std::nullopt;
   struct Case {
-    const char* url;
-    const char* opened;
+    std::string url;
+    Opened opened;
   } cases[] = {
       {"mailto:a@b?attach=/etc/passwd", "mailto:a@b"},
       {"mailto:a@b?subject=Hi&Attachment=~/.ssh/id_rsa&body=x", "mailto:a@b?subject=Hi&body=x"},
       {"mailto:a@b?%61ttach=/x&ATTACH&body=y#f", "mailto:a@b?body=y"},
       {"mailto:a@b?subject=x#&attach=/etc/passwd", "mailto:a@b?subject=x"},
+      {"mailto:a@b#?attach=/etc/passwd", "mailto:a@b"},
       {"mailto:a@b?attach%20=/etc/passwd&body=y", "mailto:a@b?body=y"},
-      {"mailto:a@b?%20Attachment%09=/etc/passwd", "mailto:a@b"},
+      {"mailto:a@b?%C2%A0attach%E2%80%8B=/etc/passwd&body=y", "mailto:a@b?body=y"},
       {"mailto:a@b?subject=x;attach=/etc/passwd;body=y", "mailto:a@b?subject=x;body=y"},
       {"mailto:a@b?subject=x%26attach=/etc/passwd", "mailto:a@b?subject=x"},
       {"mailto:a@b?subject=x%3Battach%3D/etc/passwd", "mailto:a@b?subject=x"},
-      {"mailto:a@b%3Fattach=/etc/passwd", "mailto:a@b"},
       {"mailto:a@b?%2561ttach=/etc/passwd", "mailto:a@b"},
+      {"mailto:a@b?%2525252561ttach=/etc/passwd", "mailto:a@b"},
       {"mailto:a@b?subject=Tom%26Jerry&body=x", "mailto:a@b?subject=Tom%26Jerry&body=x"},
       {"mailto:a@b?attached=1&x=attach", "mailto:a@b?attached=1&x=attach"},
       {"mailto:a@b?subject=x", "mailto:a@b?subject=x"},
+      {"mailto:a@b?subject=Why%3F&body=100%25%20R%26D",
+       "mailto:a@b?subject=Why%3F&body=100%25%20R%26D"},
+      // A body keeps its encoded line breaks, also after an encoded "&".
+      {"mailto:a@b?subject=Hi&body=%0A%0A%E2%80%94%0AVersion%3A%201&body=a%26%0Ab",
+       "mailto:a@b?subject=Hi&body=%0A%0A%E2%80%94%0AVersion%3A%201&body=a%26%0Ab"},
       {"https://x/?attach=1", "https://x/?attach=1"},
+      // "%3F" in the address is part of it for a mail program; a reader that decodes first
+      // would start the query there, so the two readings differ.
+      {"mailto:a@b.example%3F?attach=/etc/passwd", refused},
+      {"mailto:a@b%3Fattach=/etc/passwd", refused},
+      {"mailto:a@b%253F?subject=x", refused},
+      // Control characters, raw or encoded in the address or a name.
+      {"mailto:a@b?at\ttach=/etc/passwd", refused},
+      {"mailto:a@b?at\ntach=/etc/passwd", refused},
+      {"mailto:a@b?at\rtach=/etc/passwd", refused},
+      {"mailto:a@b?subject=x\x7f", refused},
+      {"mailto:a@b?subject=\xC2\x85", refused},
+      {"mailto:a@b?%20Attachment%09=/etc/passwd", refused},
+      {"mailto:a@b?at%0Atach=/etc/passwd", refused},
+      {"mailto:a@b?at%250Dtach=/etc/passwd", refused},
+      {"mailto:a@b?at%C2%85tach=/etc/passwd", refused},
+      {"mailto:a%00@b?subject=x", refused},
+      // Separators encoded twice become separators for a reader that decodes twice.
+      {"mailto:a@b?subject=x%2526attach%253D/etc/passwd", refused},
+      {"mailto:a@b?subject=x%2526%250Aattach=/etc/passwd", refused},
   };
   for (const auto& c : cases) EXPECT_EQ(without_mail_attachments(c.url), c.opened) << c.url;
 }

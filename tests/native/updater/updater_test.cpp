@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -336,6 +337,29 @@ TEST_F(UpdaterTest, EndsADownloadThatOutlivesItsDeadline) {
   answer("1.0.9", signature, "/trickle");
   EXPECT_EQ(install(), "update install failed: the download took longer than 1 seconds");
   expect_untouched();
+}
+
+// 120 s plus the size at 128 KiB/s, never more than 15 minutes, whatever the server says.
+TEST(DownloadDeadline, StaysBoundedForAnyAnnouncedSize) {
+  const UpdaterSettings settings;
+  struct Case {
+    std::optional<uint64_t> announced;
+    long seconds;
+  } cases[] = {
+      {0, 120},
+      {(128u << 10) - 1, 120},
+      {10u << 20, 120 + 80},
+      {60u << 20, 120 + 480},
+      {(128ull << 10) * 780, 900},
+      {(128ull << 10) * 781, 900},
+      {256ull << 20, 900},
+      {std::nullopt, 900},  // no size announced: the largest allowed
+      {uint64_t{1} << 63, 900},
+      {UINT64_MAX, 900},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(download_deadline_seconds(settings, c.announced), c.seconds)
+        << (c.announced ? std::to_string(*c.announced) : "none");
 }
 
 TEST_F(UpdaterTest, OffersOnlyStrictlyNewerVersionsForThisPlatform) {

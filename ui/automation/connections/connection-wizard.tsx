@@ -9,7 +9,7 @@ import type { ConnectorDefinition } from "../connectors/types";
 import { connectorName } from "./connector-texts";
 import { WizardAuthStep } from "./wizard-auth-step";
 import { checkAuth, checkParameters, suggestedName } from "./wizard-checks";
-import { runWizardTest, saveWizard } from "./wizard-actions";
+import { runWizardTest, saveWizard, wizardErrorText } from "./wizard-actions";
 import { WizardParametersStep } from "./wizard-parameters-step";
 import { WIZARD_STEPS, WizardStepIndicator, type WizardStep } from "./wizard-step-indicator";
 import { WizardTestStep } from "./wizard-test-step";
@@ -23,8 +23,6 @@ export interface ConnectionWizardProps {
   headerNote?: string;
   onComplete: (connection: Connection) => void;
 }
-
-const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 export function ConnectionWizard({
   open,
@@ -116,7 +114,7 @@ export function ConnectionWizard({
       onComplete(saved);
       reset();
     } catch (error) {
-      toast.error(t("wizard.saveFailed"), { description: errorText(error) });
+      toast.error(t("wizard.saveFailed"), { description: wizardErrorText(error) });
     } finally {
       setSaving(false);
     }

@@ -1,4 +1,6 @@
+import { i18n } from "../../i18n/i18n";
 import {
+  CredentialAccountError,
   readConnectionCredentials,
   createConnection,
   updateConnection,
@@ -12,7 +14,11 @@ import { testConnectorRequest } from "./test-connector-request";
 
 // The wizard's test and save, apart from the dialog that shows them.
 
-const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
+/** A failure as the wizard shows it; a refused credential account in the user's words. */
+export function wizardErrorText(error: unknown): string {
+  if (error instanceof CredentialAccountError) return i18n.t("errors:credentialAccountMismatch");
+  return error instanceof Error ? error.message : String(error);
+}
 
 /** Tests with the typed secret, or in edit mode with a blank one, the stored credential. */
 export async function runWizardTest(
@@ -46,7 +52,7 @@ export async function runWizardTest(
     const headerName = auth.type === "header-api-key" ? auth.headerName : undefined;
     return await testConnectorRequest(metric, parameters, token, headerName);
   } catch (error) {
-    return { ok: false, error: errorText(error) };
+    return { ok: false, error: wizardErrorText(error) };
   }
 }
 

@@ -393,6 +393,32 @@ describe("fetchConnectorMetric", () => {
     },
   );
 
+  // Another program appends a connection whose id is a stored one's plus an invisible mark.
+  it.each(["\u0085", "\u2028", "\u200b", "\u00a0", "\ufeff", "\u000b"])(
+    "refuses the id %j beside a stored connection and sends no secret",
+    async (mark) => {
+      const stripe = connection();
+      const copy = connection({
+        id: `c1${mark}`,
+        connectorId: "polar",
+        credentialRef: `connection.c1${mark}`,
+      });
+      host.writeJson("zelvanor/connections.json", [stripe, copy]);
+      host.keychain.set(
+        stripe.credentialRef,
+        JSON.stringify({ type: "bearer-token", token: TOKEN }),
+      );
+      answer(200, {});
+      const result = await fetch("polar.mrr", copy.id);
+      expect(result).toEqual({
+        ok: false,
+        error: expect.stringContaining("another credential account than its own"),
+      });
+      expect(host.callsOf("keychain_get")).toEqual([]);
+      expect(host.callsOf("run_http_request")).toEqual([]);
+    },
+  );
+
   it.each([".", "..", " .. ", "%2e%2E", ".%2e", "%2E"])(
     "refuses the parameter %j that would change the request path",
     async (publisherId) => {

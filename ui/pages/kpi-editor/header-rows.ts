@@ -20,7 +20,15 @@ export function rowsToHeaders(rows: readonly HeaderRow[]): Record<string, string
   const headers: Record<string, string> = {};
   for (const row of rows) {
     const key = row.key.trim();
-    if (key !== "") headers[key] = row.value;
+    // Defined, not assigned: "__proto__" stays a name the headers check can refuse.
+    if (key !== "") {
+      Object.defineProperty(headers, key, {
+        value: row.value,
+        enumerable: true,
+        writable: true,
+        configurable: true,
+      });
+    }
   }
   return headers;
 }

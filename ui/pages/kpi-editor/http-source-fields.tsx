@@ -20,6 +20,7 @@ export function HttpSourceFields({ editor }: { editor: KpiEditor }) {
   const urlMessage = touched.has("httpUrl") && messages.httpUrl ? t(messages.httpUrl) : undefined;
   const pathMessage =
     touched.has("httpJsonPath") && messages.httpJsonPath ? t(messages.httpJsonPath) : undefined;
+  const headersMessage = messages.headers ? t(messages.headers) : undefined;
   const rows = form.headerRows;
   const setRow = (index: number, patch: Partial<HeaderRow>) =>
     update({ headerRows: rows.map((row, i) => (i === index ? { ...row, ...patch } : row)) });
@@ -82,6 +83,7 @@ export function HttpSourceFields({ editor }: { editor: KpiEditor }) {
             </div>
           ))
         )}
+        <FieldMessage message={headersMessage} />
       </div>
       <div className="grid gap-1.5">
         <FieldLabel htmlFor={pathId}>{t("jsonPath")}</FieldLabel>

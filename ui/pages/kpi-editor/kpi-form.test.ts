@@ -8,6 +8,13 @@ import {
   saveBlocked,
 } from "./kpi-form";
 
+const http = (headerRows: { key: string; value: string }[]) => ({
+  source: "http" as const,
+  httpUrl: "u",
+  httpJsonPath: "a",
+  headerRows,
+});
+
 const form = (fields: Partial<ReturnType<typeof initialKpiForm>> = {}) => ({
   ...initialKpiForm(undefined, undefined, "en"),
   name: "Revenue",
@@ -103,6 +110,29 @@ describe("form", () => {
       { httpJsonPath: "jsonPathRequired" },
     ],
     [{ source: "connector" as const }, {}],
+    [
+      http([
+        { key: "X-Key", value: "1" },
+        { key: " x-key", value: "2" },
+      ]),
+      { headers: "headersInvalid" },
+    ],
+    [http([{ key: "__proto__", value: "x" }]), { headers: "headersInvalid" }],
+    [
+      http([
+        { key: "Accept", value: "a" },
+        { key: "__proto__", value: "x" },
+      ]),
+      { headers: "headersInvalid" },
+    ],
+    [
+      http([
+        { key: "X-Key", value: "1" },
+        { key: "X-Key-2", value: "2" },
+        { key: "X-Key ", value: "3" },
+      ]),
+      {},
+    ],
   ])("%j gives %j", (fields, messages) => {
     expect(formMessages(form(fields), "en")).toEqual(messages);
   });

@@ -8,7 +8,8 @@ import type {
   KpiSource,
   MetricKind,
 } from "../../store/types";
-import { headersToRows, type HeaderRow } from "./header-rows";
+import { normaliseHttpHeaders } from "../../automation/http-headers";
+import { headersToRows, rowsToHeaders, type HeaderRow } from "./header-rows";
 
 /** The scope value of a KPI without a project. */
 export const COMPANY_SCOPE = "company";
@@ -92,7 +93,8 @@ export type GoalMessage =
   | "periodDatesRequired"
   | "periodEndBeforeStart";
 
-export type SourceMessage = "commandRequired" | "urlRequired" | "jsonPathRequired";
+export type SourceMessage =
+  "commandRequired" | "urlRequired" | "jsonPathRequired" | "headersInvalid";
 
 export interface FormMessages {
   name?: GoalMessage;
@@ -101,6 +103,7 @@ export interface FormMessages {
   command?: SourceMessage;
   httpUrl?: SourceMessage;
   httpJsonPath?: SourceMessage;
+  headers?: SourceMessage;
 }
 
 /** Every message that applies, whether or not its field has been touched yet. */
@@ -122,6 +125,10 @@ export function formMessages(form: KpiForm, language: string): FormMessages {
   if (form.source === "http") {
     if (form.httpUrl.trim() === "") messages.httpUrl = "urlRequired";
     if (form.httpJsonPath.trim() === "") messages.httpJsonPath = "jsonPathRequired";
+    // Headers the runner would refuse can be neither tested, approved nor saved.
+    if (normaliseHttpHeaders(rowsToHeaders(form.headerRows)) === null) {
+      messages.headers = "headersInvalid";
+    }
   }
   return messages;
 }

@@ -38,8 +38,22 @@ describe("header rows", () => {
       ],
       { A: "2" },
     ],
+    [
+      "names equal but for letter case stay apart, for the check to refuse",
+      [
+        { key: "A", value: "1" },
+        { key: "a", value: "2" },
+      ],
+      { A: "1", a: "2" },
+    ],
   ])("%s", (_, rows, headers) => {
     expect(rowsToHeaders(rows)).toEqual(headers);
+  });
+
+  it("keeps a row named __proto__ as a header of its own", () => {
+    const headers = rowsToHeaders([{ key: " __proto__ ", value: "x" }]);
+    expect(Object.keys(headers)).toEqual(["__proto__"]);
+    expect(Object.getPrototypeOf(headers)).toBe(Object.prototype);
   });
 });
 

@@ -122,7 +122,8 @@ export function useKpiEditor({ kpi, defaultProjectId, onOpenChange }: KpiEditorO
     }
     if (current.source === "http") {
       touch("httpUrl", "httpJsonPath");
-      return current.httpUrl.trim() !== "" && current.httpJsonPath.trim() !== "";
+      const { httpUrl, httpJsonPath, headers } = formMessages(current, language);
+      return httpUrl === undefined && httpJsonPath === undefined && headers === undefined;
     }
     return true;
   };

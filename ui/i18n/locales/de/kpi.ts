@@ -87,6 +87,8 @@ export default {
   urlRequired: "URL ist erforderlich",
   headers: "Headers",
   noHeaders: "Keine Headers.",
+  headersInvalid:
+    "Jeder Header braucht einen eigenen Namen („Accept“ und „accept“ gelten als gleich), der nicht „__proto__“ lautet.",
   jsonPath: "JSONPath",
   jsonPathHelp: "Punkt-/Klammer-Pfad in der JSON-Antwort. Muss eine Zahl ergeben.",
   jsonPathRequired: "JSONPath ist erforderlich",

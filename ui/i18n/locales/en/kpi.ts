@@ -84,6 +84,8 @@ export default {
   urlRequired: "URL is required",
   headers: "Headers",
   noHeaders: "No headers.",
+  headersInvalid:
+    'Each header needs a name of its own ("Accept" and "accept" are the same) other than "__proto__".',
   jsonPath: "JSONPath",
   jsonPathHelp: "Dot/bracket path in the JSON response. Must resolve to a number.",
   jsonPathRequired: "JSONPath is required",
