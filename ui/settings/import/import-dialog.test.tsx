@@ -39,6 +39,7 @@ function preview(fields: Partial<ImportPreview> = {}): ImportPreview {
     invalidItems: 0,
     kpiConflicts: [],
     connectionConflicts: [],
+    leftOut: { records: [], notListed: 0 },
     ...fields,
   };
 }
