@@ -65,9 +65,10 @@ function entries(count: number): Record<string, Entry[]> {
 
 const text = (length: number) => "x".repeat(length);
 
-function refusal(doc: ImportDocument): ImportLimit | null {
+/** The limit a check refuses with, or null when it passes. */
+function refusal<T>(check: (input: T) => void, input: T): ImportLimit | null {
   try {
-    checkImportLimits(doc);
+    check(input);
     return null;
   } catch (error) {
     if (error instanceof ImportLimitError) return error.limit;
@@ -240,18 +241,9 @@ describe("import limits", () => {
       textLimit("alert", `${text(63)}…`, "id", 2000, 1000),
     ],
   ])("%s", (_, doc, expected) => {
-    expect(refusal(doc)).toEqual(expected);
+    expect(refusal(checkImportLimits, doc)).toEqual(expected);
   });
 
-  const size = (text: string) => {
-    try {
-      checkImportSize(text);
-      return null;
-    } catch (error) {
-      if (error instanceof ImportLimitError) return error.limit;
-      throw error;
-    }
-  };
   const MAX = MAX_IMPORT_BYTES;
   it.each<[string, () => string, ImportLimit | null]>([
     ["exactly the bound in bytes", () => text(MAX), null],
@@ -269,7 +261,7 @@ describe("import limits", () => {
       { kind: "bytes", size: (MAX / 4 + 1) * 4, max: MAX },
     ],
   ])("the whole document: %s", (_, make, expected) => {
-    expect(size(make())).toEqual(expected);
+    expect(refusal(checkImportSize, make())).toEqual(expected);
   });
 
   it("refuse before anything is written, in the preview and in the import", async () => {

@@ -37,10 +37,12 @@ export const MAX_MAP_SIZE = 100;
 
 /**
  * The whole document, in UTF-8 bytes, checked before it is parsed. An export at the count
- * limits (1,000 KPIs, 200,000 values) takes about 25 MB; the rest is room for longer texts.
- * The definitions are read whole by every page, so texts filling the room slow every load.
+ * limits (1,000 KPIs with 300-character names, 200,000 values) takes about 25 MB, so it is
+ * accepted with its fetch log. Texts may fill the same room instead; the definitions are read
+ * whole on every page, and at this size they still let a dashboard click answer within a
+ * second (bench/import-limits.mjs, with the definitions padded); at 32 MB they did not.
  */
-export const MAX_IMPORT_BYTES = 32 * 1024 * 1024;
+export const MAX_IMPORT_BYTES = 28 * 1024 * 1024;
 
 export type ImportRecordKind = "project" | "kpi" | "connection" | "entry" | "alert";
 

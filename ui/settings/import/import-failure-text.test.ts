@@ -13,13 +13,13 @@ describe("import failure texts", () => {
   it.each<[string, ImportLimit | Error, string]>([
     [
       "en",
-      { kind: "bytes", size: 62.4 * MB, max: 32 * MB },
-      "The file is 62.4 MB; one import reads at most 32 MB.",
+      { kind: "bytes", size: 62.4 * MB, max: 28 * MB },
+      "The file is 62.4 MB; one import reads at most 28 MB.",
     ],
     [
       "de",
-      { kind: "bytes", size: 62.4 * MB, max: 32 * MB },
-      "Die Datei ist 62,4 MB groß; ein Import liest höchstens 32 MB.",
+      { kind: "bytes", size: 62.4 * MB, max: 28 * MB },
+      "Die Datei ist 62,4 MB groß; ein Import liest höchstens 28 MB.",
     ],
     [
       "en",
