@@ -92,14 +92,16 @@ type ListChange = RecordListChange<Connection>;
  * Applies a change to the list as the file holds it when it is written; elements that are no
  * records stay. Without taking the queue: only for sequences inside it.
  */
-async function updateConnectionsFile(change: ListChange): Promise<void> {
+export async function updateConnectionsFile(change: ListChange): Promise<boolean> {
   await ensureStoreFolder();
-  if (await updateRecordList(CONNECTIONS_PATH, change, FILE_OPTIONS)) notifyConnectionsChanged();
+  const wrote = await updateRecordList(CONNECTIONS_PATH, change, FILE_OPTIONS);
+  if (wrote) notifyConnectionsChanged();
+  return wrote;
 }
 
 /** Writes without taking the queue: only for sequences inside `withConnectionListQueue`. */
-export function writeConnectionsFile(list: Connection[]): Promise<void> {
-  return updateConnectionsFile(() => list);
+export async function writeConnectionsFile(list: Connection[]): Promise<void> {
+  await updateConnectionsFile(() => list);
 }
 
 /** Holds the list's queue for a sequence that reads, changes and writes it (the import). */
@@ -172,8 +174,8 @@ export function updateConnection(
   });
 }
 
-export function deleteConnection(id: string): Promise<void> {
-  return listQueue.run(() =>
+export async function deleteConnection(id: string): Promise<void> {
+  await listQueue.run(() =>
     updateConnectionsFile(async (list) => {
       const found = list.find((c) => c.id === id);
       if (!found) return UNCHANGED;

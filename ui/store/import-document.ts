@@ -1,14 +1,15 @@
 import { isDayKey } from "./calendar-days";
 import { CREDENTIAL_ACCOUNT_PREFIX } from "./connection-store";
+import { LeftOutCollector, shownText, type LeftOutList } from "./import-left-out";
 import { withoutByteOrderMark } from "./json-file";
 import { isUsableAccountName } from "./keychain";
 import type { Alert, Connection, Entry, KpiDefinition, Project } from "./types";
 
-// Reading an export document: records that fail their check are dropped and counted, never
-// fatal. Only the document's size, version and overall shape can fail an import.
+// Reading an export document: records that fail their check are left out, named with the
+// reason, never fatal; so are the values of a KPI left out, which would belong to nothing.
+// Only the document's version and overall shape can fail an import here (its size and its
+// limits are checked in import-limits.ts).
 
-/** Larger documents are refused before they are parsed. */
-export const MAX_IMPORT_BYTES = 100 * 1024 * 1024;
 export const EXPORT_VERSION = 1;
 /** Ids become file and secret-store names: they must survive both unchanged. */
 export const MAX_ID_LENGTH = 64;
@@ -28,7 +29,9 @@ export interface ImportDocument {
   alerts: Alert[];
   connections: Connection[];
   exportedAt?: string;
+  /** Records (and day groups) left out, each entry counted. */
   invalidItems: number;
+  leftOut: LeftOutList;
 }
 
 type Fields = Record<string, unknown>;
@@ -66,97 +69,104 @@ function fitsDepth(value: unknown, levels: number): boolean {
 const FLAT = 1;
 const WITH_ONE_OBJECT = 2;
 
-export function isImportableProject(value: unknown): value is Project {
-  return (
-    isPlainObject(value) &&
-    fitsDepth(value, FLAT) &&
-    isImportableId(value.id) &&
-    isText(value.name) &&
-    PROJECT_STATUSES.has(value.status as string)
-  );
+type FieldCheck = readonly [field: string, holds: (value: unknown) => boolean];
+
+interface RecordRule {
+  levels: number;
+  /** In the order they are checked; the first that fails is the reason given. */
+  fields: readonly FieldCheck[];
 }
 
-export function isImportableKpi(value: unknown): value is KpiDefinition {
-  return (
-    isPlainObject(value) &&
-    fitsDepth(value, WITH_ONE_OBJECT) &&
-    isImportableId(value.id) &&
-    isText(value.name) &&
-    isFiniteNumber(value.target) &&
-    value.target > 0 &&
-    (value.direction === "up" || value.direction === "down") &&
-    isText(value.source)
-  );
+/** Why a record is left out, or null when it is importable. */
+export type RecordFault = { reason: "notRecord" | "tooDeep" } | { reason: "field"; field: string };
+
+const isOneOf = (values: ReadonlySet<string>) => (value: unknown) =>
+  typeof value === "string" && values.has(value);
+
+const RULES = {
+  project: {
+    levels: FLAT,
+    fields: [
+      ["id", isImportableId],
+      ["name", isText],
+      ["status", isOneOf(PROJECT_STATUSES)],
+    ],
+  },
+  kpi: {
+    levels: WITH_ONE_OBJECT,
+    fields: [
+      ["id", isImportableId],
+      ["name", isText],
+      // Greater than 0, as the KPI editor asks: the rating and the gap shown are relative
+      // to the target.
+      ["target", (value) => isFiniteNumber(value) && value > 0],
+      ["direction", (value) => value === "up" || value === "down"],
+      ["source", isText],
+    ],
+  },
+  entry: {
+    levels: FLAT,
+    fields: [
+      ["kpiId", isImportableId],
+      ["value", isFiniteNumber],
+      ["createdAt", isText],
+    ],
+  },
+  connection: {
+    levels: WITH_ONE_OBJECT,
+    fields: [
+      ["id", isImportableId],
+      ["connectorId", isFilledText],
+      ["credentialRef", isFilledText],
+      ["name", isText],
+      ["createdAt", isText],
+      ["parameters", isPlainObject],
+    ],
+  },
+  alert: {
+    levels: FLAT,
+    fields: [
+      ["id", isFilledText],
+      ["kpiId", isText],
+      ["kpiName", isText],
+      ["previousStatus", isOneOf(KPI_STATUSES)],
+      ["newStatus", isOneOf(KPI_STATUSES)],
+      ["value", (value) => typeof value === "number"],
+      ["timestamp", isFilledText],
+      ["dismissed", (value) => typeof value === "boolean"],
+    ],
+  },
+} as const satisfies Record<string, RecordRule>;
+
+export type ImportedRecordKind = keyof typeof RULES;
+
+export function recordFault(kind: ImportedRecordKind, value: unknown): RecordFault | null {
+  const rule: RecordRule = RULES[kind];
+  if (!isPlainObject(value)) return { reason: "notRecord" };
+  if (!fitsDepth(value, rule.levels)) return { reason: "tooDeep" };
+  for (const [field, holds] of rule.fields) {
+    if (!holds(value[field])) return { reason: "field", field };
+  }
+  return null;
 }
 
-export function isImportableEntry(value: unknown): value is Entry {
-  return (
-    isPlainObject(value) &&
-    fitsDepth(value, FLAT) &&
-    isImportableId(value.kpiId) &&
-    isFiniteNumber(value.value) &&
-    isText(value.createdAt)
-  );
-}
-
-export function isImportableConnection(value: unknown): value is Connection {
-  return (
-    isPlainObject(value) &&
-    fitsDepth(value, WITH_ONE_OBJECT) &&
-    isImportableId(value.id) &&
-    isFilledText(value.connectorId) &&
-    isFilledText(value.credentialRef) &&
-    isText(value.name) &&
-    isText(value.createdAt) &&
-    isPlainObject(value.parameters)
-  );
-}
-
-export function isImportableAlert(value: unknown): value is Alert {
-  return (
-    isPlainObject(value) &&
-    fitsDepth(value, FLAT) &&
-    isFilledText(value.id) &&
-    isText(value.kpiId) &&
-    isText(value.kpiName) &&
-    KPI_STATUSES.has(value.previousStatus as string) &&
-    KPI_STATUSES.has(value.newStatus as string) &&
-    typeof value.value === "number" &&
-    isFilledText(value.timestamp) &&
-    typeof value.dismissed === "boolean"
-  );
-}
+export const isImportableProject = (value: unknown): value is Project =>
+  recordFault("project", value) === null;
+export const isImportableKpi = (value: unknown): value is KpiDefinition =>
+  recordFault("kpi", value) === null;
+export const isImportableEntry = (value: unknown): value is Entry =>
+  recordFault("entry", value) === null;
+export const isImportableConnection = (value: unknown): value is Connection =>
+  recordFault("connection", value) === null;
+export const isImportableAlert = (value: unknown): value is Alert =>
+  recordFault("alert", value) === null;
 
 /** Two entries with the same KPI and creation text are one entry, whatever their values. */
 export function importEntryKey(entry: Entry): string {
   return `${entry.kpiId} ${entry.createdAt}`;
 }
 
-/** UTF-8 size, counted without encoding a copy of a large text. */
-function utf8Length(text: string): number {
-  let bytes = 0;
-  for (let i = 0; i < text.length; i++) {
-    const unit = text.charCodeAt(i);
-    if (unit < 0x80) bytes += 1;
-    else if (unit < 0x800) bytes += 2;
-    else if (unit >= 0xd800 && unit <= 0xdbff && i + 1 < text.length) {
-      bytes += 4;
-      i++;
-    } else bytes += 3;
-  }
-  return bytes;
-}
-
-function isTooLarge(text: string): boolean {
-  // Every code unit takes at least one byte and at most three.
-  if (text.length > MAX_IMPORT_BYTES) return true;
-  return text.length * 3 > MAX_IMPORT_BYTES && utf8Length(text) > MAX_IMPORT_BYTES;
-}
-
 function parseJsonText(text: string): unknown {
-  if (isTooLarge(text)) {
-    throw new ImportError("The file is larger than 100 MB and was not read as an export");
-  }
   try {
     return JSON.parse(withoutByteOrderMark(text));
   } catch (error) {
@@ -164,38 +174,101 @@ function parseJsonText(text: string): unknown {
   }
 }
 
+type Collected = { collector: LeftOutCollector; dropped: number };
+
+const KIND_OF_LIST = {
+  projects: "project",
+  kpiDefinitions: "kpi",
+  alerts: "alert",
+  connections: "connection",
+} as const;
+
 /**
  * Keeps the valid records with their first occurrence of each id. A repeated id would
  * otherwise become two local records, and two connections sharing one secret.
  */
 function keepValid<T extends { id: string }>(
   list: unknown,
-  isValid: (value: unknown) => value is T,
-  counter: { dropped: number },
+  key: keyof typeof KIND_OF_LIST,
+  collected: Collected,
 ): T[] {
   if (!Array.isArray(list)) return [];
+  const kind = KIND_OF_LIST[key];
+  const nameField = kind === "alert" ? "kpiName" : "name";
   const seen = new Set<string>();
   const kept: T[] = [];
   for (const item of list) {
-    if (isValid(item) && !seen.has(item.id)) {
-      seen.add(item.id);
-      kept.push(item);
-    } else {
-      counter.dropped += 1;
+    const fault = recordFault(kind, item);
+    const id = isPlainObject(item) ? item.id : undefined;
+    if (fault === null && !seen.has(id as string)) {
+      seen.add(id as string);
+      kept.push(item as T);
+      continue;
     }
+    collected.dropped += 1;
+    const name = isPlainObject(item) ? shownText(item[nameField]) : undefined;
+    collected.collector.add({
+      kind,
+      id: shownText(id) ?? "",
+      ...(name !== undefined ? { name } : {}),
+      count: 1,
+      ...(fault ?? { reason: "repeatedId" }),
+    });
   }
   return kept;
 }
 
-function keepValidDays(groups: Fields, counter: { dropped: number }): Record<string, Entry[]> {
+interface KpiNames {
+  /** Ids of the KPIs imported. */
+  kept: ReadonlySet<string>;
+  /** Every KPI id the document names, with its name where it gives one. */
+  names: ReadonlyMap<string, string | undefined>;
+}
+
+function kpiNames(raw: unknown, kept: readonly KpiDefinition[]): KpiNames {
+  const names = new Map<string, string | undefined>();
+  for (const item of Array.isArray(raw) ? raw : []) {
+    if (isPlainObject(item) && typeof item.id === "string" && !names.has(item.id)) {
+      names.set(item.id, shownText(item.name));
+    }
+  }
+  return { kept: new Set(kept.map((kpi) => kpi.id)), names };
+}
+
+function keepValidDays(groups: Fields, kpis: KpiNames, collected: Collected) {
+  const { collector } = collected;
+  const entriesOf = (kpiId: unknown, count: number) => {
+    const id = shownText(kpiId) ?? "";
+    const name = typeof kpiId === "string" ? kpis.names.get(kpiId) : undefined;
+    return { kind: "entries" as const, id, ...(name !== undefined ? { name } : {}), count };
+  };
   const days: [string, Entry[]][] = [];
   for (const [day, list] of Object.entries(groups)) {
     if (!isDayKey(day) || !Array.isArray(list)) {
-      counter.dropped += 1;
+      collected.dropped += 1;
+      collector.add({
+        kind: "day",
+        id: shownText(day) ?? "",
+        count: Array.isArray(list) ? list.length : 0,
+        reason: isDayKey(day) ? "notList" : "notDay",
+      });
       continue;
     }
-    const entries = list.filter(isImportableEntry);
-    counter.dropped += list.length - entries.length;
+    const entries: Entry[] = [];
+    for (const item of list) {
+      const fault = recordFault("entry", item);
+      const kpiId = isPlainObject(item) ? item.kpiId : undefined;
+      if (fault !== null) {
+        collector.add({ ...entriesOf(kpiId, 1), ...fault });
+      } else if (!kpis.kept.has(kpiId as string) && kpis.names.has(kpiId as string)) {
+        // The document holds this KPI, but it is left out.
+        collector.add({ ...entriesOf(kpiId, 1), reason: "kpiLeftOut" });
+      } else {
+        entries.push(item as Entry);
+        continue;
+      }
+      collected.dropped += 1;
+    }
     if (entries.length > 0) days.push([day, entries]);
   }
   // Day keys are never integer-like, so the object keeps the document's order.
@@ -221,6 +294,7 @@ function asImportedConnection(connection: Connection): Connection {
   return copy;
 }
 
+/** Parses and checks a document; its size is the caller's to check first (import-limits.ts). */
 export function parseImportDocument(text: string): ImportDocument {
   const raw = parseJsonText(text);
   if (!isPlainObject(raw)) throw new ImportError("Not a Zelvanor export (expected an object)");
@@ -238,23 +312,24 @@ export function parseImportDocument(text: string): ImportDocument {
       "Not a Zelvanor export (missing projects / kpiDefinitions / entriesByDate)",
     );
   }
-  const counter = { dropped: 0 };
-  const projects = keepValid(raw.projects, isImportableProject, counter);
-  const kpiDefinitions = keepValid(raw.kpiDefinitions, isImportableKpi, counter).map(
-    withoutApproval,
+  const collected: Collected = { collector: new LeftOutCollector(), dropped: 0 };
+  const projects = keepValid<Project>(raw.projects, "projects", collected);
+  const kpiDefinitions = keepValid<KpiDefinition>(raw.kpiDefinitions, "kpiDefinitions", collected);
+  const entriesByDate = keepValidDays(
+    raw.entriesByDate,
+    kpiNames(raw.kpiDefinitions, kpiDefinitions),
+    collected,
   );
-  const entriesByDate = keepValidDays(raw.entriesByDate, counter);
-  const alerts = keepValid(raw.alerts, isImportableAlert, counter);
-  const connections = keepValid(raw.connections, isImportableConnection, counter).map(
-    asImportedConnection,
-  );
+  const alerts = keepValid<Alert>(raw.alerts, "alerts", collected);
+  const connections = keepValid<Connection>(raw.connections, "connections", collected);
   return {
     projects,
-    kpiDefinitions,
+    kpiDefinitions: kpiDefinitions.map(withoutApproval),
     entriesByDate,
     alerts,
-    connections,
+    connections: connections.map(asImportedConnection),
     ...(isText(raw.exportedAt) ? { exportedAt: raw.exportedAt } : {}),
-    invalidItems: counter.dropped,
+    invalidItems: collected.dropped,
+    leftOut: collected.collector.list(),
   };
 }

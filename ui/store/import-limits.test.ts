@@ -5,7 +5,9 @@ import { freshPage } from "../testing/fresh-page";
 import type { ImportDocument } from "./import-document";
 import {
   checkImportLimits,
+  checkImportSize,
   IMPORT_COUNT_LIMITS,
+  MAX_IMPORT_BYTES,
   ImportLimitError,
   type ImportLimit,
   type ImportRecordKind,
@@ -46,6 +48,7 @@ function document(parts: Partial<ImportDocument>): ImportDocument {
     alerts: [],
     connections: [],
     invalidItems: 0,
+    leftOut: { records: [], notListed: 0 },
     ...parts,
   };
 }
@@ -62,9 +65,10 @@ function entries(count: number): Record<string, Entry[]> {
 
 const text = (length: number) => "x".repeat(length);
 
-function refusal(doc: ImportDocument): ImportLimit | null {
+/** The limit a check refuses with, or null when it passes. */
+function refusal<T>(check: (input: T) => void, input: T): ImportLimit | null {
   try {
-    checkImportLimits(doc);
+    check(input);
     return null;
   } catch (error) {
     if (error instanceof ImportLimitError) return error.limit;
@@ -78,7 +82,8 @@ const textLimit = (
   field: string,
   length: number,
   max: number,
-): ImportLimit => ({ kind: "text", record, id, field, length, max });
+  member?: string,
+): ImportLimit => ({ kind: "text", record, id, field, ...(member ? { member } : {}), length, max });
 
 describe("import limits", () => {
   const { projects: P, kpis: K, connections: C, alerts: A } = IMPORT_COUNT_LIMITS;
@@ -161,7 +166,7 @@ describe("import limits", () => {
     [
       "a long header value",
       document({ kpiDefinitions: [kpi("k", { httpHeaders: { Authorization: text(8193) } })] }),
-      textLimit("kpi", "k", "httpHeaders.Authorization", 8193, 8192),
+      textLimit("kpi", "k", "httpHeaders", 8193, 8192, "Authorization"),
     ],
     [
       "a field the format does not know, too long",
@@ -171,7 +176,7 @@ describe("import limits", () => {
     [
       "a long list inside a KPI",
       document({ kpiDefinitions: [kpi("k", { tags: many(101, () => "t") })] }),
-      textLimit("kpi", "k", "tags (size)", 101, 100),
+      { kind: "members", record: "kpi", id: "k", field: "tags", count: 101, max: 100 },
     ],
     [
       "too many connection parameters",
@@ -180,7 +185,45 @@ describe("import limits", () => {
           connection("c", { parameters: Object.fromEntries(many(101, (i) => [`p${i}`, ""])) }),
         ],
       }),
-      textLimit("connection", "c", "parameters (size)", 101, 100),
+      { kind: "members", record: "connection", id: "c", field: "parameters", count: 101, max: 100 },
+    ],
+    [
+      "a KPI of too many fields",
+      document({
+        kpiDefinitions: [kpi("k", Object.fromEntries(many(100, (i) => [`f${i}`, 1])))],
+      }),
+      {
+        kind: "members",
+        record: "kpi",
+        id: "k",
+        count: 100 + Object.keys(orphanKpi).length,
+        max: 100,
+      },
+    ],
+    [
+      "a long field name",
+      document({ projects: [project("p", { [text(257)]: 1 } as Partial<Project>)] }),
+      {
+        kind: "fieldName",
+        record: "project",
+        id: "p",
+        field: `${text(63)}…`,
+        length: 257,
+        max: 256,
+      },
+    ],
+    [
+      "a long header name",
+      document({ kpiDefinitions: [kpi("k", { httpHeaders: { [text(257)]: "v" } })] }),
+      {
+        kind: "memberName",
+        record: "kpi",
+        id: "k",
+        field: "httpHeaders",
+        member: `${text(63)}…`,
+        length: 257,
+        max: 256,
+      },
     ],
     [
       "a long description",
@@ -198,7 +241,27 @@ describe("import limits", () => {
       textLimit("alert", `${text(63)}…`, "id", 2000, 1000),
     ],
   ])("%s", (_, doc, expected) => {
-    expect(refusal(doc)).toEqual(expected);
+    expect(refusal(checkImportLimits, doc)).toEqual(expected);
+  });
+
+  const MAX = MAX_IMPORT_BYTES;
+  it.each<[string, () => string, ImportLimit | null]>([
+    ["exactly the bound in bytes", () => text(MAX), null],
+    ["one byte over", () => text(MAX + 1), { kind: "bytes", size: MAX + 1, max: MAX }],
+    // Few characters, many bytes: the bound counts what the file takes on disk.
+    ["two-byte characters up to the bound", () => "é".repeat(MAX / 2), null],
+    [
+      "three-byte characters over it",
+      () => "€".repeat(Math.floor(MAX / 3) + 1),
+      { kind: "bytes", size: (Math.floor(MAX / 3) + 1) * 3, max: MAX },
+    ],
+    [
+      "four-byte characters (two code units each) over it",
+      () => "😀".repeat(MAX / 4 + 1),
+      { kind: "bytes", size: (MAX / 4 + 1) * 4, max: MAX },
+    ],
+  ])("the whole document: %s", (_, make, expected) => {
+    expect(refusal(checkImportSize, make())).toEqual(expected);
   });
 
   it("refuse before anything is written, in the preview and in the import", async () => {

@@ -12,11 +12,13 @@ import {
   seedWorkspace,
 } from "../testing/export-workspace";
 import type { ImportPreview } from "./import";
+import type { LeftOutRecord } from "./import-left-out";
 import type { Alert, Connection, Entry, KpiDefinition, Project } from "./types";
 
 const load = async () => ({
   importer: await import("./import"),
   document: await import("./import-document"),
+  limits: await import("./import-limits"),
   exporter: await import("./export"),
   connections: await import("./connection-store"),
 });
@@ -89,6 +91,21 @@ function doc(parts: Record<string, unknown> = {}): string {
   });
 }
 
+/** A line of what is left out; `field` for the reason "field". */
+const out = (
+  kind: LeftOutRecord["kind"],
+  id: string,
+  reason: LeftOutRecord["reason"] | { field: string },
+  extra: Partial<LeftOutRecord> = {},
+): LeftOutRecord => ({
+  kind,
+  id,
+  count: 1,
+  ...(typeof reason === "string" ? { reason } : { reason: "field", field: reason.field }),
+  ...extra,
+});
+const listed = (...records: LeftOutRecord[]) => ({ records, notListed: 0 });
+
 /** A list as the reader gives it back: records from before sources and periods gain them. */
 const asRead = (list: unknown) =>
   (list as KpiDefinition[]).map((k) => ({
@@ -149,18 +166,32 @@ describe("documents that are no export", () => {
       doc({ version: "1" }),
       'Unsupported export version "1" (this version reads version 1)',
     ],
-    [
-      "a document over 100 MB",
-      // Valid JSON once parsed, so only the size can refuse it.
-      `${doc().slice(0, -1)}, "padding": "${"x".repeat(100 * 1024 * 1024)}"}`,
-      "The file is larger than 100 MB and was not read as an export",
-    ],
   ])("%s fails preview and import alike, touching nothing", async (_, text, message) => {
     for (const run of [page.importer.previewImport, page.importer.applyImport]) {
       const failure = await run(text).catch((error: unknown) => error);
       expect(failure).toBeInstanceOf(page.document.ImportError);
       expect(failure).toMatchObject({ name: "ImportError", message });
     }
+    expect(host.calls).toEqual([]);
+  });
+});
+
+describe("a document over the byte bound", () => {
+  it("is refused before it is parsed, in preview and import alike, touching nothing", async () => {
+    const { MAX_IMPORT_BYTES, ImportLimitError } = page.limits;
+    const parse = vi.spyOn(JSON, "parse");
+    // Valid JSON, so only the size can refuse it.
+    const text = `${doc().slice(0, -1)}, "padding": "${"x".repeat(MAX_IMPORT_BYTES)}"}`;
+    for (const run of [page.importer.previewImport, page.importer.applyImport]) {
+      const failure = await run(text).catch((error: unknown) => error);
+      expect(failure).toBeInstanceOf(ImportLimitError);
+      expect((failure as InstanceType<typeof ImportLimitError>).limit).toEqual({
+        kind: "bytes",
+        size: text.length,
+        max: MAX_IMPORT_BYTES,
+      });
+    }
+    expect(parse.mock.calls.filter(([parsed]) => parsed === text)).toEqual([]);
     expect(host.calls).toEqual([]);
   });
 });
@@ -250,6 +281,7 @@ describe("previewImport", () => {
     exportedAt: "2025-04-02T08:00:00.000Z",
     kpiConflicts: [],
     connectionConflicts: [],
+    leftOut: { records: [], notListed: 0 },
   };
 
   it.each<[string, Record<string, unknown>, Partial<ImportPreview>]>([
@@ -310,7 +342,26 @@ describe("previewImport", () => {
         connections: [{ ...connection("c9"), parameters: null }, connection("c8")],
       },
       // 1 project, 2 KPIs, 3 day groups, 2 entries, 2 alerts, 1 connection.
-      { newProjects: 1, newKPIs: 1, newEntries: 1, newConnections: 1, invalidItems: 11 },
+      {
+        newProjects: 1,
+        newKPIs: 1,
+        newEntries: 1,
+        newConnections: 1,
+        invalidItems: 11,
+        leftOut: listed(
+          out("project", "p2", { field: "status" }, { name: "Project p2" }),
+          out("kpi", "k8", { field: "target" }, { name: "KPI k8" }),
+          out("kpi", "k7", { field: "source" }, { name: "KPI k7" }),
+          out("day", "2025-4-1", "notDay", { count: 3 }),
+          out("day", "2025-04-02", "notList", { count: 0 }),
+          out("entries", "k9", { field: "value" }, { name: "KPI k9" }),
+          out("entries", "", { field: "kpiId" }),
+          out("day", "2025-02-30", "notDay"),
+          out("alert", "a2", { field: "newStatus" }, { name: "Revenue, net" }),
+          out("alert", "a3", { field: "dismissed" }, { name: "Revenue, net" }),
+          out("connection", "c9", { field: "parameters" }, { name: "Conn c9" }),
+        ),
+      },
     ],
     [
       "ids repeated inside the document",
@@ -334,6 +385,12 @@ describe("previewImport", () => {
         newAlerts: 1,
         newConnections: 1,
         invalidItems: 4,
+        leftOut: listed(
+          out("project", "p2", "repeatedId", { name: "again" }),
+          out("kpi", "k9", "repeatedId", { name: "KPI k9" }),
+          out("alert", "a2", "repeatedId", { name: "Revenue, net" }),
+          out("connection", "c9", "repeatedId", { name: "Conn c9" }),
+        ),
       },
     ],
     [
@@ -392,6 +449,7 @@ describe("applyImport", () => {
       importedEntries: 2,
       importedAlerts: 1,
       connectionsNeedingCredentials: [connection("c9")],
+      leftOut: listed(),
     });
     expect(host.readJson(PROJECTS)).toEqual([...storedProjects, project("p2")]);
     expect(host.readJson(KPIS)).toEqual([
@@ -617,5 +675,137 @@ describe("applyImport", () => {
     expect(
       host.callsOf("plugin:fs|write_text_file").filter((a) => String(a.path).includes("entries")),
     ).toEqual([]);
+  });
+});
+
+describe("what an import leaves out", () => {
+  // A KPI the application cannot rate (its target must be above 0, as the editor asks), with
+  // a value on each of 61 days, beside one it takes.
+  const days = Array.from({ length: 61 }, (_, i) => {
+    const day = new Date(Date.UTC(2025, 0, 1 + i)).toISOString().slice(0, 10);
+    return [
+      day,
+      [entry("bugs", i, `${day}T09:00:00.000Z`), entry("k9", i, `${day}T10:00:00.000Z`)],
+    ];
+  });
+  const incoming = {
+    kpiDefinitions: [kpi("bugs", { name: "Open bugs", target: 0, direction: "down" }), kpi("k9")],
+    entriesByDate: Object.fromEntries(days),
+  };
+  const bugsLeftOut = listed(
+    out("kpi", "bugs", { field: "target" }, { name: "Open bugs" }),
+    out("entries", "bugs", "kpiLeftOut", { name: "Open bugs", count: 61 }),
+  );
+
+  it("names a left-out KPI and its values, grouped, in the preview and the result, and writes none of them", async () => {
+    const preview = await page.importer.previewImport(doc(incoming));
+    expect(preview).toMatchObject({ newKPIs: 1, newEntries: 61, leftOut: bugsLeftOut });
+
+    const result = await page.importer.applyImport(doc(incoming));
+    expect(result).toMatchObject({ importedKPIs: 1, importedEntries: 61, leftOut: bugsLeftOut });
+    expect(ids(host.readJson(KPIS))).toEqual([...ids(storedKpis), "k9"]);
+    const written = entryNames().map((name) => host.readJson(`${ENTRIES}/${name}`) as Entry);
+    expect(written.filter((e) => e.kpiId === "bugs")).toEqual([]);
+    expect(written.filter((e) => e.kpiId === "k9")).toHaveLength(61);
+  });
+
+  it("keeps the values of a KPI whose left-out record repeats the id of one it takes", async () => {
+    const preview = await page.importer.previewImport(
+      doc({ ...incoming, kpiDefinitions: [kpi("bugs"), ...incoming.kpiDefinitions] }),
+    );
+    expect(preview).toMatchObject({ newKPIs: 2, newEntries: 122 });
+    expect(preview.leftOut).toEqual(
+      listed(out("kpi", "bugs", { field: "target" }, { name: "Open bugs" })),
+    );
+  });
+
+  it("lists at most 100 lines of a hostile file, counting the rest", async () => {
+    const preview = await page.importer.previewImport(
+      doc({
+        projects: Array.from({ length: 150 }, (_, i) => ({ id: `p${i}` })),
+        entriesByDate: {
+          "2025-04-01": Array.from({ length: 5000 }, (_, i) => entry(`gone${i % 60}`, NaN, "t")),
+        },
+      }),
+    );
+    expect(preview.leftOut.records).toHaveLength(100);
+    expect(preview.leftOut.records.every((r) => r.kind === "project")).toBe(true);
+    // 50 projects and 60 groups of entries, one line each.
+    expect(preview.leftOut.notListed).toBe(110);
+    expect(preview.invalidItems).toBe(5150);
+  });
+});
+
+describe("other writers during an import", () => {
+  const outsider = {
+    project: project("p-out"),
+    kpi: kpi("k-out"),
+    connection: connection("c-out"),
+    alert: alert("a-out", "2025-03-15T00:00:00.000Z"),
+  };
+  const incoming = {
+    projects: [project("p2"), project("p3")],
+    kpiDefinitions: [kpi("k3", { name: "Signups (theirs)" }), kpi("k9")],
+    connections: [connection("c9")],
+    alerts: [alert("a2", "2025-04-01T00:00:00.000Z")],
+  };
+  const appended = (path: string, record: unknown) =>
+    host.writeJson(path, [...(host.readJson(path) as unknown[]), record]);
+
+  it("keeps every record another program adds between the import's read and write", async () => {
+    const lists: [string, unknown][] = [
+      [PROJECTS, outsider.project],
+      [KPIS, outsider.kpi],
+      [CONNECTIONS, outsider.connection],
+      [ALERTS, outsider.alert],
+    ];
+    const gates = lists.map(([path]) => host.hold("replace_text_file_if", path));
+    const importing = page.importer.applyImport(doc(incoming), { resolutions: { k3: "replace" } });
+    for (const [index, [path, record]] of lists.entries()) {
+      await gates[index].reached;
+      appended(path, record);
+      gates[index].release();
+    }
+    const result = await importing;
+
+    expect(result).toMatchObject({ importedProjects: 2, importedKPIs: 1, replacedKPIs: 1 });
+    expect(ids(host.readJson(PROJECTS))).toEqual(["p1", "p-out", "p2", "p3"]);
+    expect(host.readJson(KPIS)).toEqual([
+      ...asRead(storedKpis.slice(0, 2)),
+      kpi("k3", { name: "Signups (theirs)" }),
+      outsider.kpi,
+      kpi("k9"),
+    ]);
+    expect(ids(host.readJson(CONNECTIONS))).toEqual(["c1", "c-out", "c9"]);
+    expect(ids(host.readJson(ALERTS))).toEqual(["a2", "a-out", "a1"]);
+  });
+
+  it("when it fails, takes out only its own records and puts back only what it replaced", async () => {
+    const kpiWrite = host.hold("replace_text_file_if", KPIS);
+    host.fail("write_text_file", /connections\.json$/, { error: "disk full", times: 1 });
+    const importing = page.importer
+      .applyImport(doc(incoming), { resolutions: { k3: "replace" } })
+      .catch((error: unknown) => error);
+    await kpiWrite.reached;
+    // Another program, after the projects landed: a project of its own, and an edit of one
+    // the import brought in, which makes it theirs too; then a KPI of its own.
+    host.writeJson(PROJECTS, [
+      ...(host.readJson(PROJECTS) as Project[]).map((p) =>
+        p.id === "p3" ? { ...p, name: "Edited elsewhere" } : p,
+      ),
+      outsider.project,
+    ]);
+    appended(KPIS, outsider.kpi);
+    kpiWrite.release();
+
+    expect(await importing).toMatchObject({ name: "ImportError", message: "disk full" });
+    expect(host.readJson(PROJECTS)).toEqual([
+      storedProjects[0],
+      project("p3", { name: "Edited elsewhere" }),
+      outsider.project,
+    ]);
+    expect(asRead(host.readJson(KPIS))).toEqual([...storedKpis, outsider.kpi]);
+    expect(host.readJson(CONNECTIONS)).toEqual(storedConnections);
+    expect(host.readJson(ALERTS)).toEqual(storedAlerts);
   });
 });

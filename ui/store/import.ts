@@ -3,9 +3,8 @@ import {
   listConnections,
   ownsCredentialAccount,
   readConnectionCredentials,
-  readConnectionsFile,
+  updateConnectionsFile,
   withConnectionListQueue,
-  writeConnectionsFile,
 } from "./connection-store";
 import { notifyDataChanged } from "./data-events";
 import { keychainDelete } from "./keychain";
@@ -17,25 +16,31 @@ import {
   parseImportDocument,
   type ImportDocument,
 } from "./import-document";
-import { checkImportLimits } from "./import-limits";
-import type { Alert, Connection, Entry, KpiDefinition } from "./types";
+import { checkImportLimits, checkImportSize } from "./import-limits";
+import type { LeftOutList } from "./import-left-out";
+import { UNCHANGED } from "./json-file";
+import type { Alert, Connection, Entry, KpiDefinition, Project } from "./types";
 import {
   ALERTS_FILE,
   KPI_DEFINITIONS_FILE,
   MAX_ALERTS,
+  normaliseKpi,
   PROJECTS_FILE,
   readAlerts,
   readKpiDefinitions,
   readProjects,
+  updateAlerts,
+  updateKpiDefinitions,
+  updateProjects,
   withFileQueue,
-  writeAlerts,
-  writeKpiDefinitions,
-  writeProjects,
 } from "./workspace-files";
 
 // Merging an export document into the workspace. An import adds, and replaces where the
-// user chose so; it never deletes. Projects, KPIs and connections are merged and, on a
-// failed write, restored together; alerts and entries follow, each on its own. A failed
+// user chose so; it never deletes. Each list's merge is applied to what the file holds when
+// it is written, so records another program or copy added meanwhile stay. Projects, KPIs
+// and connections go first; when one of their writes fails, the import takes out again only
+// what it put in (its own records, and its replacements put back), never the lists as they
+// were: others may have written since. Alerts and entries follow, each on its own. A failed
 // write in any phase fails the import with its text: what was written before it stays.
 
 export type ImportResolution = "keep" | "replace";
@@ -65,6 +70,8 @@ export interface ImportPreview {
   exportedAt?: string;
   kpiConflicts: ImportConflict<KpiDefinition>[];
   connectionConflicts: ImportConflict<Connection>[];
+  /** Records of the document the import cannot use, and why; none of them is written. */
+  leftOut: LeftOutList;
 }
 
 export interface ImportResult {
@@ -77,6 +84,7 @@ export interface ImportResult {
   importedAlerts: number;
   /** Imported connections first, then replaced ones. */
   connectionsNeedingCredentials: Connection[];
+  leftOut: LeftOutList;
 }
 
 type Identified = { id: string };
@@ -127,6 +135,7 @@ function unstoredEntries(stored: readonly Entry[] | undefined, incoming: readonl
 
 /** The document of an import's text, refused when it is over the limits. */
 function readImportDocument(text: string) {
+  checkImportSize(text);
   const document = parseImportDocument(text);
   checkImportLimits(document);
   return document;
@@ -174,41 +183,80 @@ export async function previewImport(text: string): Promise<ImportPreview> {
     exportedAt: document.exportedAt,
     kpiConflicts: kpiMerge.conflicts,
     connectionConflicts: connectionMerge.conflicts,
+    leftOut: document.leftOut,
   };
 }
 
+/** What one list's merge put in: added records, and replaced ones with what they replaced. */
 interface Merge<T> {
-  list: T[];
   added: T[];
-  replaced: T[];
+  replaced: { before: T; after: T }[];
 }
 
-/** Replaced records take their local record's place; new ones go after all local ones. */
-function mergeList<T extends Identified>(
-  local: T[],
+/**
+ * Merges the incoming records into the list as the file holds it now, noting in `merge` what
+ * it put in (this may run more than once: each run notes afresh). Replaced records take their
+ * local record's place; new ones go after all local ones.
+ */
+function mergeInto<T extends Identified>(
+  current: T[],
   incoming: readonly T[],
   replace: (id: string) => boolean,
-): Merge<T> {
-  const held = recordsById(local);
-  const added = incoming.filter((record) => !held.has(record.id));
-  const replaced = incoming.filter((record) => held.has(record.id) && replace(record.id));
-  const swaps = recordsById(replaced);
-  const list = local.map((record) => (record !== null && swaps.get(record.id)) || record);
-  return { list: [...list, ...added], added, replaced };
+  merge: Merge<T>,
+): T[] | typeof UNCHANGED {
+  const held = recordsById(current);
+  merge.added = incoming.filter((record) => !held.has(record.id));
+  const swaps = recordsById(incoming.filter((record) => held.has(record.id) && replace(record.id)));
+  merge.replaced = [];
+  const list = current.map((record) => {
+    const swap = record !== null ? swaps.get(record.id) : undefined;
+    if (!swap || held.get(record.id) !== record) return record;
+    merge.replaced.push({ before: record, after: swap });
+    return swap;
+  });
+  if (merge.added.length + merge.replaced.length === 0) return UNCHANGED;
+  return [...list, ...merge.added];
 }
+
+const sameRecord = (a: unknown, b: unknown) => JSON.stringify(a) === JSON.stringify(b);
+
+/**
+ * Takes out of the list as the file holds it now what a merge put in: its added records are
+ * removed, its replacements give their place back to what they replaced. A record someone
+ * changed since is theirs now and stays as it is.
+ */
+function undoMerge<T extends Identified>(current: T[], merge: Merge<T>): T[] | typeof UNCHANGED {
+  const added = recordsById(merge.added);
+  const replaced = new Map(merge.replaced.map((swap) => [swap.after.id, swap]));
+  let changed = false;
+  const list: T[] = [];
+  for (const record of current) {
+    const swap = replaced.get(record.id);
+    if (added.has(record.id) && sameRecord(record, added.get(record.id))) {
+      changed = true;
+    } else if (swap && sameRecord(record, swap.after)) {
+      list.push(swap.before);
+      changed = true;
+    } else {
+      list.push(record);
+    }
+  }
+  return changed ? list : UNCHANGED;
+}
+
+const emptyMerge = <T>(): Merge<T> => ({ added: [], replaced: [] });
 
 /**
  * A replaced connection that now belongs to another connector must not keep the secret
  * stored for the old one: it would go to the other service's host. Dropped before the list
  * is written, so no run in between can send it; the connection is then asked for again.
  */
-async function dropMovedSecrets(local: readonly Connection[], replaced: readonly Connection[]) {
-  const before = recordsById(local);
-  for (const connection of replaced) {
-    if (before.get(connection.id)?.connectorId === connection.connectorId) continue;
-    if (!ownsCredentialAccount(connection)) continue;
+async function dropMovedSecrets(replaced: Merge<Connection>["replaced"]) {
+  for (const { before, after } of replaced) {
+    if (before.connectorId === after.connectorId) continue;
+    if (!ownsCredentialAccount(after)) continue;
     try {
-      await keychainDelete(credentialAccount(connection));
+      await keychainDelete(credentialAccount(after));
     } catch (error) {
       throw new ImportError(failureText(error));
     }
@@ -216,7 +264,7 @@ async function dropMovedSecrets(local: readonly Connection[], replaced: readonly
 }
 
 interface FirstPhase {
-  importedProjects: number;
+  projects: Merge<Project>;
   kpis: Merge<KpiDefinition>;
   connections: Merge<Connection>;
   wrote: boolean;
@@ -229,8 +277,7 @@ function failureText(error: unknown): string {
 
 /**
  * Projects, KPIs and connections, holding the queues of the three lists so no other change
- * interleaves with the merge or its restore: a connection saved meanwhile would otherwise
- * be overwritten by either.
+ * of this page interleaves with the merge or its undoing.
  */
 function mergeDefinitions(
   document: ImportDocument,
@@ -239,55 +286,53 @@ function mergeDefinitions(
   return withFileQueue(PROJECTS_FILE, () =>
     withFileQueue(KPI_DEFINITIONS_FILE, () =>
       withConnectionListQueue(async () => {
-        const [projects, kpis, connections] = await Promise.all([
-          readProjects(),
-          readKpiDefinitions(),
-          readConnectionsFile(),
-        ]);
-        const projectIds = recordsById(projects);
-        const newProjects = document.projects.filter((p) => !projectIds.has(p.id));
-        const kpiMerge = mergeList(kpis, document.kpiDefinitions, replace);
-        const connectionMerge = mergeList(connections, document.connections, replace);
-        await dropMovedSecrets(connections, connectionMerge.replaced);
+        const phase: FirstPhase = {
+          projects: emptyMerge(),
+          kpis: emptyMerge(),
+          connections: emptyMerge(),
+          wrote: false,
+        };
+        // Stored KPIs are read in their current form, so the incoming ones are put in so too:
+        // an undo then finds them as written.
+        const incomingKpis = document.kpiDefinitions.map(normaliseKpi);
+        const steps = [
+          {
+            write: () =>
+              updateProjects((list) =>
+                mergeInto(list, document.projects, () => false, phase.projects),
+              ),
+            undo: () => updateProjects((list) => undoMerge(list, phase.projects)),
+          },
+          {
+            write: () =>
+              updateKpiDefinitions((list) => mergeInto(list, incomingKpis, replace, phase.kpis)),
+            undo: () => updateKpiDefinitions((list) => undoMerge(list, phase.kpis)),
+          },
+          {
+            write: () =>
+              updateConnectionsFile(async (list) => {
+                const next = mergeInto(list, document.connections, replace, phase.connections);
+                await dropMovedSecrets(phase.connections.replaced);
+                return next;
+              }),
+            undo: () => updateConnectionsFile((list) => undoMerge(list, phase.connections)),
+          },
+        ];
 
-        const writes: { write: () => Promise<void>; restore: () => Promise<void> }[] = [];
-        if (newProjects.length > 0) {
-          writes.push({
-            write: () => writeProjects([...projects, ...newProjects]),
-            restore: () => writeProjects(projects),
-          });
-        }
-        if (kpiMerge.added.length + kpiMerge.replaced.length > 0) {
-          writes.push({
-            write: () => writeKpiDefinitions(kpiMerge.list),
-            restore: () => writeKpiDefinitions(kpis),
-          });
-        }
-        if (connectionMerge.added.length + connectionMerge.replaced.length > 0) {
-          writes.push({
-            write: () => writeConnectionsFile(connectionMerge.list),
-            restore: () => writeConnectionsFile(connections),
-          });
-        }
-
-        for (const [index, step] of writes.entries()) {
+        for (const [index, step] of steps.entries()) {
           try {
-            await step.write();
+            if (await step.write()) phase.wrote = true;
           } catch (error) {
-            // Only lists this import has touched go back: rewriting an untouched list from a
-            // read that fell back to empty could only lose data.
-            for (const attempted of writes.slice(0, index + 1)) {
-              await attempted.restore().catch(() => undefined);
+            // The failed write too: it may have landed before its failure was reported.
+            for (const attempted of steps.slice(0, index + 1)) {
+              await attempted.undo().catch((undoError: unknown) => {
+                console.error("[import] taking the import out again failed", undoError);
+              });
             }
             throw error instanceof ImportError ? error : new ImportError(failureText(error));
           }
         }
-        return {
-          importedProjects: newProjects.length,
-          kpis: kpiMerge,
-          connections: connectionMerge,
-          wrote: writes.length > 0,
-        };
+        return phase;
       }),
     ),
   );
@@ -307,14 +352,16 @@ function phaseFailure(line: string, error: unknown): ImportError {
 async function mergeAlerts(incoming: readonly Alert[]): Promise<number> {
   try {
     return await withFileQueue(ALERTS_FILE, async () => {
-      const stored = await readAlerts();
-      const storedIds = recordsById(stored);
-      const added = incoming.filter((alert) => !storedIds.has(alert.id));
-      if (added.length === 0) return 0;
-      const merged = [...added, ...stored].sort(byTimestampNewestFirst).slice(0, MAX_ALERTS);
-      await writeAlerts(merged);
+      let added = 0;
+      await updateAlerts((stored) => {
+        const storedIds = recordsById(stored);
+        const fresh = incoming.filter((alert) => !storedIds.has(alert.id));
+        added = fresh.length;
+        if (added === 0) return UNCHANGED;
+        return [...fresh, ...stored].sort(byTimestampNewestFirst).slice(0, MAX_ALERTS);
+      });
       // Alerts the cut dropped still count: they were taken in, just too old to keep.
-      return added.length;
+      return added;
     });
   } catch (error) {
     throw phaseFailure("[import] alerts write failed", error);
@@ -377,18 +424,20 @@ export async function applyImport(
   }
 
   const connectionsNeedingCredentials: Connection[] = [];
-  for (const connection of [...first.connections.added, ...first.connections.replaced]) {
+  const { connections } = first;
+  for (const connection of [...connections.added, ...connections.replaced.map((r) => r.after)]) {
     if (await lacksCredentials(connection)) connectionsNeedingCredentials.push(connection);
   }
 
   return {
-    importedProjects: first.importedProjects,
+    importedProjects: first.projects.added.length,
     importedKPIs: first.kpis.added.length,
     replacedKPIs: first.kpis.replaced.length,
-    importedConnections: first.connections.added.length,
-    replacedConnections: first.connections.replaced.length,
+    importedConnections: connections.added.length,
+    replacedConnections: connections.replaced.length,
     importedEntries,
     importedAlerts,
     connectionsNeedingCredentials,
+    leftOut: document.leftOut,
   };
 }

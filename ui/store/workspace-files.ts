@@ -95,7 +95,8 @@ type StoredKpi = Omit<KpiDefinition, "source" | "period"> & {
   period?: KpiDefinition["period"] | null;
 };
 
-function normaliseKpi(stored: StoredKpi): KpiDefinition {
+/** A KPI as every reader gets it, whatever version wrote it. */
+export function normaliseKpi(stored: StoredKpi): KpiDefinition {
   const source =
     stored.source == null ? "manual" : stored.source === "auto" ? "bash" : stored.source;
   return { ...stored, source, period: stored.period ?? "year" };

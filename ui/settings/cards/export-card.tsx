@@ -9,6 +9,7 @@ import { previewImport, type ImportPreview, type ImportResult } from "../../stor
 import type { Connection } from "../../store/types";
 import { ImportDialog } from "../import/import-dialog";
 import { importFailureText } from "../import/import-failure-text";
+import { importedText } from "../import/imported-text";
 import { ReconnectWizard } from "../import/reconnect-wizard";
 import { Hint, SettingCard } from "./setting-card";
 
@@ -84,7 +85,9 @@ export function ExportCard({
         preview.newEntries +
         preview.newAlerts +
         preview.newConnections;
-      if (fresh + preview.conflictKPIs + preview.conflictConnections === 0) {
+      const conflicts = preview.conflictKPIs + preview.conflictConnections;
+      // A file whose records are all left out still opens the dialog, which says why.
+      if (fresh + conflicts === 0 && preview.leftOut.records.length === 0) {
         toast.info(t("importNothingNew"));
         return;
       }
@@ -98,15 +101,7 @@ export function ExportCard({
 
   const imported = (result: ImportResult) => {
     setImporting(null);
-    toast.success(t("importDone"), {
-      description: t("importDoneBody", {
-        kpis: result.importedKPIs,
-        connections: result.importedConnections,
-        entries: result.importedEntries,
-        projects: result.importedProjects,
-        alerts: result.importedAlerts,
-      }),
-    });
+    toast.success(t("importDone"), { description: importedText(t, result) });
     const replaced = result.replacedKPIs + result.replacedConnections;
     if (replaced > 0) toast.info(t("importReplacedInfo", { count: replaced }));
     if (result.connectionsNeedingCredentials.length > 0)

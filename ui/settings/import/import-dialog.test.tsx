@@ -39,6 +39,7 @@ function preview(fields: Partial<ImportPreview> = {}): ImportPreview {
     invalidItems: 0,
     kpiConflicts: [],
     connectionConflicts: [],
+    leftOut: { records: [], notListed: 0 },
     ...fields,
   };
 }
@@ -67,7 +68,7 @@ const button = (name: string | RegExp) => screen.getByRole("button", { name });
 describe("ImportDialog", { timeout: DIALOG_TEST_TIMEOUT }, () => {
   beforeEach(() => {
     applyImport.mockReset();
-    applyImport.mockResolvedValue({ importedKPIs: 0 });
+    applyImport.mockResolvedValue({ importedKPIs: 0, leftOut: { records: [], notListed: 0 } });
   });
 
   it("walks two KPI conflicts then the connection, and applies on the third decision", async () => {
@@ -142,6 +143,81 @@ describe("ImportDialog", { timeout: DIALOG_TEST_TIMEOUT }, () => {
       />,
     );
     expect(screen.getByText("Nothing new to add — only conflicts to resolve.")).toBeTruthy();
+  });
+});
+
+describe("ImportDialog with records left out", { timeout: DIALOG_TEST_TIMEOUT }, () => {
+  const leftOut = {
+    records: [
+      { kind: "kpi", id: "bugs", name: "Open bugs", count: 1, reason: "field", field: "target" },
+      { kind: "entries", id: "bugs", name: "Open bugs", count: 61, reason: "kpiLeftOut" },
+    ],
+    notListed: 0,
+  } satisfies ImportPreview["leftOut"];
+  const lines = [
+    "KPI “Open bugs”: the target must be a number greater than 0",
+    "61 values of KPI “Open bugs”: its KPI is left out",
+  ];
+  const shownLines = () =>
+    [...document.querySelectorAll('[data-testid="import-left-out"] li')].map(
+      (li) => li.textContent,
+    );
+
+  beforeEach(() => applyImport.mockReset());
+
+  it("names them in the preview and again in the result, which waits for the user", async () => {
+    const result = { importedKPIs: 1, importedEntries: 61, leftOut };
+    applyImport.mockResolvedValue(result);
+    const onDone = vi.fn();
+    render(
+      <ImportDialog
+        content="doc"
+        preview={preview({ newKPIs: 1, newEntries: 61, leftOut })}
+        onCancel={vi.fn()}
+        onDone={onDone}
+      />,
+    );
+    expect(shownLines()).toEqual(lines);
+    fireEvent.click(button("Import"));
+
+    await screen.findByText("Import complete");
+    expect(screen.getByTestId("import-result").textContent).toContain("Imported 1 KPIs");
+    expect(shownLines()).toEqual(lines);
+    expect(onDone).not.toHaveBeenCalled();
+    const close = document.querySelector<HTMLElement>('[data-slot="dialog-footer"] button');
+    expect(close?.textContent).toBe("Close");
+    fireEvent.click(close as HTMLElement);
+    expect(onDone).toHaveBeenCalledWith(result);
+  });
+
+  it("offers no import when nothing in the file can be added", () => {
+    render(
+      <ImportDialog
+        content="doc"
+        preview={preview({ leftOut })}
+        onCancel={vi.fn()}
+        onDone={vi.fn()}
+      />,
+    );
+    expect(screen.getByText("Nothing in this file can be added.")).toBeTruthy();
+    expect(shownLines()).toEqual(lines);
+    expect(screen.queryByRole("button", { name: "Import" })).toBeNull();
+  });
+
+  it("closes at once after an import that left nothing out", async () => {
+    const result = { importedKPIs: 2, leftOut: { records: [], notListed: 0 } };
+    applyImport.mockResolvedValue(result);
+    const onDone = vi.fn();
+    render(
+      <ImportDialog
+        content="doc"
+        preview={preview({ newKPIs: 2 })}
+        onCancel={vi.fn()}
+        onDone={onDone}
+      />,
+    );
+    fireEvent.click(button("Import"));
+    await waitFor(() => expect(onDone).toHaveBeenCalledWith(result));
   });
 });
 

@@ -14,6 +14,8 @@ import {
 import { ConflictColumn } from "./conflict-column";
 import { conflictLines, type ConflictItem } from "./conflict-lines";
 import { importFailureText } from "./import-failure-text";
+import { importedText } from "./imported-text";
+import { LeftOutSection } from "./left-out-section";
 
 const ROWS = [
   ["newKPIs", "importItemKPIs"],
@@ -42,18 +44,27 @@ export function ImportDialog({
     ],
     [preview],
   );
-  const [step, setStep] = useState<"summary" | "conflicts">("summary");
+  const [step, setStep] = useState<"summary" | "conflicts" | "done">("summary");
+  // Shown in the dialog when the import left something out, so the user can read what.
+  const [result, setResult] = useState<ImportResult | null>(null);
   const [index, setIndex] = useState(0);
   const [resolutions, setResolutions] = useState<Record<string, ImportResolution>>({});
   const [busy, setBusy] = useState(false);
 
   const rows = ROWS.filter(([field]) => preview[field] > 0);
+  const leftOut = preview.leftOut.records.length > 0;
 
   const apply = async (chosen: Record<string, ImportResolution>) => {
     setBusy(true);
     try {
-      const result = await applyImport(content, { resolutions: chosen });
-      onDone(result);
+      const applied = await applyImport(content, { resolutions: chosen });
+      if (applied.leftOut.records.length === 0) {
+        onDone(applied);
+        return;
+      }
+      setResult(applied);
+      setStep("done");
+      setBusy(false);
     } catch (error) {
       toast.error(t("importFailed"), {
         description: importFailureText(error, t, i18n.language),
@@ -76,7 +87,14 @@ export function ImportDialog({
       : t("importConflictKindKPI");
 
   return (
-    <Dialog open onOpenChange={(open) => !open && !busy && onCancel()}>
+    <Dialog
+      open
+      onOpenChange={(open) => {
+        if (open || busy) return;
+        if (result) onDone(result);
+        else onCancel();
+      }}
+    >
       <DialogContent className="glass-strong sm:max-w-lg" data-testid="import-dialog">
         <DialogHeader>
           <DialogTitle className="flex items-center gap-2">
@@ -84,7 +102,20 @@ export function ImportDialog({
             {t("importDialogTitle")}
           </DialogTitle>
         </DialogHeader>
-        {step === "summary" ? (
+        {step === "done" && result ? (
+          <>
+            <div className="flex flex-col gap-1" data-testid="import-result">
+              <h4 className="font-medium">{t("importDone")}</h4>
+              <p className="text-sm">{importedText(t, result)}</p>
+            </div>
+            <LeftOutSection list={result.leftOut} />
+            <DialogFooter>
+              <Button variant="cyan" autoFocus onClick={() => onDone(result)}>
+                {t("common:close")}
+              </Button>
+            </DialogFooter>
+          </>
+        ) : step === "summary" ? (
           <>
             {rows.length > 0 ? (
               <div className="flex flex-col gap-2">
@@ -101,8 +132,11 @@ export function ImportDialog({
                 </ul>
               </div>
             ) : (
-              <p className="text-muted-foreground">{t("importNoNewItems")}</p>
+              <p className="text-muted-foreground">
+                {t(conflicts.length > 0 ? "importNoNewItems" : "importNothingUsable")}
+              </p>
             )}
+            {leftOut && <LeftOutSection list={preview.leftOut} />}
             {conflicts.length > 0 && (
               <p className="rounded-lg border border-amber/40 bg-amber/10 p-2.5 text-xs text-amber">
                 {t("importConflictsPending", { count: conflicts.length })}
@@ -114,7 +148,7 @@ export function ImportDialog({
                   {t("importReviewConflicts", { count: conflicts.length })}
                   <ArrowRightIcon />
                 </Button>
-              ) : (
+              ) : rows.length === 0 ? null : (
                 <Button className="bg-emerald text-white" disabled={busy} onClick={() => apply({})}>
                   {busy ? t("importApplying") : t("importApplyNow")}
                 </Button>
