@@ -4,7 +4,8 @@
 // whole (temporary file and rename) or rewriting it in place (opened with truncation, half
 // written, a pause of up to a second, the rest). At the end every confirmed record is looked
 // for in the files. Goal: none lost.
-//   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a node bench/two-copies.mjs [seconds]
+//   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a \
+//     node bench/two-copies.mjs [seconds] [both|replace|in-place|none]
 import { fork } from "node:child_process";
 import {
   closeSync,
@@ -51,8 +52,12 @@ async function outsideWrite(folder, kind, id, inPlace) {
       : { id, name: id, unit: "", target: 1, direction: "up", projectId: null, source: "manual" };
   const text = JSON.stringify([...list, record], null, 2);
   let overtaken = false;
+  // Until then a change of the file by the application is lost to this write's older text,
+  // as with any sync tool; after it, the application sees the new text (whole, or torn).
+  let replacing = Date.now();
   if (inPlace) {
     const fd = openSync(path, "w");
+    replacing = Date.now();
     const half = Math.floor(text.length / 2);
     writeSync(fd, text.slice(0, half));
     await pause(Math.random() * 1000);
@@ -70,15 +75,17 @@ async function outsideWrite(folder, kind, id, inPlace) {
     const temp = `${path}.sync-${process.pid}`;
     writeFileSync(temp, text);
     renameSync(temp, path);
+    replacing = Date.now();
   }
-  return { kind, id, read, committed: Date.now(), inPlace, overtaken };
+  return { kind, id, read, replacing, inPlace, overtaken };
 }
 
-async function runWriter(folder, until) {
+async function runWriter(folder, until, mode) {
   const writes = [];
   for (let n = 1; Date.now() < until; n++) {
     const kind = n % 2 ? "projects" : "kpis";
-    const done = await outsideWrite(folder, kind, `outside-${n}`, Math.random() < 0.5);
+    const inPlace = mode === "in-place" || (mode === "both" && Math.random() < 0.5);
+    const done = await outsideWrite(folder, kind, `outside-${n}`, inPlace);
     if (done) writes.push(done);
     await pause(200 + Math.random() * 800);
   }
@@ -86,7 +93,7 @@ async function runWriter(folder, until) {
 }
 
 if (process.argv[2] === "--writer") {
-  await runWriter(process.argv[3], Number(process.argv[4]));
+  await runWriter(process.argv[3], Number(process.argv[4]), process.argv[5]);
   process.exit(0);
 }
 
@@ -140,10 +147,13 @@ function idsSetAside(folder, kind) {
   return ids;
 }
 
-const overlaps = (a, b) => a.issued <= b.committed && b.read <= a.committed;
+// The application's change may have landed while the outside writer held an older text.
+const overlaps = (a, w) => a.issued <= w.replacing && w.read <= a.committed;
 
 async function main() {
   const seconds = Number(process.argv[2] ?? 60);
+  // "both" (default), "replace", "in-place" or "none": what the outside writer does.
+  const mode = process.argv[3] ?? "both";
   const base = makeHome();
   const folder = join(base.home, "Shared");
   mkdirSync(folder, { recursive: true });
@@ -156,12 +166,16 @@ async function main() {
     for (const [i, app] of apps.entries()) await callHook(app, "createProject", `seed-${i}`, "");
 
     const until = Date.now() + seconds * 1000;
-    const writer = fork(fileURLToPath(import.meta.url), ["--writer", folder, String(until)]);
-    const outside = new Promise((resolve) => writer.once("message", resolve));
+    let outside = Promise.resolve([]);
+    if (mode !== "none") {
+      const args = ["--writer", folder, String(until), mode];
+      const writer = fork(fileURLToPath(import.meta.url), args);
+      outside = new Promise((resolve) => writer.once("message", resolve));
+    }
     const copies = await Promise.all(apps.map((app, i) => runCopy(app, `copy${i + 1}`, until)));
     const writes = await outside;
 
-    console.log(`two copies and an outside writer on one folder for ${seconds} s`);
+    console.log(`two copies on one folder for ${seconds} s, outside writer: ${mode}`);
     for (const [i, { failures }] of copies.entries())
       for (const [cause, count] of failures) console.log(`copy ${i + 1} refused ${count}x: ${cause}`);
     const confirmedApp = copies.flatMap((c) => c.confirmed);
@@ -176,8 +190,8 @@ async function main() {
       const setAside = lost.filter((r) => !outsideRace.includes(r) && aside.has(r.id));
       console.log(
         `${kind}: ${mine.length} confirmed by the copies, ${mine.length - lost.length} found, ` +
-          `${lost.length} lost (${outsideRace.length} written over by an outside write that read ` +
-          `before them, ${setAside.length} in a copy set aside as damaged, ` +
+          `${lost.length} lost (${outsideRace.length} under an outside write of older text, ` +
+          `${setAside.length} in a copy set aside as damaged, ` +
           `${lost.length - outsideRace.length - setAside.length} other)`,
       );
       const theirs = writes.filter((w) => w.kind === kind);
