@@ -17,12 +17,15 @@ const FOLDER_MOVED = ": folder moved or replaced since it was opened: ";
 
 type FolderMovedListener = (folder: string) => void;
 const folderMovedListeners = new Set<FolderMovedListener>();
-/** Folders the listeners heard of: each is told once, until it is watched again. */
+/** Folders announced: each is told once, until it is watched again. */
 const announcedMoved = new Set<string>();
+/** Announced before anyone listened (a start-up write): the first listener hears of them. */
+const unheardMoved: string[] = [];
 
-/** Hears of each call refused because its folder moved; gets the folder's path. */
+/** Hears once of each folder whose calls were refused because it moved; gets its path. */
 export function onFolderMoved(listener: FolderMovedListener): () => void {
   folderMovedListeners.add(listener);
+  for (const folder of unheardMoved.splice(0)) listener(folder);
   return () => {
     folderMovedListeners.delete(listener);
   };
@@ -35,6 +38,7 @@ function noticeFolderMoved(errors: readonly unknown[]): void {
   const folder = text.slice(text.indexOf(FOLDER_MOVED) + FOLDER_MOVED.length);
   if (announcedMoved.has(folder)) return;
   announcedMoved.add(folder);
+  if (folderMovedListeners.size === 0) unheardMoved.push(folder);
   for (const listener of [...folderMovedListeners]) listener(folder);
 }
 
@@ -78,6 +82,7 @@ export async function watchFolder(
 ): Promise<boolean> {
   const present = await invoke<boolean>("plugin:fs|watch_folder", { path, ...options });
   announcedMoved.clear();
+  unheardMoved.length = 0;
   return present;
 }
 

@@ -50,14 +50,17 @@ describe("folder-moved notices", () => {
     const host = new FakeHost().install();
     try {
       await mkdir(DATA, { recursive: true });
-      const stop = showFileNoticeToasts();
-      // Notices kept from before this subscription are not this test's.
+      // Notices kept from before are not this test's.
+      showFileNoticeToasts()();
       for (const t of getToasts()) dismissToast(t.id);
       host.fail("write_text_file", /a\.json$/, { error: moved("a.json") });
       host.fail("write_text_file", /b\.json$/, { error: moved("b.json") });
       host.fail("write_text_file", /c\.json$/);
 
+      // Refused before the frame listened, as a start-up write is: told once it listens.
       await expect(writeTextFile(`${DATA}/a.json`, "[]")).rejects.toMatch(/folder moved/);
+      expect(shown()).toEqual([]);
+      const stop = showFileNoticeToasts();
       expect(shown()).toEqual([
         {
           variant: "error",
