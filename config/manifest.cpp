@@ -28,6 +28,7 @@ const char* const kGrants[] = {
     "plugin:fs|remove_stale_temps",
     "plugin:fs|rename",
     "plugin:fs|replace_text_file_if",
+    "plugin:fs|watch_folder",
     "plugin:fs|write_text_file",
     "plugin:fs|write_text_files",
     "plugin:notification|is_permission_granted",

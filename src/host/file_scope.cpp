@@ -84,6 +84,13 @@ std::optional<std::string> grant_covers(const ScopeGrant& grant, std::string_vie
 
 RootFolder::~RootFolder() { close(fd); }
 
+struct FileScope::Watched {
+  std::string path;
+  enum { present, unborn, moved } state;
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+
 struct FileScope::Grant {
   std::vector<std::string> names;  // normalised: as configured or picked, and canonical
   GrantKind kind;
@@ -185,6 +192,8 @@ Anchor FileScope::reopen(Anchor anchor, bool create) const {
   if (!stale && create &&
       (stat(grant.folder.c_str(), &at) != 0 || at.st_dev != st.st_dev || at.st_ino != st.st_ino))
     stale = anchor.moved = true;
+  // A configured folder found moved is not made again at its old path until the next start.
+  if (anchor.moved) grant.creatable = false;
   if (stale) {
     int error = 0;
     grant.root = open_root(grant, create && !anchor.moved, &error);
@@ -199,6 +208,49 @@ std::string FileScope::folder_of(const Anchor& anchor) const {
   return grants_[anchor.grant]->folder;
 }
 
+bool FileScope::watch(const std::string& path, bool create) const {
+  struct stat st;
+  // Through links, as the grants' folders are checked: a re-pointed link is a replacement.
+  bool there = stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  Watched w{path, there ? Watched::present : create ? Watched::unborn : Watched::moved};
+  if (there) {
+    w.dev = st.st_dev;
+    w.ino = st.st_ino;
+  }
+  std::lock_guard lock(watched_mutex_);
+  auto it = std::find_if(watched_.begin(), watched_.end(),
+                         [&](const Watched& other) { return other.path == path; });
+  if (it == watched_.end())
+    watched_.push_back(std::move(w));
+  else
+    *it = std::move(w);
+  return there;
+}
+
+std::optional<std::string> FileScope::watched_moved(std::string_view path) const {
+  std::lock_guard lock(watched_mutex_);
+  for (auto& w : watched_) {
+    if (path != w.path && !(path.starts_with(w.path) && path.size() > w.path.size() &&
+                            (w.path == "/" || path[w.path.size()] == '/')))
+      continue;
+    if (w.state == Watched::moved) return w.path;
+    struct stat st;
+    bool there = stat(w.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (w.state == Watched::unborn) {
+      // Made by the write that asks now, or by an earlier one: from here on it is that folder.
+      if (there) {
+        w = {w.path, Watched::present, st.st_dev, st.st_ino};
+      }
+      continue;
+    }
+    if (!there || st.st_dev != w.dev || st.st_ino != w.ino) {
+      w.state = Watched::moved;
+      return w.path;
+    }
+  }
+  return std::nullopt;
+}
+
 bool FileScope::add_pick(std::string_view path, GrantKind kind) {
   auto normal = normalize_path(path);
   if (!normal) return false;
@@ -211,7 +263,12 @@ bool FileScope::add_pick(std::string_view path, GrantKind kind) {
   std::function<void(std::vector<ScopeGrant>)> listener;
   {
     std::unique_lock lock(mutex_);
-    if (std::find(picks_.begin(), picks_.end(), saved) != picks_.end()) return true;
+    if (std::find(picks_.begin(), picks_.end(), saved) != picks_.end()) {
+      // Picked again: what the path leads to now is the folder the user means.
+      for (auto& held : grants_)
+        if (held->kind == kind && held->names.back() == saved.path) held->root = grant->root;
+      return true;
+    }
     picks_.push_back(saved);
     grants_.push_back(std::move(grant));
     snapshot = picks_;

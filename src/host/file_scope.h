@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <shared_mutex>
@@ -86,6 +87,16 @@ class FileScope {
   // The path of the folder an anchor's descriptor opens, as configured or picked.
   std::string folder_of(const Anchor& anchor) const;
 
+  // Watches the folder at the normalised `path` (the page's data folder, wherever it lies) for
+  // every write below it: once the path leads to another folder or to none, no write there
+  // lands in or makes a folder the user no longer sees at that path, until the folder is
+  // watched again. Its identity is taken now; a missing one counts as moved, unless `create`
+  // lets the first write make it. Answers whether the folder is there.
+  bool watch(const std::string& path, bool create) const;
+  // For a write to the normalised `path`: nothing when it may go ahead, else the path of the
+  // watched folder it lies in that moved, was replaced or is missing.
+  std::optional<std::string> watched_moved(std::string_view path) const;
+
   // Adds a path the user picked in a dialog. Returns false when it cannot be opened.
   bool add_pick(std::string_view path, GrantKind kind);
   // Puts back picks saved by an earlier run, without telling the listener.
@@ -98,7 +109,11 @@ class FileScope {
   struct Grant;
   std::shared_ptr<const RootFolder> open_root(const Grant& grant, bool create, int* error) const;
 
+  struct Watched;
+
   mutable std::shared_mutex mutex_;
+  mutable std::mutex watched_mutex_;
+  mutable std::vector<Watched> watched_;
   std::vector<std::unique_ptr<Grant>> grants_;  // configured roots first, then picks
   std::vector<ScopeGrant> picks_;
   std::function<void(std::vector<ScopeGrant>)> listener_;

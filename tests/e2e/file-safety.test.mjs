@@ -2,7 +2,15 @@
 // list file that is not UTF-8, the page moves it aside unchanged before writing, and says so.
 // Nor is a folder written to once its path leads elsewhere.
 import assert from "node:assert/strict";
-import { existsSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
+import {
+  existsSync,
+  mkdirSync,
+  readdirSync,
+  readFileSync,
+  renameSync,
+  rmSync,
+  writeFileSync,
+} from "node:fs";
 import { join } from "node:path";
 import { describe, it } from "node:test";
 import {
@@ -10,12 +18,13 @@ import {
   By,
   callHook,
   find,
-  findWithText,
+  until,
   FRAME,
   hookValue,
   launch,
   makeHome,
   useApp,
+  useDataFolder,
   waitWhileHolds,
 } from "./harness.mjs";
 
@@ -34,15 +43,25 @@ const asideOf = (folder, name) =>
   readdirSync(folder).filter((n) => n.startsWith(`${name}.corrupt-`));
 
 /**
- * Waits until a shown toast names the file; answers its text. A toast fading in is in the
- * document before WebDriver counts its text as visible, so the text is waited for, not read once.
+ * Waits until a toast shows `text` (its name by default); answers its text. A toast fading
+ * in reads as "" at first, so the text is waited for too.
  */
-async function toastNaming(driver, name) {
-  let text = "";
-  const named = (shown) => shown.includes(name) && Boolean((text = shown));
-  await findWithText(driver, '[data-slot="toast"]', named, `a toast naming ${name}`, 15000);
-  return text;
+async function toastNaming(driver, name, text = name) {
+  const toast = await driver.wait(
+    until.elementLocated(By.xpath(`//*[@data-slot="toast"][contains(., "${name}")]`)),
+    15000,
+  );
+  let shown = "";
+  await driver.wait(
+    async () => (shown = await toast.getText()).includes(text),
+    15000,
+    `toast ${name} never showed ${text}`,
+  );
+  return shown;
 }
+
+const MOVED = "Folder moved or replaced";
+const movedToast = `//*[@data-slot="toast"][contains(., "${MOVED}")]`;
 
 describe("a file that is not UTF-8", () => {
   const ctx = useApp();
@@ -135,15 +154,44 @@ describe("a data folder moved while the application runs", () => {
     const refused = await callHook(ctx.app, "createProject", "After", "");
     assert.equal(refused.ok, false);
     assert.match(refused.error, /folder moved or replaced since it was opened/);
-    const notice = By.xpath(`//*[@data-slot="toast"][contains(., "Folder moved or replaced")]`);
-    await findWithText(
-      driver,
-      '[data-slot="toast"]',
-      (text) => text.includes("Folder moved or replaced") && text.includes(folder),
-      "the moved-folder notice naming the folder",
-      15000,
-    );
+    await toastNaming(driver, MOVED, folder);
     assert.equal(readFileSync(join(moved, "zelvanor", "projects.json"), "utf8"), kept);
-    assert.equal((await driver.findElements(notice)).length, 1);
+    assert.equal((await driver.findElements(By.xpath(movedToast))).length, 1);
+  });
+});
+
+describe("a data folder inside a granted folder, moved while the application runs", () => {
+  it("refuses each create, says so once and makes no empty folder at the old path", async () => {
+    const profile = makeHome();
+    const sync = join(profile.home, "Sync");
+    const work = join(sync, "work");
+    mkdirSync(work, { recursive: true });
+    // Sync was picked in a dialog before; the data folder lies below it.
+    useDataFolder(profile, work, { granted: sync });
+    const app = await launch(profile);
+    try {
+      const { driver } = app;
+      await find(driver, FRAME);
+      await hookValue(app, "createProject", "Before", "");
+      assert.equal(JSON.parse(readFileSync(join(work, "projects.json"), "utf8")).length, 1);
+      renameSync(work, `${work}-moved`);
+
+      for (const attempt of [1, 2]) {
+        const refused = await callHook(app, "createProject", `After ${attempt}`, "");
+        assert.equal(refused.ok, false, `attempt ${attempt}`);
+        assert.match(refused.error, /folder moved or replaced since it was opened/);
+        await toastNaming(driver, MOVED, work);
+        assert.equal(existsSync(work), false, `attempt ${attempt}: ${work} made again`);
+      }
+      assert.equal((await driver.findElements(By.xpath(movedToast))).length, 1);
+      const kept = JSON.parse(readFileSync(join(`${work}-moved`, "projects.json"), "utf8"));
+      assert.deepEqual(
+        kept.map((p) => p.name),
+        ["Before"],
+      );
+    } finally {
+      await app.quit();
+      profile.remove();
+    }
   });
 });

@@ -76,6 +76,23 @@ export function makeHome({ firstRun = false } = {}) {
   };
 }
 
+/**
+ * Points `profile` at the data folder `folder`, with `granted` (the folder itself or one above
+ * it) picked in a dialog before, as the settings' data-folder card leaves them; `settings` are
+ * merged into the settings file.
+ */
+export function useDataFolder(profile, folder, { granted = folder, settings = {} } = {}) {
+  const state = join(profile.env.XDG_STATE_HOME, "com.harbenquistol.zelvanor");
+  mkdirSync(state, { recursive: true });
+  writeFileSync(
+    join(state, "persisted-scope.json"),
+    JSON.stringify({ picks: [{ path: granted, kind: "tree" }] }),
+  );
+  const config = join(profile.dataDir, "zelvanor", "config.json");
+  const stored = JSON.parse(readFileSync(config, "utf8"));
+  writeFileSync(config, JSON.stringify({ ...stored, ...settings, dataDirectory: folder }));
+}
+
 // Starting or ending a session takes seconds on a loaded machine; this only stops a hang.
 const SESSION_DEADLINE_MS = 90_000;
 

@@ -4,4 +4,5 @@ zelvanor_test(shell_services_test
   SOURCES shell_services/file_scope_test.cpp shell_services/fs_service_test.cpp
           shell_services/autostart_test.cpp shell_services/service_rules_test.cpp
           shell_services/sorted_names_test.cpp shell_services/listed_folders_test.cpp
+          shell_services/fs_writers_test.cpp
   LIBS zelvanor_host)

@@ -17,20 +17,28 @@ const FOLDER_MOVED = ": folder moved or replaced since it was opened: ";
 
 type FolderMovedListener = (folder: string) => void;
 const folderMovedListeners = new Set<FolderMovedListener>();
+/** Folders announced: each is told once, until it is watched again. */
+const announcedMoved = new Set<string>();
+/** Announced before anyone listened (a start-up write): the first listener hears of them. */
+const unheardMoved: string[] = [];
 
-/** Hears of each call refused because its folder moved; gets the folder's path. */
+/** Hears once of each folder whose calls were refused because it moved; gets its path. */
 export function onFolderMoved(listener: FolderMovedListener): () => void {
   folderMovedListeners.add(listener);
+  for (const folder of unheardMoved.splice(0)) listener(folder);
   return () => {
     folderMovedListeners.delete(listener);
   };
 }
 
-/** One notice per call, however many of its files the host refused. */
+/** One notice per folder, however many calls and files the host refused. */
 function noticeFolderMoved(errors: readonly unknown[]): void {
   const text = errors.find((e): e is string => typeof e === "string" && e.includes(FOLDER_MOVED));
   if (text === undefined) return;
   const folder = text.slice(text.indexOf(FOLDER_MOVED) + FOLDER_MOVED.length);
+  if (announcedMoved.has(folder)) return;
+  announcedMoved.add(folder);
+  if (folderMovedListeners.size === 0) unheardMoved.push(folder);
   for (const listener of [...folderMovedListeners]) listener(folder);
 }
 
@@ -62,6 +70,22 @@ export async function mkdir(
   await change("plugin:fs|mkdir", { path, ...options });
 }
 
+/**
+ * Has the host watch the data folder at `path` for every later write below it: once its path
+ * leads to another folder or to none, writes there fail as moved (and are announced once)
+ * and nothing makes the folder again at that path, until it is watched again. A missing folder
+ * counts as moved unless `create` lets the first write make it. Answers whether it is there.
+ */
+export async function watchFolder(
+  path: string,
+  options: FsOptions & { create: boolean },
+): Promise<boolean> {
+  const present = await invoke<boolean>("plugin:fs|watch_folder", { path, ...options });
+  announcedMoved.clear();
+  unheardMoved.length = 0;
+  return present;
+}
+
 export function readTextFile(path: string, options: FsOptions = {}): Promise<string> {
   return invoke<string>("plugin:fs|read_text_file", { path, ...options });
 }
@@ -75,6 +99,14 @@ export function readTextFiles(
   return invoke<(string | null)[]>("plugin:fs|read_text_files", { paths, ...options });
 }
 
+export interface WriteOptions extends FsOptions {
+  /** Only while nothing has the name: an existing file is kept and the write fails. */
+  createNew?: boolean;
+}
+
+/** The host's cause for a `createNew` write refused because the file exists. */
+export const FILE_EXISTS = "File exists (os error 17)";
+
 /**
  * Writes the whole text and flushes it to disk. The host writes a temporary file beside the
  * target and renames it over the target, so a crash or a full disk leaves the old text or the
@@ -83,7 +115,7 @@ export function readTextFiles(
 export async function writeTextFile(
   path: string,
   contents: string,
-  options: FsOptions = {},
+  options: WriteOptions = {},
 ): Promise<void> {
   await change("plugin:fs|write_text_file", { path, contents, ...options });
 }
@@ -110,6 +142,8 @@ export function replaceTextFileIf(
 export interface TextFile {
   path: string;
   contents: string;
+  /** As `WriteOptions.createNew`, for this file. */
+  createNew?: boolean;
 }
 
 /**

@@ -1,7 +1,7 @@
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
-import { mkdir, writeTextFile, writeTextFiles } from "../bridge/fs";
+import { mkdir, watchFolder, writeTextFile, writeTextFiles } from "../bridge/fs";
 import { initI18n, setLanguage } from "../i18n/i18n";
-import { announceMovedAside } from "../store/file-notices";
+import { announceDataFolderMissing, announceMovedAside } from "../store/file-notices";
 import { FAKE_APP_DATA, FakeHost } from "../testing/fake-host";
 import { showFileNoticeToasts } from "./file-notice-toasts";
 import { dismissToast, getToasts } from "./toast";
@@ -46,31 +46,42 @@ describe("folder-moved notices", () => {
   const moved = (path: string) =>
     `write_text_file failed: ${DATA}/${path}: folder moved or replaced since it was opened: ${DATA}`;
 
-  it("show one error toast per refused call, batch or not, and none for other failures", async () => {
+  it("show one error toast per folder, batch or not, until it is watched again, and none for other failures", async () => {
     const host = new FakeHost().install();
     try {
       await mkdir(DATA, { recursive: true });
-      const stop = showFileNoticeToasts();
-      // Notices kept from before this subscription are not this test's.
+      // Notices kept from before are not this test's.
+      showFileNoticeToasts()();
       for (const t of getToasts()) dismissToast(t.id);
       host.fail("write_text_file", /a\.json$/, { error: moved("a.json") });
       host.fail("write_text_file", /b\.json$/, { error: moved("b.json") });
       host.fail("write_text_file", /c\.json$/);
 
+      // Refused before the frame listened, as a start-up write is: told once it listens.
       await expect(writeTextFile(`${DATA}/a.json`, "[]")).rejects.toMatch(/folder moved/);
+      expect(shown()).toEqual([]);
+      const stop = showFileNoticeToasts();
       expect(shown()).toEqual([
         {
           variant: "error",
           title: "Folder moved or replaced",
-          description: `${DATA} no longer leads to the folder Zelvanor had open, so nothing was saved. Zelvanor now uses what is at that path. If you moved the folder, move it back or choose it again in Settings.`,
+          description: `${DATA} no longer leads to the folder Zelvanor had open, so nothing was saved. Nothing is saved there until you choose the folder again in Settings or restart Zelvanor. If you moved the folder, move it back first.`,
         },
       ]);
 
-      await setLanguage("de");
-      const results = await writeTextFiles(
-        ["a", "b", "c", "d"].map((name) => ({ path: `${DATA}/${name}.json`, contents: "[]" })),
-      );
+      // Told once: later refusals of the same folder add nothing.
+      const batch = ["a", "b", "c", "d"].map((name) => ({
+        path: `${DATA}/${name}.json`,
+        contents: "[]",
+      }));
+      const results = await writeTextFiles(batch);
       expect(results.filter((r) => r === null)).toHaveLength(1);
+      expect(shown()).toHaveLength(1);
+
+      // Chosen again: a later move is news again.
+      await watchFolder(DATA, { create: false });
+      await setLanguage("de");
+      await writeTextFiles(batch);
       expect(shown()).toHaveLength(2);
       expect(shown()[0].title).toBe("Ordner verschoben oder ersetzt");
 
@@ -80,5 +91,21 @@ describe("folder-moved notices", () => {
     } finally {
       host.uninstall();
     }
+  });
+});
+
+describe("a configured data folder missing at start", () => {
+  it("is named in an error toast that says how to choose it again, also when said before the frame listened", async () => {
+    announceDataFolderMissing("/media/usb/kpis");
+    const stop = showFileNoticeToasts();
+    expect(shown()).toEqual([
+      {
+        variant: "error",
+        title: "Data folder not found",
+        description:
+          "/media/usb/kpis is missing, so your workspace is not shown and nothing is saved. Connect its drive or move the folder back and restart Zelvanor, or choose it again under Settings › Data Directory.",
+      },
+    ]);
+    stop();
   });
 });

@@ -1,11 +1,15 @@
 import { onFolderMoved } from "../bridge/fs";
 import { i18n } from "../i18n/i18n";
-import { onFileMovedAside, type MovedAsideNotice } from "../store/file-notices";
+import {
+  onDataFolderMissing,
+  onFileMovedAside,
+  type MovedAsideNotice,
+} from "../store/file-notices";
 import { toast } from "./toast";
 
 // The store moves an unreadable file aside before replacing it; the user hears of it here,
 // one error toast per file. So of a write the host refused because its folder was moved or
-// replaced: one toast per refused call.
+// replaced (once per folder), and of a configured data folder missing at start.
 
 function baseName(path: string): string {
   return path.slice(path.lastIndexOf("/") + 1);
@@ -24,12 +28,20 @@ function showFolderMovedToast(folder: string): void {
   });
 }
 
+function showFolderMissingToast(folder: string): void {
+  toast.error(i18n.t("store:folderMissing.title"), {
+    description: i18n.t("store:folderMissing.description", { folder }),
+  });
+}
+
 /** Shows the notices raised so far and every later one; returns the unsubscribe. */
 export function showFileNoticeToasts(): () => void {
-  const stopMovedAside = onFileMovedAside(showMovedAsideToast);
-  const stopFolderMoved = onFolderMoved(showFolderMovedToast);
+  const stops = [
+    onFileMovedAside(showMovedAsideToast),
+    onFolderMoved(showFolderMovedToast),
+    onDataFolderMissing(showFolderMissingToast),
+  ];
   return () => {
-    stopMovedAside();
-    stopFolderMoved();
+    for (const stop of stops) stop();
   };
 }

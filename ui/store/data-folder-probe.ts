@@ -1,4 +1,4 @@
-import { mkdir, remove, writeTextFile } from "../bridge/fs";
+import { mkdir, remove, watchFolder, writeTextFile } from "../bridge/fs";
 import { generateId } from "./generate-id";
 
 // A data folder is only taken once the application has shown it can create, write and remove
@@ -8,6 +8,8 @@ import { generateId } from "./generate-id";
 export async function probeDataFolder(path: string): Promise<void> {
   if (!path.startsWith("/")) throw new Error(`${path}: not an absolute folder path`);
   const folder = path.replace(/\/+$/, "") || "/";
+  // Chosen by the user: whatever the path leads to now is the folder meant, moved or not.
+  await watchFolder(folder, { create: true });
   await mkdir(folder, { recursive: true });
   const probe = `${folder === "/" ? "" : folder}/.zelvanor-probe-${generateId()}`;
   await writeTextFile(probe, "");

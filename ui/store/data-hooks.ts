@@ -1,3 +1,4 @@
+import { missingDataFolder } from "./data-root";
 import { readLatestEntriesForDate } from "./entry-files";
 import {
   getProject,
@@ -28,6 +29,9 @@ export const useProjectKpis = (projectId: string) => useAsyncData(() => loadProj
 export const useProjectSummaries = () => useAsyncData(loadProjectSummaries);
 
 export const useProjects = () => useAsyncData(loadProjects);
+
+/** The configured data folder's path when it was missing at start, else null. */
+export const useMissingDataFolder = () => useAsyncData(missingDataFolder);
 
 export const useKpiDefinitions = () => useAsyncData(loadKpiDefinitions);
 

@@ -1,6 +1,7 @@
-import { exists, mkdir, type FsOptions } from "../bridge/fs";
+import { exists, mkdir, watchFolder, type FsOptions } from "../bridge/fs";
 import { join } from "../bridge/path";
 import { getDataDirectory } from "./config-store";
+import { announceDataFolderMissing } from "./file-notices";
 import { noteWriteFinished } from "./write-generation";
 
 // The folder that holds the workspace: the settings' data directory (an absolute path),
@@ -15,6 +16,11 @@ export interface DataRoot {
   custom: boolean;
   /** A custom root is addressed by absolute paths; the default one relative to app data. */
   fs: FsOptions;
+  /**
+   * A configured folder that was not there when the root was resolved: moved, or on a drive
+   * not connected. Nothing makes it again; the workspace is shown as missing, not as new.
+   */
+  missing?: boolean;
 }
 
 let resolved: Promise<DataRoot> | null = null;
@@ -22,10 +28,25 @@ const foldersReady = new WeakMap<DataRoot, Promise<void>>();
 
 async function resolveFromSettings(): Promise<DataRoot> {
   const directory = await getDataDirectory();
-  if (typeof directory === "string" && directory !== "") {
-    return { path: directory, custom: true, fs: {} };
+  const root: DataRoot =
+    typeof directory === "string" && directory !== ""
+      ? { path: directory, custom: true, fs: {} }
+      : { path: DEFAULT_DATA_FOLDER, custom: false, fs: { baseDir: "AppData" } };
+  // The host checks the folder's identity before each write from here on, wherever it lies.
+  // Only the default folder may be made by a write (the first start); a configured one that
+  // is missing is said now.
+  let present = true;
+  try {
+    present = await watchFolder(root.path, { ...root.fs, create: !root.custom });
+  } catch (error) {
+    // Outside every granted folder: each write says so itself.
+    console.error("Data folder watch failed:", error);
   }
-  return { path: DEFAULT_DATA_FOLDER, custom: false, fs: { baseDir: "AppData" } };
+  if (!present && root.custom) {
+    root.missing = true;
+    announceDataFolderMissing(root.path);
+  }
+  return root;
 }
 
 export function currentDataRoot(): Promise<DataRoot> {
@@ -41,6 +62,12 @@ export function currentDataRoot(): Promise<DataRoot> {
 
 export async function resolveDataRoot(): Promise<string> {
   return (await currentDataRoot()).path;
+}
+
+/** The configured data folder's path when it was missing at its resolve, else null. */
+export async function missingDataFolder(): Promise<string | null> {
+  const root = await currentDataRoot();
+  return root.missing === true ? root.path : null;
 }
 
 export function resetDataRoot(): void {
@@ -60,6 +87,8 @@ async function ensureFolder(root: DataRoot, path: string): Promise<void> {
 /** Creates the root and its entries folder when missing; failures propagate. */
 export async function ensureDataFolders(root?: DataRoot): Promise<void> {
   const target = root ?? (await currentDataRoot());
+  // Never made again: reads find nothing there and each write is refused by the host.
+  if (target.missing === true) return;
   // The usual case in one call: an entries folder means its parent is there too.
   if (await exists(rootFile(target, ENTRIES_FOLDER), target.fs)) return;
   await ensureFolder(target, target.path);

@@ -29,19 +29,89 @@ beforeEach(async () => {
 afterEach(() => vi.restoreAllMocks());
 
 describe("writeEntry", () => {
-  it("writes one new file per value, named by day, sanitised id, time and counter", async () => {
+  it("writes one new file per value, named by day, sanitised id, time, counter and this page's part", async () => {
     const now = Date.now();
     await store.writeEntry("2025-03-01", entry("rev.eu:1", 5, at("10:00")));
     await store.writeEntry("2025-03-01", entry("rev.eu:1", 6, at("11:00")));
 
     const names = host.list(ENTRIES);
     expect(names).toHaveLength(2);
+    const writers = new Set<string>();
     for (const [i, name] of names.entries()) {
-      const [, ms, counter] = /^2025-03-01_rev_eu_1_(\d+)_(\d+)\.json$/.exec(name) ?? [];
+      const [, ms, counter, writer] =
+        /^2025-03-01_rev_eu_1_(\d+)_(\d+)-([0-9a-z]{8})\.json$/.exec(name) ?? [];
       expect(Number(ms)).toBeGreaterThanOrEqual(now);
       expect(counter).toBe(String(i + 1));
+      writers.add(writer);
     }
+    expect(writers.size).toBe(1);
     expect(host.readJson(`${ENTRIES}/${names[1]}`)).toEqual(entry("rev.eu:1", 6, at("11:00")));
+    // Each file is created only where none is.
+    expect(host.callsOf("plugin:fs|write_text_file").map((args) => args.createNew)).toEqual([
+      true,
+      true,
+    ]);
+  });
+
+  it("pages have parts of their own, and files of the older names still load", async () => {
+    seed("2025-03-01_k_9999999999999_1.json", entry("k", 1, at("09:00")));
+    await store.writeEntry("2025-03-01", entry("k", 2, at("10:00")));
+    const other = await freshPage(() => import("./entry-files"));
+    const part = (name: string) => /-([0-9a-z]+)\.json$/.exec(name)?.[1];
+    const [mine] = host.list(ENTRIES).filter((name) => part(name) !== undefined);
+    other.host.mkdirs(ENTRIES);
+    other.host.writeJson("zelvanor/config.json", { firstLaunchAt: at("00:00") });
+    await other.page.writeEntry("2025-03-01", entry("k", 3, at("11:00")));
+    const [theirs] = other.host.list(ENTRIES);
+    expect(part(theirs)).not.toBe(part(mine));
+
+    // Names without a part, as earlier versions wrote them, beside the new ones.
+    seed("2025-03-01_k_1_1.json", entry("k", 0, at("08:00")));
+    const values = await store.readEntriesForDate("2025-03-01");
+    expect(values.map((e) => e.value).sort()).toEqual([0, 1, 2]);
+  });
+});
+
+describe("a name another writer took meanwhile", () => {
+  /** Holds the next write of `op`, puts another copy's file at the path it names, lets it go. */
+  async function takeNameOfNext(op: string, pathOf: (args: Record<string, unknown>) => string) {
+    const gate = host.hold(op);
+    await gate.reached;
+    const args = host.callsOf(`plugin:fs|${op}`).at(-1) ?? {};
+    const taken = pathOf(args);
+    host.writeFile(taken, JSON.stringify(entry("theirs", 42, at("07:00"))));
+    gate.release();
+    return taken.slice(taken.lastIndexOf("/") + 1);
+  }
+
+  it("is passed over for another name: their value stays and ours is written", async () => {
+    const writing = store.writeEntry("2025-03-01", entry("k", 5, at("10:00")));
+    const taken = await takeNameOfNext("write_text_file", (args) => String(args.path));
+    await writing;
+
+    const names = host.list(ENTRIES);
+    expect(names).toHaveLength(2);
+    expect(host.readJson(`${ENTRIES}/${taken}`)).toEqual(entry("theirs", 42, at("07:00")));
+    const ours = names.find((name) => name !== taken) ?? "";
+    expect(host.readJson(`${ENTRIES}/${ours}`)).toEqual(entry("k", 5, at("10:00")));
+  });
+
+  it("in a batch, only that file gets another name", async () => {
+    const writing = store.writeEntries([
+      { day: "2025-03-01", entry: entry("k", 1, at("10:00")) },
+      { day: "2025-03-01", entry: entry("k", 2, at("11:00")) },
+    ]);
+    const taken = await takeNameOfNext("write_text_files", (args) =>
+      String((args.files as { path: string }[])[1].path),
+    );
+    expect(await writing).toEqual({ written: 2 });
+
+    const values = host
+      .list(ENTRIES)
+      .filter((name) => name !== taken)
+      .map((name) => (host.readJson(`${ENTRIES}/${name}`) as Entry).value);
+    expect(values.sort()).toEqual([1, 2]);
+    expect(host.readJson(`${ENTRIES}/${taken}`)).toEqual(entry("theirs", 42, at("07:00")));
   });
 });
 

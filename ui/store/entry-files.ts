@@ -1,4 +1,12 @@
-import { exists, readTextFiles, remove, writeTextFiles } from "../bridge/fs";
+import {
+  exists,
+  FILE_EXISTS,
+  readTextFiles,
+  remove,
+  writeTextFile,
+  writeTextFiles,
+  type TextFile,
+} from "../bridge/fs";
 import {
   currentDataRoot,
   ENTRIES_FOLDER,
@@ -16,7 +24,7 @@ import {
   sanitizeKpiId,
 } from "./entry-names";
 import { dayKeyOf } from "./calendar-days";
-import { errorText, parseJson, toJsonText, writeNewJsonFile } from "./json-file";
+import { errorText, parseJson, toJsonText } from "./json-file";
 import { migrateLegacyEntryFiles } from "./legacy-entries";
 import { SharedReads } from "./shared-reads";
 import type { Entry, HistoryPoint } from "./types";
@@ -27,15 +35,60 @@ import { noteWriteFinished } from "./write-generation";
 // folder once and reads the files it needs in one batched call. Failures to reach the
 // folder reach the caller; a single unreadable entry file only reads as no value.
 
-/** Writes a new file; callers give exactly {kpiId, value, createdAt}. */
+// A name another writer took meanwhile is passed over for the next; more than a few such
+// names in a row mean something else is wrong.
+const NAME_TRIES = 8;
+
+function takenName(error: unknown): boolean {
+  return errorText(error).endsWith(FILE_EXISTS);
+}
+
+/**
+ * Writes a new file, never over an existing one (another copy of the application may have
+ * picked the same name); callers give exactly {kpiId, value, createdAt}.
+ */
 export async function writeEntry(day: string, entry: Entry): Promise<void> {
   const root = await currentDataRoot();
   await ensureDataFolders(root);
-  await writeNewJsonFile(
-    rootFile(root, ENTRIES_FOLDER, entryFileName(day, entry.kpiId)),
-    entry,
-    root.fs,
-  );
+  const text = toJsonText(entry);
+  try {
+    for (let tries = 1; ; tries++) {
+      const path = rootFile(root, ENTRIES_FOLDER, entryFileName(day, entry.kpiId));
+      try {
+        await writeTextFile(path, text, { ...root.fs, createNew: true });
+        return;
+      } catch (error) {
+        if (!takenName(error) || tries === NAME_TRIES) throw error;
+      }
+    }
+  } finally {
+    noteWriteFinished();
+  }
+}
+
+/** Writes one batch of new files; a file whose name was taken meanwhile gets another. */
+async function writeNewFiles(
+  root: DataRoot,
+  batch: readonly { day: string; kpiId: string; contents: string }[],
+): Promise<(string | null)[]> {
+  const results: (string | null)[] = batch.map(() => null);
+  let pending = batch.map((_, i) => i);
+  for (let tries = 1; pending.length > 0; tries++) {
+    const files: TextFile[] = pending.map((i) => ({
+      path: rootFile(root, ENTRIES_FOLDER, entryFileName(batch[i].day, batch[i].kpiId)),
+      contents: batch[i].contents,
+      createNew: true,
+    }));
+    const answers = await writeTextFiles(files, root.fs);
+    const again: number[] = [];
+    pending.forEach((item, k) => {
+      const answer = answers[k];
+      if (answer !== null && takenName(answer) && tries < NAME_TRIES) again.push(item);
+      else results[item] = answer;
+    });
+    pending = again;
+  }
+  return results;
 }
 
 export interface DayEntry {
@@ -58,7 +111,8 @@ export async function writeEntries(
   const root = await currentDataRoot();
   await ensureDataFolders(root);
   const files = items.map(({ day, entry }) => ({
-    path: rootFile(root, ENTRIES_FOLDER, entryFileName(day, entry.kpiId)),
+    day,
+    kpiId: entry.kpiId,
     contents: toJsonText(entry),
   }));
   const batches: (typeof files)[] = [];
@@ -68,7 +122,7 @@ export async function writeEntries(
   try {
     for (let i = 0; i < batches.length && error === undefined; i += WRITES_AT_ONCE) {
       const running = batches.slice(i, i + WRITES_AT_ONCE).map((batch) =>
-        writeTextFiles(batch, root.fs).then(
+        writeNewFiles(root, batch).then(
           (results) => results,
           (failure: unknown) => batch.map(() => errorText(failure)),
         ),

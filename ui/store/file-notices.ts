@@ -1,6 +1,7 @@
-// Files the store had to move aside, for the frame to tell the user about. The store may not
-// show anything itself, so it keeps the notices here; the first subscriber gets those raised
-// before it subscribed (the settings are read before the frame exists).
+// Files the store had to move aside, and a configured data folder found missing, for the
+// frame to tell the user about. The store may not show anything itself, so it keeps the
+// notices here; the first subscriber gets those raised before it subscribed (the settings
+// are read before the frame exists).
 
 export interface MovedAsideNotice {
   /** The file that could not be read, as a full path. */
@@ -9,23 +10,43 @@ export interface MovedAsideNotice {
   aside: string;
 }
 
-type Listener = (notice: MovedAsideNotice) => void;
+class Notices<T> {
+  private readonly pending: T[] = [];
+  private readonly listeners = new Set<(notice: T) => void>();
 
-const pending: MovedAsideNotice[] = [];
-const listeners = new Set<Listener>();
-
-export function announceMovedAside(notice: MovedAsideNotice): void {
-  if (listeners.size === 0) {
-    pending.push(notice);
-    return;
+  announce(notice: T): void {
+    if (this.listeners.size === 0) {
+      this.pending.push(notice);
+      return;
+    }
+    for (const listener of [...this.listeners]) listener(notice);
   }
-  for (const listener of [...listeners]) listener(notice);
+
+  listen(listener: (notice: T) => void): () => void {
+    this.listeners.add(listener);
+    for (const notice of this.pending.splice(0)) listener(notice);
+    return () => {
+      this.listeners.delete(listener);
+    };
+  }
 }
 
-export function onFileMovedAside(listener: Listener): () => void {
-  listeners.add(listener);
-  for (const notice of pending.splice(0)) listener(notice);
-  return () => {
-    listeners.delete(listener);
-  };
+const movedAside = new Notices<MovedAsideNotice>();
+const folderMissing = new Notices<string>();
+
+export function announceMovedAside(notice: MovedAsideNotice): void {
+  movedAside.announce(notice);
+}
+
+export function onFileMovedAside(listener: (notice: MovedAsideNotice) => void): () => void {
+  return movedAside.listen(listener);
+}
+
+/** The configured data folder at `path` is not there. */
+export function announceDataFolderMissing(path: string): void {
+  folderMissing.announce(path);
+}
+
+export function onDataFolderMissing(listener: (path: string) => void): () => void {
+  return folderMissing.listen(listener);
 }

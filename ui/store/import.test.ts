@@ -465,7 +465,7 @@ describe("applyImport", () => {
     expect(ids(host.readJson(ALERTS))).toEqual(["a2", "a1"]);
 
     const written = entryNames().filter((name) =>
-      /^2025-03-01_k1_\d+_\d+\.json$|^2025-04-01_/.test(name),
+      /^2025-03-01_k1_\d+_\d+-[0-9a-z]+\.json$|^2025-04-01_/.test(name),
     );
     const contents = written.map((name) => host.readJson(`${ENTRIES}/${name}`));
     expect(contents).toEqual(

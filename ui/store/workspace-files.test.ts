@@ -54,6 +54,9 @@ describe("data root", () => {
 
   it("uses a custom folder by absolute path, and the new one after a reset", async () => {
     host.scope.push("/data");
+    // Made when chosen, as the data-folder card does: a configured folder missing later is
+    // never made again.
+    host.mkdirs("/data/one").mkdirs("/data/two");
     await page.config.updateConfig({ dataDirectory: "/data/one" });
     await page.ws.writeProjects([]);
     expect(await page.root.resolveDataRoot()).toBe("/data/one");

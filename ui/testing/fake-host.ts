@@ -146,6 +146,8 @@ export class FakeHost {
   readonly scope = [FAKE_APP_DATA, FAKE_RESOURCE];
   /** Folders in the scope that nothing may change. */
   readonly readOnly = [FAKE_RESOURCE];
+  /** Watched data folders that were missing: nothing is written below them. */
+  private readonly gone = new Set<string>();
 
   constructor() {
     this.mkdirs(`${FAKE_HOME}/.local/share`);
@@ -334,13 +336,21 @@ export class FakeHost {
     if (!this.scope.some(inside) || (writes && this.readOnly.some(inside))) {
       throw osError(op, shown, "path is not allowed");
     }
+    const gone = writes ? [...this.gone].find(inside) : undefined;
+    if (gone !== undefined) {
+      throw osError(op, shown, `folder moved or replaced since it was opened: ${gone}`);
+    }
     return abs;
   }
 
-  /** Writes `contents` to `abs` the way the host does: replaced whole or not at all. */
-  private async writeOne(op: string, abs: string, contents: string) {
+  /**
+   * Writes `contents` to `abs` the way the host does: replaced whole or not at all; with
+   * `createNew`, only where nothing is.
+   */
+  private async writeOne(op: string, abs: string, contents: string, createNew = false) {
     await this.gate(op, [abs]);
     if (!this.isDir(parentOf(abs))) throw osError(op, abs, NOT_FOUND);
+    if (createNew && this.nodes.has(abs)) throw osError(op, abs, "File exists (os error 17)");
     if (this.isDir(abs)) throw osError(op, abs, "Is a directory (os error 21)");
     this.nodes.set(abs, { kind: "file", text: contents, modifiedAt: Date.now() });
   }
@@ -414,7 +424,7 @@ export class FakeHost {
 
     fs("write_text_file", async (args) => {
       const abs = this.absolute("write_text_file", args, "path", true);
-      await this.writeOne("write_text_file", abs, String(args.contents));
+      await this.writeOne("write_text_file", abs, String(args.contents), args.createNew === true);
       return null;
     });
 
@@ -444,13 +454,18 @@ export class FakeHost {
 
     // Each file goes through the faults and holds of "write_text_file" as well.
     fs("write_text_files", async (args) => {
-      const files = args.files as { path: string; contents: string }[];
+      const files = args.files as { path: string; contents: string; createNew?: boolean }[];
       await this.gate("write_text_files", []);
       const results: (string | null)[] = [];
       for (const file of files) {
         try {
           const abs = this.absolute("write_text_files", { ...args, path: file.path }, "path", true);
-          await this.writeOne("write_text_file", abs, String(file.contents));
+          await this.writeOne(
+            "write_text_file",
+            abs,
+            String(file.contents),
+            file.createNew === true,
+          );
           results.push(null);
         } catch (error) {
           if (!(error instanceof HostError)) throw error;
@@ -458,6 +473,17 @@ export class FakeHost {
         }
       }
       return results;
+    });
+
+    // Whether the data folder is there; one missing and not to be made refuses every write
+    // below it, as the host does (which also notices a folder moved later).
+    fs("watch_folder", async (args) => {
+      const abs = this.absolute("watch_folder", args);
+      await this.gate("watch_folder", [abs]);
+      const there = this.isDir(abs);
+      if (there || args.create === true) this.gone.delete(abs);
+      else this.gone.add(abs);
+      return there;
     });
 
     fs("remove_stale_temps", async (args) => {

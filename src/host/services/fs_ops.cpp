@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <thread>
@@ -18,6 +20,7 @@
 #include "host/json_text.h"
 #include "host/os_error.h"
 #include "host/parallel_for.h"
+#include "host/services/fs_syscalls.h"
 #include "host/services/listed_folders.h"
 #include "host/services/temp_names.h"
 #include "host/utf8.h"
@@ -132,10 +135,91 @@ bool holds(int dir, const char* name, const std::optional<std::string>& expected
          std::string_view(buffer.data(), size) == std::string_view(*expected);
 }
 
-// Conditional replaces compare and rename under this lock, so two of them never both act on
-// what they compared; a change by another program can still land between the two steps,
-// which no lock of ours can prevent.
+// Conditional replaces of this process compare and rename under this lock, and under the
+// folder's lock file against the other copies of the application (see FolderLock).
 std::mutex replace_lock;
+
+// The cause of a change given up because another writer held the folder's lock too long.
+constexpr const char* kLockTimedOut =
+    "another copy of the application kept the folder locked; nothing was written";
+
+// How long a change waits for another copy's compare and rename, which take milliseconds.
+constexpr auto kLockWait = std::chrono::seconds(5);
+
+// Held over a conditional replace's compare and rename: an flock on a lock file in the
+// target's folder, opened through the folder's descriptor. Each taker opens the file itself,
+// so the lock excludes every process and thread alike; a program that is not the application
+// takes no part, which no lock can change. The file stays: removing it would let two takers
+// lock two different files of one name.
+class FolderLock {
+ public:
+  // 0 once held, -1 when the wait ran out, else the errno.
+  int take(int dir, DirIndex* index) {
+    int fd = openat(dir, kFolderLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+      fd = openat(dir, kFolderLockName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                  0666);
+      if (fd >= 0 && index) index->note(dir, kFolderLockName);
+    }
+    if (fd < 0) return errno;
+    fd_ = Fd(fd);
+    struct stat st;
+    if (fstat(fd, &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EISDIR;
+    auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    auto pause = std::chrono::milliseconds(1);
+    while (fs_syscalls::try_lock(fd) != 0) {
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) return errno;
+      if (std::chrono::steady_clock::now() >= deadline) return -1;
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::milliseconds(16));
+    }
+    return 0;
+  }
+
+ private:
+  Fd fd_;  // closing it lets go of the lock
+};
+
+[[noreturn]] void fail_locked(std::string_view op, const std::string& path, int error) {
+  if (error < 0) fail(op, path, kLockTimedOut);
+  fail_errno(op, path, error);
+}
+
+// A flush of the folder after a rename that landed: the write is done whatever it answers
+// (some file systems refuse to flush a folder), so a failure is only logged.
+void flush_folder(std::string_view op, const std::string& path, int dir) {
+  if (fs_syscalls::fsync_folder(dir) == 0) return;
+  int error = errno;
+  std::fprintf(stderr, "[zelvanor] %.*s: %s: the folder was not flushed after the write: %s\n",
+               static_cast<int>(op.size()), op.data(), path.c_str(), os_error_text(error).c_str());
+}
+
+// Gives the written temporary file `temp` the name `name` only while nothing has that name:
+// 0 when it has it, EEXIST when something else had it (the temporary file stays for the
+// caller to remove), -1 when the lock's wait ran out, else the errno.
+int place_new(int dir, const std::string& temp, const std::string& name, DirIndex* index) {
+  if (fs_syscalls::rename_noreplace(dir, temp.c_str(), name.c_str()) == 0) return 0;
+  int error = errno;
+  if (error != EINVAL && error != ENOSYS) return error;
+  // A kernel or file system without that rename: a hard link refuses an existing name too.
+  if (fs_syscalls::link(dir, temp.c_str(), name.c_str()) == 0) {
+    unlinkat(dir, temp.c_str(), 0);
+    return 0;
+  }
+  error = errno;
+  if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) return error;
+  // Nor links (FAT, some network shares): checked and renamed under the folder's lock, which
+  // keeps out every copy of the application.
+  std::lock_guard in_process(replace_lock);
+  FolderLock lock;
+  if (int failed = lock.take(dir, index)) return failed;
+  struct stat st;
+  if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return renameat(dir, temp.c_str(), dir, name.c_str()) == 0 ? 0 : errno;
+}
 
 // A new temporary file beside `name` in `dir`, holding `contents` and flushed to disk: its name,
 // and the errno of a failed write (0 when written), after which the caller removes it.
@@ -166,7 +250,16 @@ FileOps::Target FileOps::locate(const char* op, const std::string& path, Access 
   if (!normal) fail(op, shown, "path must be absolute when no base directory is given");
   auto anchor = scope_.locate(*normal, access);
   if (!anchor) fail(op, shown, kNotAllowed);
-  return {std::move(shown), std::move(*anchor)};
+  // Before anything below touches the disk: a write must not make the folder again.
+  if (access == Access::write)
+    if (auto folder = scope_.watched_moved(*normal)) fail(op, shown, kFolderMoved + *folder);
+  return {std::move(shown), std::move(*anchor), std::move(*normal)};
+}
+
+bool FileOps::watch_folder(const std::string& path, bool create) {
+  Target t = locate("watch_folder", path, Access::read);
+  if (!scope_.locate(t.path, Access::write)) fail("watch_folder", t.shown, kNotAllowed);
+  return scope_.watch(t.path, create);
 }
 
 int FileOps::root_fd(const char* op, Target& t, bool create) {
@@ -312,17 +405,22 @@ std::string FileOps::read_texts(const std::vector<std::string>& paths) {
   return out;
 }
 
-void FileOps::write_one(const char* op, Target& t, const std::string& contents) {
+void FileOps::write_one(const char* op, Target& t, const std::string& contents, bool create_new) {
   Parent parent = open_parent(op, t, O_RDONLY);
   int dir = parent.fd.get();
   // Always through a temporary file: written in place, a full disk or a crash would leave
   // the earlier file cut short (a day's export, a settings file).
   auto [temp, error] = write_temp(op, t.shown, dir, parent.name, contents);
-  if (error || renameat(dir, temp.c_str(), dir, parent.name.c_str()) != 0) {
-    if (!error) error = errno;
+  if (!error) {
+    if (create_new)
+      error = place_new(dir, temp, parent.name, index_);
+    else if (renameat(dir, temp.c_str(), dir, parent.name.c_str()) != 0)
+      error = errno;
+  }
+  if (error) {
     unlinkat(dir, temp.c_str(), 0);
     if (index_) index_->note(dir, temp);
-    fail_errno(op, t.shown, error);
+    fail_locked(op, t.shown, error);
   }
   if (index_) {
     // The watch may already have listed the temporary name; the listing must not wait for its
@@ -330,12 +428,12 @@ void FileOps::write_one(const char* op, Target& t, const std::string& contents) 
     index_->note(dir, temp);
     index_->note(dir, parent.name);
   }
-  if (fsync(dir) != 0) fail_errno(op, t.shown, errno);
+  flush_folder(op, t.shown, dir);
 }
 
-void FileOps::write_text(const std::string& path, const std::string& contents) {
+void FileOps::write_text(const std::string& path, const std::string& contents, bool create_new) {
   Target t = locate("write_text_file", path, Access::write);
-  write_one("write_text_file", t, contents);
+  write_one("write_text_file", t, contents, create_new);
 }
 
 Json FileOps::write_texts(const std::vector<TextFile>& files) {
@@ -396,10 +494,15 @@ Json FileOps::write_texts(const std::vector<TextFile>& files) {
   for (size_t i = 0; i < files.size(); ++i) {
     if (errors[i]) continue;
     const Pending& p = pending[i];
-    if (renameat(p.dir, p.temp.c_str(), p.dir, p.name.c_str()) != 0) {
-      int error = errno;
+    int error = 0;
+    if (files[i].create_new)
+      error = place_new(p.dir, p.temp, p.name, index_);
+    else if (renameat(p.dir, p.temp.c_str(), p.dir, p.name.c_str()) != 0)
+      error = errno;
+    if (error) {
       unlinkat(p.dir, p.temp.c_str(), 0);
-      errors[i] = std::string(op) + " failed: " + p.shown + ": " + cause_of(error);
+      errors[i] = std::string(op) + " failed: " + p.shown + ": " +
+                  (error < 0 ? std::string(kLockTimedOut) : cause_of(error));
       continue;
     }
     if (index_) index_->note(p.dir, p.name);
@@ -408,7 +511,11 @@ Json FileOps::write_texts(const std::vector<TextFile>& files) {
   if (index_)
     for (const Pending& p : pending)
       if (p.dir >= 0) index_->note(p.dir, p.temp);
-  for (auto& [key, fd] : folders) fsync(fd.get());
+  // The renames have landed: a folder that cannot be flushed fails none of them.
+  for (auto& [key, fd] : folders)
+    if (fs_syscalls::fsync_folder(fd.get()) != 0)
+      std::fprintf(stderr, "[zelvanor] %s: a folder was not flushed after the writes: %s\n", op,
+                   os_error_text(errno).c_str());
   Json out = Json::array();
   for (auto& error : errors) out.push_back(error ? Json(std::move(*error)) : Json(nullptr));
   return out;
@@ -421,20 +528,19 @@ bool FileOps::replace_text_if(const std::string& path, const std::string& conten
   Parent parent = open_parent(op, t, O_RDONLY);
   int dir = parent.fd.get();
   const char* name = parent.name.c_str();
-  // Written and flushed before the lock is taken: the lock covers only the compare and rename.
+  // Written and flushed before any lock is taken: the lock covers only the compare and rename.
   auto [temp, error] = write_temp(op, t.shown, dir, parent.name, contents);
   bool replaced = false;
-  if (!error) {
-    std::lock_guard lock(replace_lock);
-    bool compare = true;
-    if (!expected) {
-      // Only while nothing is there, also against other programs; a file system without
-      // RENAME_NOREPLACE is compared under the lock instead.
-      replaced = renameat2(dir, temp.c_str(), dir, name, RENAME_NOREPLACE) == 0;
-      compare = !replaced && errno == EINVAL;
-      if (!replaced && !compare && errno != EEXIST) error = errno;
-    }
-    if (compare && holds(dir, name, expected)) {
+  if (!error && !expected) {
+    // Only while nothing is there: an exclusive rename needs no lock.
+    error = place_new(dir, temp, parent.name, index_);
+    replaced = error == 0;
+    if (error == EEXIST) error = 0;
+  } else if (!error) {
+    std::lock_guard in_process(replace_lock);
+    FolderLock lock;
+    error = lock.take(dir, index_);
+    if (!error && holds(dir, name, expected)) {
       replaced = renameat(dir, temp.c_str(), dir, name) == 0;
       if (!replaced) error = errno;
     }
@@ -444,8 +550,8 @@ bool FileOps::replace_text_if(const std::string& path, const std::string& conten
     index_->note(dir, temp);
     index_->note(dir, parent.name);
   }
-  if (error) fail_errno(op, t.shown, error);
-  if (replaced && fsync(dir) != 0) fail_errno(op, t.shown, errno);
+  if (error) fail_locked(op, t.shown, error);
+  if (replaced) flush_folder(op, t.shown, dir);
   return replaced;
 }
 
@@ -460,8 +566,8 @@ void FileOps::rename(const std::string& from, const std::string& to) {
     index_->note(pa.fd.get(), pa.name);
     index_->note(pb.fd.get(), pb.name);
   }
-  // The new name is on disk only once its folder is.
-  if (fsync(pb.fd.get()) != 0) fail("rename", a.shown + " -> " + b.shown, cause_of(errno));
+  // The new name is on disk only once its folder is; the rename has landed either way.
+  flush_folder("rename", b.shown, pb.fd.get());
   if (a.anchor.grant != b.anchor.grant ||
       split_last(a.anchor.rel).first != split_last(b.anchor.rel).first)
     fsync(pa.fd.get());

@@ -26,9 +26,13 @@ struct FsError : std::runtime_error {
 // The cause of every refusal, whatever lies at the path or beyond it.
 inline constexpr const char* kNotAllowed = "path is not allowed";
 
+// The file each folder's conditional replaces lock, left in the folder.
+inline constexpr const char* kFolderLockName = ".zelvanor.lock";
+
 struct TextFile {
   std::string path;
   std::string contents;
+  bool create_new = false;  // refused when the file exists
 };
 
 // One per call; `base` is the folder relative paths count from, or null.
@@ -47,8 +51,9 @@ class FileOps {
   // JSON text of the texts in order, null in place of each file that cannot be read (or is
   // not allowed).
   std::string read_texts(const std::vector<std::string>& paths);
-  // The text goes to a temporary file beside the target, which then replaces it.
-  void write_text(const std::string& path, const std::string& contents);
+  // The text goes to a temporary file beside the target, which then replaces it; with
+  // `create_new`, only while nothing has the target's name ("File exists" otherwise).
+  void write_text(const std::string& path, const std::string& contents, bool create_new = false);
   // Each file replaced atomically; null for each written, else its error text.
   Json write_texts(const std::vector<TextFile>& files);
   // Replaces the file atomically only while it holds exactly `expected` (nothing: only while
@@ -56,6 +61,9 @@ class FileOps {
   bool replace_text_if(const std::string& path, const std::string& contents,
                        const std::optional<std::string>& expected);
   void rename(const std::string& from, const std::string& to);
+  // Watches the data folder at `path` for the writes below it (FileScope::watch); whether it
+  // is there.
+  bool watch_folder(const std::string& path, bool create);
   void remove(const std::string& path, bool recursive);
   // JSON text of the entries sorted by name; `from` keeps names at or after it, `match` (an
   // fnmatch pattern, or null) those it matches; `names_only` answers plain names.
@@ -70,6 +78,7 @@ class FileOps {
   struct Target {
     std::string shown;  // as the page named it, joined to its base folder
     Anchor anchor;
+    std::string path;  // normalised
   };
   struct Parent;
 
@@ -78,7 +87,7 @@ class FileOps {
   int root_fd(const char* op, Target& t, bool create);
   Parent open_parent(const char* op, Target& t, int flags);
   Fd open_folder(const char* op, Target& t);
-  void write_one(const char* op, Target& t, const std::string& contents);
+  void write_one(const char* op, Target& t, const std::string& contents, bool create_new);
 
   const FileScope& scope_;
   const std::string* base_;

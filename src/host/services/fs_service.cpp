@@ -13,7 +13,7 @@ namespace {
 // As long as a name can be.
 constexpr size_t kMaxPattern = 255;
 
-// `files`: [{path, contents}], read like every other argument.
+// `files`: [{path, contents, createNew?}], read like every other argument.
 std::vector<TextFile> text_files(const Call& call) {
   auto value = service_args::optional_value(call, "files");
   if (!value)
@@ -24,7 +24,14 @@ std::vector<TextFile> text_files(const Call& call) {
     if (!item.is_object() || !item.contains("path") || !item["path"].is_string() ||
         !item.contains("contents") || !item["contents"].is_string())
       service_args::fail(call, "files", "each file needs a text `path` and a text `contents`");
-    out.push_back({item["path"].get<std::string>(), item["contents"].get<std::string>()});
+    bool create_new = false;
+    if (item.contains("createNew")) {
+      if (!item["createNew"].is_boolean())
+        service_args::fail(call, "files", "`createNew` of a file must be true or false");
+      create_new = item["createNew"].get<bool>();
+    }
+    out.push_back(
+        {item["path"].get<std::string>(), item["contents"].get<std::string>(), create_new});
   }
   return out;
 }
@@ -105,9 +112,10 @@ void FileService::handle(std::string_view op_view, Call& call) {
     // One call for many small files; a file that cannot be read gives null in its place.
     work = [paths = text_list(call, "paths")](FileOps& fs) { return fs.read_texts(paths); };
   } else if (op == "write_text_file") {
-    // Every write replaces its file atomically.
-    work = [path = text(call, "path"), contents = text(call, "contents")](FileOps& fs) {
-      fs.write_text(path, contents);
+    // Every write replaces its file atomically; `createNew` refuses to replace one.
+    work = [path = text(call, "path"), contents = text(call, "contents"),
+            create_new = flag(call, "createNew")](FileOps& fs) {
+      fs.write_text(path, contents, create_new);
       return text_of(nullptr);
     };
   } else if (op == "replace_text_file_if") {
@@ -137,6 +145,11 @@ void FileService::handle(std::string_view op_view, Call& call) {
     work = [path = text(call, "path"), from = optional_text(call, "from").value_or(""),
             match = name_pattern(call), names_only = flag(call, "namesOnly")](FileOps& fs) {
       return fs.read_dir(path, from, match ? match->c_str() : nullptr, names_only);
+    };
+  } else if (op == "watch_folder") {
+    // The data folder: no later write lands in or re-creates it once its path leads elsewhere.
+    work = [path = text(call, "path"), create = flag(call, "create")](FileOps& fs) {
+      return text_of(fs.watch_folder(path, create));
     };
   } else if (op == "remove_stale_temps") {
     work = [path = text(call, "path")](FileOps& fs) {

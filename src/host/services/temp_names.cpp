@@ -28,13 +28,20 @@ bool cut_suffix(std::string_view& s, char separator, int (*test)(int)) {
 
 std::string temp_name_for(std::string_view name) {
   constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  // The longest name a Linux file system takes.
+  constexpr size_t kNameMax = 255;
   thread_local std::random_device source;
-  std::string out(name);
-  out += '.';
-  out += std::to_string(getpid());
-  out += '-';
-  for (int i = 0; i < 8; ++i) out += kAlphabet[source() % 36];
-  return out + ".tmp";
+  std::string suffix(1, '.');
+  suffix += std::to_string(getpid());
+  suffix += '-';
+  for (int i = 0; i < 8; ++i) suffix += kAlphabet[source() % 36];
+  suffix += ".tmp";
+  // A long target keeps as much of its name as fits: the suffix alone makes the name unique.
+  size_t keep = std::min(name.size(), kNameMax - suffix.size());
+  // Not inside a UTF-8 sequence, so a listing still reads the name as text.
+  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+    --keep;
+  return std::string(name.substr(0, keep)) + suffix;
 }
 
 bool is_leftover_temp(std::string_view name) {

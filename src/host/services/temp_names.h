@@ -6,7 +6,8 @@
 
 namespace zelvanor::host {
 
-// "<name>.<pid>-<random>.tmp": unique per process and per call.
+// "<name>.<pid>-<random>.tmp": unique per process and per call, and never longer than a file
+// name may be (a long name is cut short for it).
 std::string temp_name_for(std::string_view name);
 
 // Whether `name` is a temporary file the store or the host leaves behind when it is stopped

@@ -520,9 +520,12 @@ TEST_F(FileServiceTest, ReplaceIfActsOnlyOnWhatWasRead) {
       EXPECT_EQ(testing::read_file(file), *c.on_disk);
     else
       EXPECT_FALSE(testing::present(file));
-    // No temporary file stays, whichever way it went.
+    // No temporary file stays, whichever way it went; a compare leaves the folder's lock file.
+    Json names = Json::array();
+    if (!c.expected.is_null()) names.push_back(kFolderLockName);
+    if (c.replaced || c.on_disk) names.push_back("kpis.json");
     EXPECT_EQ(ok("read_dir", {{"baseDir", "AppData"}, {"path", "zelvanor"}, {"namesOnly", true}}),
-              c.replaced || c.on_disk ? Json::array({"kpis.json"}) : Json::array());
+              names);
   }
 
   // A folder in the file's place is no text anyone read.

@@ -80,6 +80,28 @@ afterEach(() => {
   for (const t of page.getToasts()) page.dismissToast(t.id);
 });
 
+describe("a configured data folder that is missing at start", () => {
+  it("is named with the way to choose it again, never shown as a fresh workspace", async () => {
+    host.scope.push("/media/usb");
+    host.mkdirs("/media/usb");
+    host.writeJson("zelvanor/config.json", {
+      ...(host.readJson("zelvanor/config.json") as object),
+      dataDirectory: "/media/usb/kpis",
+    });
+    await show();
+    expect(screen.getByText("Data folder not found")).toBeTruthy();
+    expect(screen.getByText(/^\/media\/usb\/kpis is missing/)).toBeTruthy();
+    expect(screen.getByRole("link", { name: "App Settings" }).getAttribute("href")).toBe(
+      "/app-settings",
+    );
+    expect(screen.queryByText("Welcome to Zelvanor")).toBeNull();
+    // Neither loading nor a save makes a fresh folder at the configured path.
+    const { createProject } = await import("../../store/mutations");
+    await expect(createProject("New", "")).rejects.toThrow(/folder moved or replaced/);
+    expect(host.has("/media/usb/kpis")).toBe(false);
+  });
+});
+
 describe("welcome layout", () => {
   it("offers project, KPI and template; a pack applied from it lands whole on the list", async () => {
     await show();

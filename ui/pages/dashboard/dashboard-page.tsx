@@ -4,6 +4,7 @@ import {
   ActivityIcon,
   CircleXIcon,
   FolderKanbanIcon,
+  FolderXIcon,
   LayoutGridIcon,
   PlusIcon,
   TrendingUpIcon,
@@ -15,7 +16,12 @@ import { cn } from "../../kit/cn";
 import { EmptyState } from "../../kit/empty-state";
 import { PageSkeleton } from "../../kit/page-skeleton";
 import { useHint } from "../../settings/hints/use-hint";
-import { useActiveAlerts, useEnrichedKpis, useProjects } from "../../store/data-hooks";
+import {
+  useActiveAlerts,
+  useEnrichedKpis,
+  useMissingDataFolder,
+  useProjects,
+} from "../../store/data-hooks";
 import { useFormat } from "../../store/use-format";
 import { AlertsPanel } from "./alerts-panel";
 import { countRatings } from "./dashboard-groups";
@@ -52,11 +58,12 @@ function StatPill({
 
 /** The start page: every KPI as a card, grouped by project, with counters and alerts. */
 export function DashboardPage() {
-  const { t } = useI18n(["dashboard", "common", "templates"]);
+  const { t } = useI18n(["dashboard", "common", "templates", "store", "nav"]);
   const { formatDate } = useFormat();
   const kpis = useEnrichedKpis();
   const alerts = useActiveAlerts();
   const projects = useProjects();
+  const missingFolder = useMissingDataFolder();
   const { hint, decided: hintDecided, dismiss } = useHint();
   const [searchParams, setSearchParams] = useSearchParams();
   const [editorOpen, setEditorOpen] = useState(false);
@@ -109,7 +116,24 @@ export function DashboardPage() {
   // The groups wait for the projects too: without them every KPI of a project would show
   // for a moment among those whose project is gone. And for the hint: a banner coming later
   // would push the cards down under the pointer.
-  if (kpis.loading || kpis.data === null || projects.loading || !hintDecided) {
+  if (missingFolder.data) {
+    // Not a fresh workspace: the configured folder is elsewhere, and says how to reach it.
+    body = (
+      <div className="mx-auto w-full max-w-3xl space-y-6" data-testid="dashboard-page">
+        <h1 className="text-2xl font-bold">{t("title")}</h1>
+        <EmptyState
+          icon={FolderXIcon}
+          title={t("store:folderMissing.title")}
+          description={t("store:folderMissing.description", { folder: missingFolder.data })}
+          action={
+            <Button variant="secondary" size="cta" render={<Link to="/app-settings" />}>
+              {t("nav:appSettings")}
+            </Button>
+          }
+        />
+      </div>
+    );
+  } else if (kpis.loading || kpis.data === null || projects.loading || !hintDecided) {
     body = <PageSkeleton variant="grid" />;
   } else if (kpis.data.length === 0 && (projects.data === null || projects.data.length === 0)) {
     body = (

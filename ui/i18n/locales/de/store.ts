@@ -15,6 +15,11 @@ export default {
   folderMoved: {
     title: "Ordner verschoben oder ersetzt",
     description:
-      "{{folder}} führt nicht mehr zu dem Ordner, den Zelvanor geöffnet hatte, daher wurde nichts gespeichert. Zelvanor verwendet jetzt, was unter diesem Pfad liegt. Wenn du den Ordner verschoben hast, verschiebe ihn zurück oder wähle ihn in den Einstellungen erneut.",
+      "{{folder}} führt nicht mehr zu dem Ordner, den Zelvanor geöffnet hatte, daher wurde nichts gespeichert. Dort wird nichts gespeichert, bis du den Ordner in den Einstellungen erneut wählst oder Zelvanor neu startest. Wenn du den Ordner verschoben hast, verschiebe ihn zuerst zurück.",
+  },
+  folderMissing: {
+    title: "Datenordner nicht gefunden",
+    description:
+      "{{folder}} fehlt, daher wird dein Arbeitsbereich nicht angezeigt und nichts gespeichert. Schließe sein Laufwerk an oder verschiebe den Ordner zurück und starte Zelvanor neu, oder wähle ihn unter Einstellungen › Datenordner erneut.",
   },
 };

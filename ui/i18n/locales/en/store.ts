@@ -13,6 +13,11 @@ export default {
   folderMoved: {
     title: "Folder moved or replaced",
     description:
-      "{{folder}} no longer leads to the folder Zelvanor had open, so nothing was saved. Zelvanor now uses what is at that path. If you moved the folder, move it back or choose it again in Settings.",
+      "{{folder}} no longer leads to the folder Zelvanor had open, so nothing was saved. Nothing is saved there until you choose the folder again in Settings or restart Zelvanor. If you moved the folder, move it back first.",
+  },
+  folderMissing: {
+    title: "Data folder not found",
+    description:
+      "{{folder}} is missing, so your workspace is not shown and nothing is saved. Connect its drive or move the folder back and restart Zelvanor, or choose it again under Settings › Data Directory.",
   },
 };
