@@ -204,7 +204,7 @@ describe("surfaces over the page", () => {
 
         await driver.get(`${APP_URL}kpi/${kpiId}`);
         await pressWhenReady(driver, By.css("[data-slot=move-kpi-trigger]"));
-        await assertHidesPage(driver, `${label}-menu`, ["[data-slot=move-kpi-menu]", bar]);
+        await assertHidesPage(driver, `${label}-menu`, ["[data-testid=move-kpi-menu]", bar]);
 
         await driver.get(`${APP_URL}entry`);
         await pressWhenReady(driver, By.css("[data-slot=date-picker]"));

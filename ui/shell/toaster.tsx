@@ -1,5 +1,7 @@
 import { CircleAlertIcon, CircleCheckIcon, InfoIcon, XIcon } from "lucide-react";
+import { useLayoutEffect, useState } from "react";
 import { cn } from "../kit/cn";
+import { placeToasts, readToastField, type ToastPlace } from "./toast-placement";
 import { dismissToast, useToasts, type Toast, type ToastVariant } from "./toast";
 
 // The tints are mixed into the page's background colour: the window draws no backdrop blur,
@@ -28,7 +30,7 @@ const LOOK: Record<
   },
 };
 
-function ToastItem({ toast }: { toast: Toast }) {
+function ToastItem({ toast, crowded }: { toast: Toast; crowded: boolean }) {
   const look = LOOK[toast.variant];
   const Icon = look.icon;
   return (
@@ -36,8 +38,11 @@ function ToastItem({ toast }: { toast: Toast }) {
       role={toast.variant === "error" ? "alert" : "status"}
       data-slot="toast"
       data-variant={toast.variant}
+      data-toast-id={toast.id}
       className={cn(
-        "glass pointer-events-auto flex items-start gap-3 rounded-[0.75rem] border p-4 shadow-lg animate-in duration-250 ease-out fade-in-0 slide-in-from-bottom-2",
+        // Crowded out, a toast lets a click through to what lies under it, but its buttons.
+        crowded ? "[&_button]:pointer-events-auto" : "pointer-events-auto",
+        "glass flex items-start gap-3 rounded-[0.75rem] border p-4 shadow-lg animate-in duration-250 ease-out fade-in-0 slide-in-from-bottom-2",
         look.panel,
       )}
     >
@@ -72,23 +77,96 @@ function ToastItem({ toast }: { toast: Toast }) {
   );
 }
 
+/** The column's width: the sidebar's in wide windows, where it stands in the sidebar's foot. */
+function columnWidth(): number {
+  const sidebar = document.querySelector("[data-slot=sidebar]");
+  const wide = sidebar !== null && sidebar.getBoundingClientRect().width > 0;
+  return wide ? 236 : Math.min(360, window.innerWidth - 24);
+}
+
 /**
- * The page's toast column, rendered once by the frame. It sits at the bottom of the page
- * area's start side (above the narrow window's bottom navigation): the pages keep their
- * buttons in the header at the top right, and dialogs keep theirs at the end of their last
- * row, so a toast never covers the control pressed next. The newest is on top, so a toast
- * never moves under the pointer when another arrives.
+ * Keeps the column where it meets no control (see `placeToasts`) while toasts show: again on
+ * every change of the document, scroll, resize or finished animation, at most once a frame.
+ */
+function useToastPlace(column: HTMLDivElement | null) {
+  const [place, setPlace] = useState<ToastPlace | null>(null);
+  const [width, setWidth] = useState(360);
+  useLayoutEffect(() => {
+    if (!column) {
+      setPlace(null);
+      return;
+    }
+    let frame = 0;
+    const measure = () => {
+      frame = 0;
+      // A new width changes the height too: measured again once the column has it.
+      const fits = columnWidth();
+      if (fits !== width) {
+        setWidth(fits);
+        return;
+      }
+      const height = column.getBoundingClientRect().height;
+      setPlace((previous) => {
+        const next = placeToasts(readToastField(column), width, height, previous);
+        return previous &&
+          next.left === previous.left &&
+          next.bottom === previous.bottom &&
+          next.layer === previous.layer
+          ? previous
+          : next;
+      });
+    };
+    const later = () => {
+      frame ||= requestAnimationFrame(measure);
+    };
+    measure();
+    // The column's own place changes are no news; a toast coming or going is.
+    const mutations = new MutationObserver((records) => {
+      if (records.some((r) => r.type === "childList" || !column.contains(r.target))) later();
+    });
+    mutations.observe(document.body, { subtree: true, childList: true, attributes: true });
+    const events = ["scroll", "resize", "animationend", "transitionend"] as const;
+    for (const name of events)
+      window.addEventListener(name, later, { capture: true, passive: true });
+    return () => {
+      cancelAnimationFrame(frame);
+      mutations.disconnect();
+      for (const name of events) window.removeEventListener(name, later, { capture: true });
+    };
+  }, [column, width]);
+  return { place, width };
+}
+
+/**
+ * The page's toast column, rendered once by the frame, in the first place that meets no control
+ * of the topmost layer (`placeToasts`). The newest is on top and the column grows upwards from
+ * its lower edge, so a toast never moves under the pointer when another arrives. With a dialog
+ * open and no room beside it, the toasts go beneath the dialog's layer.
  */
 export function Toaster() {
   const toasts = useToasts();
+  const [column, setColumn] = useState<HTMLDivElement | null>(null);
+  const { place, width } = useToastPlace(column);
   if (toasts.length === 0) return null;
+  const layer = place?.layer ?? "free";
   return (
     <div
+      ref={setColumn}
       data-slot="toaster"
-      className="pointer-events-none fixed right-[calc(env(safe-area-inset-right)+1.5rem)] bottom-[calc(env(safe-area-inset-bottom)+4.5rem)] left-[calc(env(safe-area-inset-left)+1.5rem)] z-100 mr-auto flex max-w-sm flex-col gap-2 lg:bottom-[calc(env(safe-area-inset-bottom)+1.5rem)] lg:left-[calc(env(safe-area-inset-left)+260px+1.5rem)]"
+      data-layer={layer}
+      className={cn(
+        "pointer-events-none fixed flex flex-col gap-2",
+        layer === "under" ? "z-40" : "z-100",
+        !place && "invisible",
+      )}
+      style={{
+        width,
+        left: place?.left ?? 0,
+        bottom: place ? window.innerHeight - place.bottom : 0,
+      }}
     >
       {toasts.map((toast) => (
-        <ToastItem key={toast.id} toast={toast} />
+        <ToastItem key={toast.id} toast={toast} crowded={layer === "crowded"} />
       ))}
     </div>
   );
