@@ -9,6 +9,7 @@ import {
   APP_URL,
   By,
   callHook,
+  expectToastsClear,
   find,
   FRAME,
   hookValue,
@@ -39,6 +40,7 @@ async function toastNaming(driver, name) {
     until.elementLocated(By.xpath(`//*[@data-slot="toast"][contains(., "${name}")]`)),
     15000,
   );
+  await expectToastsClear(driver, { seen: true });
   return toast.getText();
 }
 
@@ -135,6 +137,7 @@ describe("a data folder moved while the application runs", () => {
     assert.match(refused.error, /folder moved or replaced since it was opened/);
     const notice = By.xpath(`//*[@data-slot="toast"][contains(., "Folder moved or replaced")]`);
     const toast = await driver.wait(until.elementLocated(notice), 15000);
+    await expectToastsClear(driver, { seen: true });
     assert.ok((await toast.getText()).includes(folder));
     assert.equal(readFileSync(join(moved, "zelvanor", "projects.json"), "utf8"), kept);
     assert.equal((await driver.findElements(notice)).length, 1);

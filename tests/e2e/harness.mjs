@@ -488,7 +488,7 @@ export function readJsonOrNull(path) {
 
 // Each visible toast against the enabled controls of the topmost layer (the last open dialog,
 // else the page): the overlaps, with the toast's title, the control's name and the areas in
-// px². A toaster stacked beneath the open dialog is hidden by it, so it covers none of its
+// px². A toast stacked beneath the open dialog is hidden by it, so it covers none of its
 // controls.
 const TOAST_OVERLAPS = `
   const CONTROLS = "button, a[href], input:not([type=hidden]), select, textarea, [role=button], " +
@@ -510,7 +510,7 @@ const TOAST_OVERLAPS = `
     (c) => !c.closest("[data-slot=toaster]") && shown(c) && !c.matches(":disabled, [aria-disabled=true]"));
   const found = [];
   for (const toast of toasts) {
-    if (dialog && z(toast.closest("[data-slot=toaster]")) <= z(dialog)) continue;
+    if (dialog && z(toast) <= z(dialog)) continue;
     const box = toast.getBoundingClientRect();
     for (const control of controls) {
       const cbox = control.getBoundingClientRect();
@@ -527,6 +527,10 @@ const TOAST_OVERLAPS = `
     found,
     window: [innerWidth, innerHeight],
     path: location.pathname,
+    places: toasts.map((t) => {
+      const r = t.getBoundingClientRect();
+      return [t.dataset.layer, Math.round(r.left), Math.round(r.top), Math.round(r.width), Math.round(r.height)];
+    }),
   };`;
 
 /** The overlaps of visible toasts with the enabled controls of the topmost layer, as they are now. */
@@ -563,7 +567,8 @@ export async function expectToastsClear(driver, { seen = false, timeout = 2500 }
   } catch (error) {
     if (error?.name !== "TimeoutError") throw error;
     throw new Error(
-      `toasts over controls on ${last?.path} at ${last?.window}: ${JSON.stringify(last?.found)}`,
+      `toasts over controls on ${last?.path} at ${last?.window}: ${JSON.stringify(last?.found)}` +
+        ` (toasts placed: ${JSON.stringify(last?.places)})`,
     );
   }
 }

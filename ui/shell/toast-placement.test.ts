@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { placeToasts, type Box, type ToastPlace } from "./toast-placement";
+import { placeEachToast, placeToasts, type Box, type ToastPlace } from "./toast-placement";
 
 const AREA: Box = { left: 0, top: 0, right: 1000, bottom: 800 };
 const box = (left: number, top: number, right: number, bottom: number): Box => ({
@@ -77,5 +77,32 @@ describe("placeToasts", () => {
   it("never places a column that does not fit the area as free", () => {
     expect(place([], false, undefined, [200, 900]).layer).toBe("crowded");
     expect(place([], true, undefined, [1200, 100]).layer).toBe("under");
+  });
+});
+
+describe("placeEachToast", () => {
+  // A sidebar's links above y 300 and a page of controls right of x 260.
+  const field = {
+    area: AREA,
+    obstacles: [box(0, 0, 260, 300), box(300, 0, 1000, 800)],
+    modal: false,
+  };
+  const toasts = (...heights: number[]) => heights.map((height, i) => ({ id: `t${i}`, height }));
+
+  it("stacks toasts upwards in free room and sends one that does not fit there elsewhere", () => {
+    const places = placeEachToast(field, 200, toasts(200, 200, 200), new Map());
+    expect([...places.values()]).toEqual([
+      { left: 0, bottom: 800, layer: "free" },
+      { left: 0, bottom: 592, layer: "free" },
+      // No room left: the least hidden corner, letting clicks through.
+      { left: 0, bottom: 800, layer: "crowded" },
+    ]);
+  });
+
+  it("keeps an older toast where it is when a newer one arrives", () => {
+    const previous = new Map<string, ToastPlace>([["t0", { left: 0, bottom: 700, layer: "free" }]]);
+    const places = placeEachToast(field, 200, toasts(100, 100), previous);
+    expect(places.get("t0")).toBe(previous.get("t0"));
+    expect(places.get("t1")).toEqual({ left: 0, bottom: 800, layer: "free" });
   });
 });

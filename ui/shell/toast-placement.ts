@@ -105,6 +105,26 @@ export function placeToasts(
   return { left, bottom, layer: "crowded" };
 }
 
+/**
+ * A place for each toast, oldest first: each keeps its `previous` place while that stays
+ * free, and the others, the toasts placed before them included, count as obstacles.
+ */
+export function placeEachToast(
+  field: ToastField,
+  width: number,
+  toasts: readonly { id: string; height: number }[],
+  previous: ReadonlyMap<string, ToastPlace>,
+): Map<string, ToastPlace> {
+  const places = new Map<string, ToastPlace>();
+  const obstacles = [...field.obstacles];
+  for (const { id, height } of toasts) {
+    const place = placeToasts({ ...field, obstacles }, width, height, previous.get(id));
+    places.set(id, place);
+    obstacles.push(boxAt(place.left, place.bottom, width, height));
+  }
+  return places;
+}
+
 /** What can be pressed, besides disabled elements (they may be enabled a moment later). */
 export const CONTROLS =
   "button, a[href], input:not([type=hidden]), select, textarea, [role=button], [role=menuitem], [role=option], [role=radio], [role=checkbox], [role=tab], [role=switch], [tabindex]:not([tabindex='-1'])";

@@ -1,7 +1,7 @@
 import { CircleAlertIcon, CircleCheckIcon, InfoIcon, XIcon } from "lucide-react";
-import { useLayoutEffect, useState } from "react";
+import { useCallback, useLayoutEffect, useState } from "react";
 import { cn } from "../kit/cn";
-import { placeToasts, readToastField, type ToastPlace } from "./toast-placement";
+import { placeEachToast, readToastField, type ToastPlace } from "./toast-placement";
 import { dismissToast, useToasts, type Toast, type ToastVariant } from "./toast";
 
 // The tints are mixed into the page's background colour: the window draws no backdrop blur,
@@ -30,21 +30,39 @@ const LOOK: Record<
   },
 };
 
-function ToastItem({ toast, crowded }: { toast: Toast; crowded: boolean }) {
+function ToastItem({
+  toast,
+  place,
+  width,
+}: {
+  toast: Toast;
+  place: ToastPlace | undefined;
+  width: number;
+}) {
   const look = LOOK[toast.variant];
   const Icon = look.icon;
+  const layer = place?.layer ?? "free";
   return (
     <div
       role={toast.variant === "error" ? "alert" : "status"}
       data-slot="toast"
       data-variant={toast.variant}
       data-toast-id={toast.id}
+      data-layer={layer}
       className={cn(
         // Crowded out, a toast lets a click through to what lies under it, but its buttons.
-        crowded ? "[&_button]:pointer-events-auto" : "pointer-events-auto",
-        "glass flex items-start gap-3 rounded-[0.75rem] border p-4 shadow-lg animate-in duration-250 ease-out fade-in-0 slide-in-from-bottom-2",
+        layer === "crowded" ? "[&_button]:pointer-events-auto" : "pointer-events-auto",
+        layer === "under" ? "z-40" : "z-100",
+        "fixed glass flex items-start gap-3 rounded-[0.75rem] border p-4 shadow-lg animate-in duration-250 ease-out fade-in-0 slide-in-from-bottom-2",
         look.panel,
       )}
+      // Until measured (before the first paint), the lower left corner. Not hidden meanwhile:
+      // measured in WebKit, a toast that first showed under visibility:hidden kept opacity 0.
+      style={{
+        width,
+        left: place?.left ?? 12,
+        bottom: place ? window.innerHeight - place.bottom : 12,
+      }}
     >
       <Icon className={cn("mt-0.5 size-4 shrink-0", look.iconClass)} />
       <div className="min-w-0 flex-1">
@@ -85,44 +103,49 @@ function columnWidth(): number {
 }
 
 /**
- * Keeps the column where it meets no control (see `placeToasts`) while toasts show: again on
+ * Keeps each toast where it meets no control (see `placeToasts`) while toasts show: again on
  * every change of the document, scroll, resize or finished animation, at most once a frame.
  */
-function useToastPlace(column: HTMLDivElement | null) {
-  const [place, setPlace] = useState<ToastPlace | null>(null);
+function useToastPlaces(column: HTMLDivElement | null, toasts: readonly Toast[]) {
+  const [places, setPlaces] = useState<ReadonlyMap<string, ToastPlace>>(new Map());
   const [width, setWidth] = useState(360);
-  useLayoutEffect(() => {
-    if (!column) {
-      setPlace(null);
+  const measure = useCallback(() => {
+    if (!column) return;
+    // A new width changes the heights too: measured again once the toasts have it.
+    const fits = columnWidth();
+    if (fits !== width) {
+      setWidth(fits);
       return;
     }
+    const heights = new Map<string, number>();
+    for (const element of column.querySelectorAll<HTMLElement>("[data-slot=toast]"))
+      heights.set(element.dataset.toastId ?? "", element.getBoundingClientRect().height);
+    const field = readToastField(column);
+    setPlaces((previous) => {
+      const next = placeEachToast(
+        field,
+        width,
+        // Oldest first: a toast in place stays there when a newer one arrives.
+        [...toasts].reverse().map((t) => ({ id: t.id, height: heights.get(t.id) ?? 0 })),
+        previous,
+      );
+      return samePlaces(previous, next) ? previous : next;
+    });
+  }, [column, toasts, width]);
+  // Before the first paint of a new toast or width, then on every change under the toasts.
+  useLayoutEffect(() => {
+    if (!column) return;
+    measure();
     let frame = 0;
-    const measure = () => {
-      frame = 0;
-      // A new width changes the height too: measured again once the column has it.
-      const fits = columnWidth();
-      if (fits !== width) {
-        setWidth(fits);
-        return;
-      }
-      const height = column.getBoundingClientRect().height;
-      setPlace((previous) => {
-        const next = placeToasts(readToastField(column), width, height, previous);
-        return previous &&
-          next.left === previous.left &&
-          next.bottom === previous.bottom &&
-          next.layer === previous.layer
-          ? previous
-          : next;
+    const later = () => {
+      frame ||= requestAnimationFrame(() => {
+        frame = 0;
+        measure();
       });
     };
-    const later = () => {
-      frame ||= requestAnimationFrame(measure);
-    };
-    measure();
-    // The column's own place changes are no news; a toast coming or going is.
+    // The toasts' own place changes are no news.
     const mutations = new MutationObserver((records) => {
-      if (records.some((r) => r.type === "childList" || !column.contains(r.target))) later();
+      if (records.some((r) => !column.contains(r.target))) later();
     });
     mutations.observe(document.body, { subtree: true, childList: true, attributes: true });
     const events = ["scroll", "resize", "animationend", "transitionend"] as const;
@@ -133,40 +156,33 @@ function useToastPlace(column: HTMLDivElement | null) {
       mutations.disconnect();
       for (const name of events) window.removeEventListener(name, later, { capture: true });
     };
-  }, [column, width]);
-  return { place, width };
+  }, [column, measure]);
+  return { places, width };
 }
 
+const samePlaces = (a: ReadonlyMap<string, ToastPlace>, b: ReadonlyMap<string, ToastPlace>) =>
+  a.size === b.size &&
+  [...b].every(([id, p]) => {
+    const q = a.get(id);
+    return q && q.left === p.left && q.bottom === p.bottom && q.layer === p.layer;
+  });
+
 /**
- * The page's toast column, rendered once by the frame, in the first place that meets no control
- * of the topmost layer (`placeToasts`). The newest is on top and the column grows upwards from
- * its lower edge, so a toast never moves under the pointer when another arrives. With a dialog
- * open and no room beside it, the toasts go beneath the dialog's layer.
+ * The page's toasts, rendered once by the frame. Each stands in the first place that meets no
+ * control of the topmost layer and no other toast (`placeEachToast`); a toast keeps its place
+ * while it stays free, so none moves under the pointer when another arrives. With a dialog
+ * open and no room beside it, a toast goes beneath the dialog's layer.
  */
 export function Toaster() {
   const toasts = useToasts();
   const [column, setColumn] = useState<HTMLDivElement | null>(null);
-  const { place, width } = useToastPlace(column);
+  const { places, width } = useToastPlaces(column, toasts);
   if (toasts.length === 0) return null;
-  const layer = place?.layer ?? "free";
+  // No position of its own: each toast stacks against the dialogs by its own layer.
   return (
-    <div
-      ref={setColumn}
-      data-slot="toaster"
-      data-layer={layer}
-      className={cn(
-        "pointer-events-none fixed flex flex-col gap-2",
-        layer === "under" ? "z-40" : "z-100",
-        !place && "invisible",
-      )}
-      style={{
-        width,
-        left: place?.left ?? 0,
-        bottom: place ? window.innerHeight - place.bottom : 0,
-      }}
-    >
+    <div ref={setColumn} data-slot="toaster">
       {toasts.map((toast) => (
-        <ToastItem key={toast.id} toast={toast} crowded={layer === "crowded"} />
+        <ToastItem key={toast.id} toast={toast} place={places.get(toast.id)} width={width} />
       ))}
     </div>
   );
