@@ -6,14 +6,15 @@ import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import {
-  HTTP_LOG_ITEM_KEYS,
   APP_URL,
   button,
   By,
   dayKey,
+  expectToastsClear,
   find,
   FRAME,
   hookValue,
+  HTTP_LOG_ITEM_KEYS,
   launch,
   makeHome,
   pressWhenReady,
@@ -231,6 +232,7 @@ describe("connections card on the settings page", () => {
     await pressWhenReady(driver, button("Save connection"));
 
     const row = await find(driver, "[data-testid=connections-card] [data-connection]", WAIT);
+    await expectToastsClear(driver);
     const id = await row.getAttribute("data-connection");
     const [saved] = connectionsFile();
     assert.equal(saved.id, id);
@@ -244,6 +246,7 @@ describe("connections card on the settings page", () => {
     await driver.wait(async () => server.requests.length > before, WAIT);
     await find(driver, `[data-connection="${id}"] [data-slot=fetch-result-panel]`, WAIT);
     await find(driver, `[data-connection="${id}"] [data-slot=last-verified]`, WAIT);
+    await expectToastsClear(driver);
 
     await pressWhenReady(driver, By.css(`[data-connection="${id}"] button[aria-label=Delete]`));
     await driver.wait(
@@ -256,6 +259,7 @@ describe("connections card on the settings page", () => {
       WAIT,
     );
     await driver.wait(async () => connectionsFile().length === 0, WAIT);
+    await expectToastsClear(driver);
     assert.equal(await storedSecret(app, saved.credentialRef), null);
   });
 });

@@ -17,6 +17,7 @@ import {
   APP_URL,
   By,
   callHook,
+  expectToastsClear,
   find,
   FRAME,
   hookValue,
@@ -57,6 +58,7 @@ async function toastNaming(driver, name, text = name) {
     15000,
     `toast ${name} never showed ${text}`,
   );
+  await expectToastsClear(driver, { seen: true });
   return shown;
 }
 

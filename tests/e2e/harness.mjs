@@ -510,3 +510,90 @@ export function readJsonOrNull(path) {
     return null;
   }
 }
+
+// Each visible toast against the enabled controls of the topmost layer (the last open dialog,
+// else the page): the overlaps, with the toast's title, the control's name and the areas in
+// px². A toast stacked beneath the open dialog is hidden by it, so it covers none of its
+// controls.
+const TOAST_OVERLAPS = `
+  const CONTROLS = "button, a[href], input:not([type=hidden]), select, textarea, [role=button], " +
+    "[role=menuitem], [role=option], [role=radio], [role=checkbox], [role=tab], [role=switch], " +
+    "[tabindex]:not([tabindex^='-'])";
+  const shown = (el) => {
+    const r = el.getBoundingClientRect();
+    return r.width >= 2 && r.height >= 2 &&
+      el.checkVisibility({ opacityProperty: true, visibilityProperty: true });
+  };
+  const dialog = [...document.querySelectorAll("[data-slot=dialog-content]")].filter(shown).at(-1);
+  const z = (el) => Number.parseInt(getComputedStyle(el).zIndex, 10) || 0;
+  const area = (a, b) =>
+    Math.max(0, Math.min(a.right, b.right) - Math.max(a.left, b.left)) *
+    Math.max(0, Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top));
+  const firstLine = (text) => text.trim().split("\\n")[0];
+  const toasts = [...document.querySelectorAll("[data-slot=toast]")].filter(shown);
+  const controls = [...(dialog ?? document.body).querySelectorAll(CONTROLS)].filter(
+    (c) => !c.closest("[data-slot=toaster]") && shown(c) && !c.matches(":disabled, [aria-disabled=true]"));
+  const found = [];
+  for (const toast of toasts) {
+    if (dialog && z(toast) <= z(dialog)) continue;
+    const box = toast.getBoundingClientRect();
+    for (const control of controls) {
+      const cbox = control.getBoundingClientRect();
+      const met = area(box, cbox);
+      if (met === 0) continue;
+      const name = firstLine(control.innerText || control.getAttribute("aria-label") ||
+        control.title || control.placeholder || control.tagName);
+      found.push({ toast: firstLine(toast.innerText), control: name, area: Math.round(met),
+        of: Math.round(area(cbox, cbox)) });
+    }
+  }
+  return {
+    toasts: toasts.map((t) => [t.dataset.toastId ?? "", firstLine(t.innerText)]),
+    found,
+    window: [innerWidth, innerHeight],
+    path: location.pathname,
+    places: toasts.map((t) => {
+      const r = t.getBoundingClientRect();
+      return [t.dataset.layer, Math.round(r.left), Math.round(r.top), Math.round(r.width), Math.round(r.height)];
+    }),
+  };`;
+
+/** The overlaps of visible toasts with the enabled controls of the topmost layer, as they are now. */
+export const toastOverlaps = (driver) => driver.executeScript(TOAST_OVERLAPS);
+
+/**
+ * Waits until no visible toast lies over an enabled control of the topmost layer (an open
+ * dialog, else the page): a toast may meet a control while it settles, but not stay over it.
+ * A toast that ends its life over a control fails at once, and so does an overlap left at the
+ * deadline, which lies well inside a toast's shortest life (5 s). `seen`: first waits for a
+ * toast to show (for steps whose toast lives long enough to be read).
+ */
+export async function expectToastsClear(driver, { seen = false, timeout = 2500 } = {}) {
+  let last = null;
+  if (seen) {
+    await driver
+      .wait(async () => (last = await toastOverlaps(driver)).toasts.length > 0, 20000)
+      .catch(() => {
+        throw new Error(`no toast showed on ${last?.path}`);
+      });
+  }
+  const covering = new Map();
+  try {
+    await driver.wait(async () => {
+      last = await toastOverlaps(driver);
+      const present = new Set(last.toasts.map(([id]) => id));
+      for (const [id, title] of covering)
+        if (!present.has(id)) throw new Error(`the toast "${title}" ended over a control`);
+      covering.clear();
+      for (const [id, title] of last.toasts)
+        if (last.found.some((f) => f.toast === title)) covering.set(id, title);
+      return last.found.length === 0;
+    }, timeout);
+  } catch (error) {
+    if (error?.name !== "TimeoutError") throw error;
+    throw new Error(
+      `toasts over controls on ${last?.path} at ${last?.window}: ${JSON.stringify(last?.found)}` +
+        ` (toasts placed: ${JSON.stringify(last?.places)})`,
+    );
+  }
+}

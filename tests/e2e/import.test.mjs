@@ -10,6 +10,7 @@ import {
   APP_URL,
   By,
   dayKey,
+  expectToastsClear,
   find,
   findWithText,
   pathTo,
@@ -144,6 +145,7 @@ describe("import", () => {
       "toast",
       WAIT_MS,
     );
+    await expectToastsClear(driver, { seen: true });
 
     await (await find(driver, 'aside nav a[href="/"]')).click();
     await driver.wait(

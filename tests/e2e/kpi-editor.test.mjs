@@ -11,6 +11,7 @@ import {
   button,
   By,
   clickReaches,
+  expectToastsClear,
   find,
   FRAME,
   hookValue,
@@ -117,6 +118,7 @@ describe("KPI editor", () => {
 
     // The refused run's toast stays half a minute, and leaves the page's buttons free.
     await find(driver, "[data-slot=toast][data-variant=error]");
+    await expectToastsClear(driver, { seen: true });
     const deleteKpi = await driver.findElement(button("Delete KPI"));
     assert.equal(await clickReaches(driver, deleteKpi), true, "a toast covers Delete KPI");
     await pressWhenReady(driver, button("Delete KPI"));

@@ -9,12 +9,16 @@ import {
   APP_URL,
   By,
   dayKey,
+  expectToastsClear,
   find,
   hookValue,
   keysTo,
+  selenium,
   until,
   useAppOnOwnDisplay,
 } from "./harness.mjs";
+
+const { Key } = selenium;
 
 const todayKey = () => dayKey(new Date());
 
@@ -68,6 +72,8 @@ describe("KPI pages", () => {
     await hookValue(app, "updateConfig", { onboardingCompleted: true, tourCompleted: true });
     const revenue = await hookValue(app, "createKpi", "Revenue", "EUR", 1000, "up", null);
     const signups = await hookValue(app, "createKpi", "Signups", "", 50, "up", null);
+    await hookValue(app, "createProject", "Growth", "");
+    const ops = await hookValue(app, "createProject", "Ops", "");
 
     await driver.get(APP_URL + "entry");
     await (await find(driver, 'input[aria-label="Revenue"]')).sendKeys("120");
@@ -82,6 +88,7 @@ describe("KPI pages", () => {
       10000,
       "both entry files written",
     );
+    await expectToastsClear(driver, { seen: true });
 
     // A value of yesterday too: the chart draws a dot on each value (yesterday lies in the
     // KPI's year, hence on the chart, on every day but the first of the year).
@@ -114,6 +121,38 @@ describe("KPI pages", () => {
     );
     await driver.wait(async () => (await dots()) === drawnBefore, 10000, "today's dot gone");
     assert.deepEqual(storedValues(root)[signups], [7]);
+    await expectToastsClear(driver);
+
+    // Moved by keyboard alone: Enter opens the menu on the first project, Down goes to the
+    // next, Enter moves the KPI there and gives focus back to the menu's button.
+    const moveTo = await find(driver, "[data-slot=move-kpi-trigger]");
+    await driver.executeScript("arguments[0].focus()", moveTo);
+    await moveTo.sendKeys(Key.ENTER);
+    await find(driver, "[role=menu]");
+    await driver.wait(
+      async () => (await text(driver.switchTo().activeElement())) === "Growth",
+      10000,
+      "the first project highlighted",
+    );
+    await driver.switchTo().activeElement().sendKeys(Key.ARROW_DOWN);
+    await driver.wait(
+      async () => (await text(driver.switchTo().activeElement())) === "Ops",
+      10000,
+      "Down highlights the next project",
+    );
+    await driver.switchTo().activeElement().sendKeys(Key.ENTER);
+    const projectOf = () =>
+      JSON.parse(readFileSync(join(root, "kpi-definitions.json"), "utf8")).find(
+        (kpi) => kpi.id === revenue,
+      )?.projectId;
+    await driver.wait(() => projectOf() === ops, 10000, "the KPI moved to Ops");
+    await driver.wait(
+      async () =>
+        (await driver.switchTo().activeElement().getAttribute("data-slot")) === "move-kpi-trigger",
+      10000,
+      "focus back on the menu's button",
+    );
+    await expectToastsClear(driver, { seen: true });
 
     await driver.get(APP_URL + "reports");
     const signupRow = await find(driver, `[data-kpi="${signups}"]`);

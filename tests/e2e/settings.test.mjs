@@ -7,6 +7,7 @@ import { after, before, describe, it } from "node:test";
 import {
   APP_URL,
   By,
+  expectToastsClear,
   find,
   findWithText,
   hookValue,
@@ -137,6 +138,7 @@ describe("settings page", () => {
       15000,
       "two export files",
     );
+    await expectToastsClear(driver);
     const names = readdirSync(folder).sort();
     assert.match(names[0], /^zelvanor-entries-\d{4}-\d{2}-\d{2}\.csv$/);
     assert.match(names[1], /^zelvanor-export-\d{4}-\d{2}-\d{2}\.json$/);

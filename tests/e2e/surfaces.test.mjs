@@ -15,6 +15,7 @@ import {
   button,
   By,
   clickReaches,
+  expectToastsClear,
   find,
   findWithText,
   FRAME,
@@ -149,16 +150,6 @@ async function assertHidesPage(driver, name, surfaces) {
   assert.ok(shown > 10000, `${name}: the board beside the surfaces was inverted`);
 }
 
-/** The element's box in page pixels. */
-const boxOf = (driver, element) =>
-  driver.executeScript(
-    "const b = arguments[0].getBoundingClientRect(); return { left: b.left, top: b.top, right: b.right, bottom: b.bottom };",
-    element,
-  );
-
-const overlaps = (a, b) =>
-  a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-
 async function setTheme(app, theme, path) {
   const { driver } = app;
   await hookValue(app, "updateConfig", { theme });
@@ -204,7 +195,7 @@ describe("surfaces over the page", () => {
 
         await driver.get(`${APP_URL}kpi/${kpiId}`);
         await pressWhenReady(driver, By.css("[data-slot=move-kpi-trigger]"));
-        await assertHidesPage(driver, `${label}-menu`, ["[data-slot=move-kpi-menu]", bar]);
+        await assertHidesPage(driver, `${label}-menu`, ["[data-testid=move-kpi-menu]", bar]);
 
         await driver.get(`${APP_URL}entry`);
         await pressWhenReady(driver, By.css("[data-slot=date-picker]"));
@@ -228,13 +219,10 @@ describe("surfaces over the page", () => {
       await find(driver, FRAME, WAIT);
       const count = definitions().length;
 
-      // Where each toast showed: the column stays put, so a toast that has timed out by the
-      // time the next button is reached still counts.
-      const toastBoxes = [];
+      // Toasts move out of the way of what opens later: each control is checked against the
+      // toasts showing while it is there, and must take a click at its centre.
       const assertFree = async (element, what) => {
-        const box = await boxOf(driver, element);
-        for (const toast of toastBoxes)
-          assert.equal(overlaps(toast, box), false, `a toast lies over ${what}`);
+        await expectToastsClear(driver);
         assert.equal(await clickReaches(driver, element), true, `${what} can be pressed`);
       };
       for (const name of ["First", "Second"]) {
@@ -254,7 +242,8 @@ describe("surfaces over the page", () => {
           "[data-slot=toast][data-variant=success]",
           `${name} ${size.width}`,
         );
-        toastBoxes.push(await boxOf(driver, created));
+        assert.ok(created, "the created KPI's toast");
+        await expectToastsClear(driver, { seen: true });
         if (shots) (await captureScreen()).savePng(join(shots, `toast-${name}-${size.width}.png`));
       }
       await driver.wait(() => definitions().length === count + 2, WAIT, "both KPIs stored");

@@ -1,7 +1,7 @@
 // Signed updates in the real window: an update server on loopback offers a newer version.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { By, find, findWithText, launch, makeHome } from "./harness.mjs";
+import { By, expectToastsClear, find, findWithText, launch, makeHome } from "./harness.mjs";
 import { startLoopbackServer } from "./loopback.mjs";
 
 describe("update offer", () => {
@@ -41,6 +41,7 @@ describe("update offer", () => {
       "update toast with the offered version",
       20000,
     );
+    await expectToastsClear(driver, { seen: true });
     await toast.findElement(By.xpath('.//button[normalize-space()="View"]')).click();
     const card = await find(driver, '[data-testid="update-card"]');
     let text = "";

@@ -7,7 +7,10 @@ import { ACTIVE_ICON_GLOW, NavLinks } from "./nav-links";
  */
 export function BottomNav() {
   return (
-    <nav className="glass-strong fixed inset-x-0 bottom-0 z-50 border-0 border-t pb-[env(safe-area-inset-bottom)] lg:hidden">
+    <nav
+      data-slot="bottom-nav"
+      className="glass-strong fixed inset-x-0 bottom-0 z-50 border-0 border-t pb-[env(safe-area-inset-bottom)] lg:hidden"
+    >
       <ul className="flex h-14 items-center justify-around">
         <NavLinks
           linkClassName={(active) =>

@@ -14,6 +14,7 @@ export function Sidebar() {
   return (
     <aside
       data-tour="sidebar"
+      data-slot="sidebar"
       className="glass-strong fixed inset-y-0 left-0 z-50 hidden w-[260px] flex-col border-0 border-r lg:flex"
     >
       <div className="p-6 pb-4">
@@ -58,7 +59,12 @@ export function Sidebar() {
         </ul>
       </nav>
       <div className="shimmer-line" />
-      <p className="px-6 py-4 text-[10px] text-muted-foreground/40 tabular-nums">v{APP_VERSION}</p>
+      <p
+        data-slot="sidebar-foot"
+        className="px-6 py-4 text-[10px] text-muted-foreground/40 tabular-nums"
+      >
+        v{APP_VERSION}
+      </p>
     </aside>
   );
 }

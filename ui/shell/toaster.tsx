@@ -1,5 +1,7 @@
 import { CircleAlertIcon, CircleCheckIcon, InfoIcon, XIcon } from "lucide-react";
+import { useCallback, useLayoutEffect, useState } from "react";
 import { cn } from "../kit/cn";
+import { placeEachToast, readToastField, type ToastPlace } from "./toast-placement";
 import { dismissToast, useToasts, type Toast, type ToastVariant } from "./toast";
 
 // The tints are mixed into the page's background colour: the window draws no backdrop blur,
@@ -28,18 +30,39 @@ const LOOK: Record<
   },
 };
 
-function ToastItem({ toast }: { toast: Toast }) {
+function ToastItem({
+  toast,
+  place,
+  width,
+}: {
+  toast: Toast;
+  place: ToastPlace | undefined;
+  width: number;
+}) {
   const look = LOOK[toast.variant];
   const Icon = look.icon;
+  const layer = place?.layer ?? "free";
   return (
     <div
       role={toast.variant === "error" ? "alert" : "status"}
       data-slot="toast"
       data-variant={toast.variant}
+      data-toast-id={toast.id}
+      data-layer={layer}
       className={cn(
-        "glass pointer-events-auto flex items-start gap-3 rounded-[0.75rem] border p-4 shadow-lg animate-in duration-250 ease-out fade-in-0 slide-in-from-bottom-2",
+        // Crowded out, a toast lets a click through to what lies under it, but its buttons.
+        layer === "crowded" ? "[&_button]:pointer-events-auto" : "pointer-events-auto",
+        layer === "under" ? "z-40" : "z-100",
+        "fixed glass flex items-start gap-3 rounded-[0.75rem] border p-4 shadow-lg animate-in duration-250 ease-out fade-in-0 slide-in-from-bottom-2",
         look.panel,
       )}
+      // Until measured (before the first paint), the lower left corner. Not hidden meanwhile:
+      // measured in WebKit, a toast that first showed under visibility:hidden kept opacity 0.
+      style={{
+        width,
+        left: place?.left ?? 12,
+        bottom: place ? window.innerHeight - place.bottom : 12,
+      }}
     >
       <Icon className={cn("mt-0.5 size-4 shrink-0", look.iconClass)} />
       <div className="min-w-0 flex-1">
@@ -72,23 +95,94 @@ function ToastItem({ toast }: { toast: Toast }) {
   );
 }
 
+/** The column's width: the sidebar's in wide windows, where it stands in the sidebar's foot. */
+function columnWidth(): number {
+  const sidebar = document.querySelector("[data-slot=sidebar]");
+  const wide = sidebar !== null && sidebar.getBoundingClientRect().width > 0;
+  return wide ? 236 : Math.min(360, window.innerWidth - 24);
+}
+
 /**
- * The page's toast column, rendered once by the frame. It sits at the bottom of the page
- * area's start side (above the narrow window's bottom navigation): the pages keep their
- * buttons in the header at the top right, and dialogs keep theirs at the end of their last
- * row, so a toast never covers the control pressed next. The newest is on top, so a toast
- * never moves under the pointer when another arrives.
+ * Keeps each toast where it meets no control (see `placeToasts`) while toasts show: again on
+ * every change of the document, scroll, resize or finished animation, at most once a frame.
+ */
+function useToastPlaces(column: HTMLDivElement | null, toasts: readonly Toast[]) {
+  const [places, setPlaces] = useState<ReadonlyMap<string, ToastPlace>>(new Map());
+  const [width, setWidth] = useState(360);
+  const measure = useCallback(() => {
+    if (!column) return;
+    // A new width changes the heights too: measured again once the toasts have it.
+    const fits = columnWidth();
+    if (fits !== width) {
+      setWidth(fits);
+      return;
+    }
+    const heights = new Map<string, number>();
+    for (const element of column.querySelectorAll<HTMLElement>("[data-slot=toast]"))
+      heights.set(element.dataset.toastId ?? "", element.getBoundingClientRect().height);
+    const field = readToastField(column);
+    setPlaces((previous) => {
+      const next = placeEachToast(
+        field,
+        width,
+        // Oldest first: a toast in place stays there when a newer one arrives.
+        [...toasts].reverse().map((t) => ({ id: t.id, height: heights.get(t.id) ?? 0 })),
+        previous,
+      );
+      return samePlaces(previous, next) ? previous : next;
+    });
+  }, [column, toasts, width]);
+  // Before the first paint of a new toast or width, then on every change under the toasts.
+  useLayoutEffect(() => {
+    if (!column) return;
+    measure();
+    let frame = 0;
+    const later = () => {
+      frame ||= requestAnimationFrame(() => {
+        frame = 0;
+        measure();
+      });
+    };
+    // The toasts' own place changes are no news.
+    const mutations = new MutationObserver((records) => {
+      if (records.some((r) => !column.contains(r.target))) later();
+    });
+    mutations.observe(document.body, { subtree: true, childList: true, attributes: true });
+    const events = ["scroll", "resize", "animationend", "transitionend"] as const;
+    for (const name of events)
+      window.addEventListener(name, later, { capture: true, passive: true });
+    return () => {
+      cancelAnimationFrame(frame);
+      mutations.disconnect();
+      for (const name of events) window.removeEventListener(name, later, { capture: true });
+    };
+  }, [column, measure]);
+  return { places, width };
+}
+
+const samePlaces = (a: ReadonlyMap<string, ToastPlace>, b: ReadonlyMap<string, ToastPlace>) =>
+  a.size === b.size &&
+  [...b].every(([id, p]) => {
+    const q = a.get(id);
+    return q && q.left === p.left && q.bottom === p.bottom && q.layer === p.layer;
+  });
+
+/**
+ * The page's toasts, rendered once by the frame. Each stands in the first place that meets no
+ * control of the topmost layer and no other toast (`placeEachToast`); a toast keeps its place
+ * while it stays free, so none moves under the pointer when another arrives. With a dialog
+ * open and no room beside it, a toast goes beneath the dialog's layer.
  */
 export function Toaster() {
   const toasts = useToasts();
+  const [column, setColumn] = useState<HTMLDivElement | null>(null);
+  const { places, width } = useToastPlaces(column, toasts);
   if (toasts.length === 0) return null;
+  // No position of its own: each toast stacks against the dialogs by its own layer.
   return (
-    <div
-      data-slot="toaster"
-      className="pointer-events-none fixed right-[calc(env(safe-area-inset-right)+1.5rem)] bottom-[calc(env(safe-area-inset-bottom)+4.5rem)] left-[calc(env(safe-area-inset-left)+1.5rem)] z-100 mr-auto flex max-w-sm flex-col gap-2 lg:bottom-[calc(env(safe-area-inset-bottom)+1.5rem)] lg:left-[calc(env(safe-area-inset-left)+260px+1.5rem)]"
-    >
+    <div ref={setColumn} data-slot="toaster">
       {toasts.map((toast) => (
-        <ToastItem key={toast.id} toast={toast} />
+        <ToastItem key={toast.id} toast={toast} place={places.get(toast.id)} width={width} />
       ))}
     </div>
   );
