@@ -193,4 +193,28 @@ describe("entry page", () => {
     await waitFor(() => expect(toastTitles()).toContain("2 entries saved"));
     await waitFor(() => expect(document.activeElement).toBe(saveAll));
   });
+
+  it.each(["row", "all"] as const)(
+    "leaves focus where the user moved while a save (%s) ran",
+    async (which) => {
+      await open(["a", "b", "c"]);
+      const field = (id: string) => screen.getByRole("textbox", { name: `KPI ${id}` });
+      type("a", "1");
+      const write = host.hold("write_text_file", (path) => path.includes("_a_"));
+      const save =
+        which === "row"
+          ? screen.getAllByRole("button", { name: "Save" })[0]
+          : screen.getByRole("button", { name: "Save All Entries" });
+      await waitFor(() => expect((save as HTMLButtonElement).disabled).toBe(false));
+      save.focus();
+      fireEvent.click(save);
+      await write.reached;
+      field("c").focus();
+      write.release();
+      await waitFor(() => expect(storedValues()).toEqual({ a: [1] }));
+      await waitFor(() => expect((save as HTMLButtonElement).disabled).toBe(false));
+      await waitFor(() => expect(screen.getByText(/^Saved at /)).toBeTruthy());
+      expect(document.activeElement).toBe(field("c"));
+    },
+  );
 });
