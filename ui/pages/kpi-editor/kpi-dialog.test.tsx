@@ -189,36 +189,6 @@ describe("KpiDialog focus", { timeout: DIALOG_TEST_TIMEOUT }, () => {
     await waitFor(() => expect(document.activeElement).toBe(field(first)));
   });
 
-  it("moves into the form's first field once a connector's metric and connection are chosen", async () => {
-    const polar = page.catalogue.getConnector("polar")!;
-    host.writeJson("zelvanor/connections.json", [
-      {
-        id: "c1",
-        name: "Shop",
-        connectorId: "polar",
-        createdAt: "2026-01-01T00:00:00.000Z",
-        parameters: { organizationId: "org" },
-        credentialRef: "connection.c1",
-      },
-    ]);
-    open();
-    const choice = document.querySelector<HTMLElement>("[data-source=connector]")!;
-    choice.focus();
-    fireEvent.click(choice);
-    await screen.findByText("Connector Library");
-    fireEvent.click(screen.getByRole("button", { name: page.i18n.i18n.t(polar.nameKey) }));
-    fireEvent.click(document.querySelector(`[data-metric="${polar.metrics[0].id}"]`)!);
-    click("Use selected metric");
-    const shop = await screen.findByRole("button", { name: /Shop/ });
-    shop.focus();
-    fireEvent.click(shop);
-    await waitFor(() => expect(screen.queryByText("Connector Library")).toBeNull());
-    // The first field after the connector's panel: its schedule, filled from the metric.
-    await waitFor(() =>
-      expect(document.activeElement).toBe(screen.getByRole("combobox", { name: "Cron schedule" })),
-    );
-  });
-
   it.each(["Approve", "Cancel"])(
     "returns to the approve button after %s in the confirmation",
     async (answer) => {
@@ -294,14 +264,22 @@ describe("KpiDialog connector source", { timeout: DIALOG_TEST_TIMEOUT }, () => {
       },
     ]);
     open();
-    fireEvent.click(document.querySelector("[data-source=connector]")!);
+    const choice = document.querySelector<HTMLElement>("[data-source=connector]")!;
+    choice.focus();
+    fireEvent.click(choice);
     await screen.findByText("Connector Library");
     fireEvent.click(screen.getByRole("button", { name: t(polar.nameKey) }));
     fireEvent.click(document.querySelector(`[data-metric="${metric.id}"]`)!);
     click("Use selected metric");
 
-    fireEvent.click(await screen.findByRole("button", { name: /Shop/ }));
+    const shop = await screen.findByRole("button", { name: /Shop/ });
+    shop.focus();
+    fireEvent.click(shop);
     await waitFor(() => expect(screen.queryByText("Connector Library")).toBeNull());
+    // Into the form's first field after the connector's panel: its schedule, from the metric.
+    await waitFor(() =>
+      expect(document.activeElement).toBe(screen.getByRole("combobox", { name: "Cron schedule" })),
+    );
     expect(await screen.findByText("org")).toBeTruthy();
     expect(field("Name").value).toBe(t(metric.defaults.suggestedNameKey));
     expect(banner()).toBeNull();
