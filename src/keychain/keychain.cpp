@@ -90,7 +90,7 @@ const std::string& checked_account(const std::string& account) {
 Service open_service() {
   GError* error = nullptr;
   SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
-  if (service == nullptr) fail("Keychain init failed", error);
+  if (service == nullptr) fail("System keyring init failed", error);
   return Service(service);
 }
 
@@ -112,7 +112,7 @@ void keychain_set(const std::string& account, const std::string& value) {
   if (!secret_service_store_sync(service.get(), &kSchema, attributes_for(name).get(),
                                  SECRET_COLLECTION_DEFAULT, label.c_str(), secret.get(), nullptr,
                                  &error))
-    fail("Keychain write failed", error);
+    fail("System keyring write failed", error);
 }
 
 std::optional<std::string> keychain_get(const std::string& account) {
@@ -123,20 +123,21 @@ std::optional<std::string> keychain_get(const std::string& account) {
       static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS);
   ItemList items(secret_service_search_sync(service.get(), &kSchema, attributes_for(name).get(),
                                             flags, nullptr, &error));
-  if (error != nullptr) fail("Keychain read failed", error);
+  if (error != nullptr) fail("System keyring read failed", error);
   if (!items) return std::nullopt;
 
   auto* item = static_cast<SecretItem*>(items->data);
   // Still locked after the unlock attempt: the user refused, or no prompt could be shown.
   if (secret_item_get_locked(item))
-    throw KeychainError("Keychain read failed: the collection holding the item is locked");
+    throw KeychainError("System keyring read failed: the collection holding the item is locked");
   const Value secret(secret_item_get_secret(item));
-  if (!secret) throw KeychainError("Keychain read failed: the item's secret could not be loaded");
+  if (!secret)
+    throw KeychainError("System keyring read failed: the item's secret could not be loaded");
   gsize length = 0;
   const gchar* bytes = secret_value_get(secret.get(), &length);
   std::string text(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0);
   if (!text::is_valid_utf8(text))
-    throw KeychainError("Keychain read failed: the stored secret is not UTF-8 text");
+    throw KeychainError("System keyring read failed: the stored secret is not UTF-8 text");
   return text;
 }
 
@@ -149,12 +150,14 @@ void keychain_delete(const std::string& account) {
   const auto flags = static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK);
   ItemList items(secret_service_search_sync(service.get(), &kSchema, attributes_for(name).get(),
                                             flags, nullptr, &error));
-  if (error != nullptr) fail("Keychain delete failed", error);
+  if (error != nullptr) fail("System keyring delete failed", error);
   for (GList* it = items.get(); it != nullptr; it = it->next) {
     auto* item = static_cast<SecretItem*>(it->data);
     if (secret_item_get_locked(item))
-      throw KeychainError("Keychain delete failed: the collection holding the item is locked");
-    if (!secret_item_delete_sync(item, nullptr, &error)) fail("Keychain delete failed", error);
+      throw KeychainError(
+          "System keyring delete failed: the collection holding the item is locked");
+    if (!secret_item_delete_sync(item, nullptr, &error))
+      fail("System keyring delete failed", error);
   }
 }
 

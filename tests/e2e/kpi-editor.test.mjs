@@ -64,6 +64,12 @@ describe("KPI editor", () => {
     await driver.get(`${APP_URL}projects`);
     await pressWhenReady(driver, By.css(`[data-project="${projectId}"] button`));
     await pressWhenReady(driver, By.css("[data-testid=kpi-dialog] [data-source=http]"));
+    // The chosen source's button is gone: focus goes on in the form, on its first field.
+    const focused = () =>
+      driver.executeScript(
+        "const at = document.activeElement; return at?.labels?.[0]?.textContent ?? at?.textContent",
+      );
+    await waitForValue(driver, focused, "URL", "focus on the URL field", WAIT);
     await typeInto(driver, "URL", `${server.url}/stats`);
     await typeInto(driver, "JSONPath", "data.value");
     await typeInto(driver, "Name", "Visitors");
@@ -80,6 +86,7 @@ describe("KPI editor", () => {
     await pressWhenReady(driver, button("Approve"));
     await pressWhenReady(driver, button("Approve", confirmation));
     await driver.wait(async () => (await approvalShown(driver)) === "true", WAIT);
+    await waitForValue(driver, focused, "Approved", "focus back on the approve button", WAIT);
     await pressWhenReady(driver, button("Create KPI"));
     await driver.wait(() => kpis().length === 1, WAIT);
     const [created] = kpis();

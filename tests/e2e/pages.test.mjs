@@ -170,5 +170,38 @@ describe("KPI pages", () => {
       /^80\.00$/,
       "revenue's value of yesterday",
     );
+
+    // Around 16 million every value label of the chart reads whole: inside the chart's box,
+    // and no two alike (cut at the left, 12000000 read 2000000 like the 2M mark).
+    const reach = await hookValue(app, "createKpi", "Reach", "people", 16_000_000, "up", null);
+    await hookValue(app, "recordEntry", reach, dayKey(yesterday), 15_400_000);
+    await hookValue(app, "recordEntry", reach, todayKey(), 15_800_000);
+    await driver.get(APP_URL + `kpi/${reach}`);
+    const labels = () =>
+      driver.executeScript(`
+        const chart = document.querySelector("[data-slot=trend-chart] svg.recharts-surface");
+        if (!chart) return null;
+        const left = chart.getBoundingClientRect().left;
+        return [...chart.querySelectorAll(".recharts-yAxis-tick-labels text")].map((label) => ({
+          text: label.textContent,
+          inside: label.getBoundingClientRect().left >= left,
+        }));`);
+    let shown = null;
+    await driver.wait(
+      async () => {
+        shown = await labels();
+        return shown?.some((label) => label.text === "16M") ?? false;
+      },
+      10000,
+      "the chart's value labels",
+    );
+    assert.deepEqual(
+      shown.map((label) => label.text),
+      ["0", "2M", "4M", "6M", "8M", "10M", "12M", "14M", "16M"],
+    );
+    assert.ok(
+      shown.every((label) => label.inside),
+      JSON.stringify(shown),
+    );
   });
 });

@@ -371,8 +371,8 @@ describe("runKpiSource", () => {
     });
 
     it("logs a thrown engine failure without diagnostics", async () => {
-      engine.result = new Error("Keychain read failed: locked");
-      expect((await run(connectorKpi())).error).toBe("Keychain read failed: locked");
+      engine.result = new Error("System keyring read failed: locked");
+      expect((await run(connectorKpi())).error).toBe("System keyring read failed: locked");
       expect(keysOf(log()[0])).toBe(FAILED);
     });
   });

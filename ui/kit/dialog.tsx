@@ -7,6 +7,13 @@ import { cn } from "./cn";
 
 const OpenerContext = createContext<HTMLElement | null>(null);
 
+/**
+ * Where focus goes when a dialog inside closes and its opener is gone or disabled (a step
+ * that replaced the opener, a list that no longer shows it): an element, or false when the
+ * provider has moved focus itself.
+ */
+export const DialogFocusFallback = createContext<(() => HTMLElement | false | null) | null>(null);
+
 function focusedElement(): HTMLElement | null {
   const active = typeof document === "undefined" ? null : document.activeElement;
   return active instanceof HTMLElement && active !== document.body ? active : null;
@@ -45,6 +52,11 @@ export function DialogContent({
   showCloseButton?: boolean;
 }) {
   const opener = useContext(OpenerContext);
+  const fallback = useContext(DialogFocusFallback);
+  const returnFocus = () => {
+    if (opener?.isConnected && !opener.matches(":disabled")) return opener;
+    return fallback?.() ?? true;
+  };
   return (
     <DialogPrimitive.Portal data-slot="dialog-portal">
       <DialogPrimitive.Backdrop
@@ -57,7 +69,7 @@ export function DialogContent({
           "fixed top-1/2 left-1/2 z-50 grid w-full max-w-[calc(100%-2rem)] -translate-x-1/2 -translate-y-1/2 gap-4 rounded-xl bg-popover p-4 text-sm text-popover-foreground ring-1 ring-foreground/10 outline-none duration-250 ease-out sm:max-w-sm data-open:animate-in data-open:fade-in-0 data-open:zoom-in-95 data-closed:animate-out data-closed:fade-out-0 data-closed:zoom-out-95 data-closed:duration-200 data-closed:ease-in",
           className,
         )}
-        finalFocus={finalFocus ?? (() => (opener?.isConnected ? opener : true))}
+        finalFocus={finalFocus ?? returnFocus}
         {...props}
       >
         {children}

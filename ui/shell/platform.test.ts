@@ -53,7 +53,7 @@ describe("texts that name the Mac", async () => {
   const i18n = i18next.createInstance();
   await i18n.init({ resources: loaded, lng: "en", interpolation: { escapeValue: false } });
 
-  const APPLE = /\bMacs?\b|macOS|Keychain|iCloud/;
+  const APPLE = /\bMacs?\b|macOS|[Kk]eychain|iCloud/;
   // Shown only where the Mac is not, or offered only on macOS.
   const MAC_ONLY = ["errors:shellOnlyMac", "settings:useICloud", "hints:tryICloudSync."];
   type Tree = { [key: string]: string | Tree };
@@ -73,6 +73,8 @@ describe("texts that name the Mac", async () => {
         "kpi:source_bash_desc",
         "settings:themeHint",
         "connections:card.description",
+        "settings:exportDataHint",
+        "errors:credentialsMissing",
       ]),
     );
   });
@@ -92,6 +94,8 @@ describe("texts that name the Mac", async () => {
       const part = t(key, { name: "X" });
       if (own) {
         expect(shown, key).not.toMatch(APPLE);
+        // German names the Mac's keychain "Schlüsselbund" alone.
+        if (language === "de") expect(shown, key).not.toMatch(/Schlüsselbund(?! deines Systems)/);
         expect(shown, key).not.toBe("");
       } else expect(shown, key).toBe(part);
     }

@@ -132,7 +132,9 @@ describe("createConnection", () => {
 
   it("writes nothing when the secret cannot be stored", async () => {
     host.fail("keychain_set");
-    await expect(store.createConnection(input("New"))).rejects.toMatch(/^Keychain write failed: /);
+    await expect(store.createConnection(input("New"))).rejects.toMatch(
+      /^System keyring write failed: /,
+    );
     expect(host.has(PATH)).toBe(false);
   });
 
@@ -264,9 +266,9 @@ describe("readConnectionCredentials", () => {
     host.keychain.set("connection.a", JSON.stringify(TOKEN));
     expect(await store.readConnectionCredentials(record("a"))).toEqual(TOKEN);
 
-    host.fail("keychain_get", "connection.a", { error: "Keychain read failed: locked" });
+    host.fail("keychain_get", "connection.a", { error: "System keyring read failed: locked" });
     await expect(store.readConnectionCredentials(record("a"))).rejects.toBe(
-      "Keychain read failed: locked",
+      "System keyring read failed: locked",
     );
   });
 });

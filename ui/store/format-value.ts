@@ -43,6 +43,17 @@ export function formatValue(value: number, unit?: string | null): string {
   return numberFormat(activeLocale(), min, max).format(value);
 }
 
+/** `formatValue` for what a page shows: anything but a finite number shows as a dash. */
+export function formatShown(value: unknown, unit?: string | null): string {
+  return typeof value === "number" && Number.isFinite(value) ? formatValue(value, unit) : "—";
+}
+
+/** `formatShown` followed by the unit; a dash stands alone. */
+export function formatShownWithUnit(value: unknown, unit?: string | null): string {
+  const shown = formatShown(value, unit);
+  return shown === "—" || !unit ? shown : `${shown} ${unit}`;
+}
+
 const dateFormats = new Map<string, Intl.DateTimeFormat>();
 
 /**

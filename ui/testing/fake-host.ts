@@ -581,18 +581,18 @@ export class FakeHost {
 
     this.commands.set("keychain_set", async (args) => {
       const name = account(args);
-      await fault("keychain_set", name, "Keychain write failed");
+      await fault("keychain_set", name, "System keyring write failed");
       this.keychain.set(name, String(args.value));
       return null;
     });
     this.commands.set("keychain_get", async (args) => {
       const name = account(args);
-      await fault("keychain_get", name, "Keychain read failed");
+      await fault("keychain_get", name, "System keyring read failed");
       return this.keychain.get(name) ?? null;
     });
     this.commands.set("keychain_delete", async (args) => {
       const name = account(args);
-      await fault("keychain_delete", name, "Keychain delete failed");
+      await fault("keychain_delete", name, "System keyring delete failed");
       this.keychain.delete(name);
       return null;
     });

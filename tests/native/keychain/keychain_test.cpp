@@ -158,11 +158,11 @@ TEST(KeychainLocked, LockedCollectionFailsEveryCommand) {
   ASSERT_TRUE(secret_collection_get_locked(collection));
 
   const std::string read = error_text([] { keychain_get("connection.locked"); });
-  EXPECT_TRUE(read.starts_with("Keychain read failed: ")) << read;
+  EXPECT_TRUE(read.starts_with("System keyring read failed: ")) << read;
   const std::string write = error_text([] { keychain_set("connection.locked", "other"); });
-  EXPECT_TRUE(write.starts_with("Keychain write failed: ")) << write;
+  EXPECT_TRUE(write.starts_with("System keyring write failed: ")) << write;
   const std::string remove = error_text([] { keychain_delete("connection.locked"); });
-  EXPECT_TRUE(remove.starts_with("Keychain delete failed: ")) << remove;
+  EXPECT_TRUE(remove.starts_with("System keyring delete failed: ")) << remove;
   // Where no item exists there is nothing to unlock: still "no item".
   EXPECT_EQ(keychain_get("connection.not-there"), std::nullopt);
   g_object_unref(collection);
@@ -175,7 +175,7 @@ TEST(KeychainWithoutService, EveryCommandFailsWithTheInitText) {
   for (const std::string& text : {error_text([] { keychain_set("connection.a", "v"); }),
                                   error_text([] { keychain_get("connection.a"); }),
                                   error_text([] { keychain_delete("connection.a"); })}) {
-    EXPECT_TRUE(text.starts_with("Keychain init failed: ")) << text;
+    EXPECT_TRUE(text.starts_with("System keyring init failed: ")) << text;
   }
   EXPECT_EQ(error_text([] { keychain_get(" "); }), "account must not be empty");
 }

@@ -7,7 +7,7 @@ import type { Connection } from "../../store/types";
 import type { FetchMetricResult } from "../connectors/engine";
 import type { ConnectorDefinition } from "../connectors/types";
 import { connectorName } from "./connector-texts";
-import { WizardAuthStep } from "./wizard-auth-step";
+import { SECRET_FIELD_ID, WizardAuthStep } from "./wizard-auth-step";
 import { checkAuth, checkParameters, suggestedName } from "./wizard-checks";
 import { runWizardTest, saveWizard, wizardErrorText } from "./wizard-actions";
 import { WizardParametersStep } from "./wizard-parameters-step";
@@ -132,6 +132,8 @@ export function ConnectionWizard({
       <DialogContent
         className="max-h-[90vh] overflow-y-auto sm:max-w-2xl"
         data-testid="connection-wizard"
+        // On the secret's field, not the setup guide's link above it.
+        initialFocus={() => document.getElementById(SECRET_FIELD_ID) ?? true}
       >
         <DialogHeader>
           <DialogTitle>{title}</DialogTitle>

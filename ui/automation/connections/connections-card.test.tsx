@@ -6,6 +6,7 @@ import type { Connection, KpiDefinition } from "../../store/types";
 import { FakeHost } from "../../testing/fake-host";
 import { DIALOG_TEST_TIMEOUT } from "../../testing/timeouts";
 import { kpi } from "../../testing/workspace-fixtures";
+import { getConnector } from "../connectors/catalogue";
 import { ConnectionsCard } from "./connections-card";
 
 beforeAll(() => initI18n("en"));
@@ -89,6 +90,53 @@ describe("ConnectionsCard", { timeout: DIALOG_TEST_TIMEOUT }, () => {
     expect(row("a").querySelector("[data-slot=last-verified]")).not.toBeNull();
     expect(row("a").querySelector("[data-attention]")?.getAttribute("data-attention")).toBe("true");
     expect(host.has("zelvanor/fetch-log.json")).toBe(false);
+  });
+});
+
+describe("ConnectionsCard focus", { timeout: DIALOG_TEST_TIMEOUT }, () => {
+  const stripe = getConnector("stripe")!;
+  const closeBy = {
+    cancel: () => fireEvent.click(screen.getByRole("button", { name: "Cancel" })),
+    escape: () => fireEvent.keyDown(document.activeElement!, { key: "Escape" }),
+    "the close button": () => fireEvent.click(screen.getByRole("button", { name: "Close" })),
+  };
+  const wizard = () => screen.queryByTestId("connection-wizard");
+
+  it.each(Object.keys(closeBy) as (keyof typeof closeBy)[])(
+    "opens a new connection's wizard on its token field and returns to the add button after %s",
+    async (how) => {
+      seed([]);
+      render(<ConnectionsCard />);
+      const add = await screen.findByRole("button", { name: /Add a connection/ });
+      add.focus();
+      fireEvent.click(add);
+      await screen.findByText("Connector Library");
+      fireEvent.click(screen.getByRole("button", { name: /^Stripe/ }));
+      fireEvent.click(document.querySelector(`[data-metric="${stripe.metrics[0].id}"]`)!);
+      fireEvent.click(screen.getByRole("button", { name: "Use selected metric" }));
+      await waitFor(() => expect(wizard()).not.toBeNull());
+      await waitFor(() =>
+        expect(document.activeElement).toBe(document.getElementById("connection-secret")),
+      );
+      closeBy[how]();
+      await waitFor(() => expect(wizard()).toBeNull());
+      await waitFor(() => expect(document.activeElement).toBe(add));
+    },
+  );
+
+  it("returns to a row's edit button after its wizard closes", async () => {
+    seed([connection("a")]);
+    render(<ConnectionsCard />);
+    await waitFor(() => expect(row("a")).not.toBeNull());
+    const edit = within(row("a")).getByRole("button", { name: "Edit" });
+    edit.focus();
+    fireEvent.click(edit);
+    await waitFor(() =>
+      expect(document.activeElement).toBe(document.getElementById("connection-secret")),
+    );
+    closeBy.cancel();
+    await waitFor(() => expect(wizard()).toBeNull());
+    await waitFor(() => expect(document.activeElement).toBe(edit));
   });
 });
 

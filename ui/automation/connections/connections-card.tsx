@@ -1,7 +1,8 @@
 import { PlugIcon, PlusIcon } from "lucide-react";
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { useI18n } from "../../i18n/use-i18n";
 import { Card, CardContent, CardHeader, CardTitle } from "../../kit/card";
+import { DialogFocusFallback } from "../../kit/dialog";
 import { CONNECTIONS_CHANGED_EVENT, listConnections } from "../../store/connection-store";
 import type { Connection } from "../../store/types";
 import { getConnector } from "../connectors/catalogue";
@@ -22,6 +23,10 @@ export function ConnectionsCard() {
     connector: ConnectorDefinition;
   } | null>(null);
   const [deleting, setDeleting] = useState<Connection | null>(null);
+  // A new connection's wizard opens from the library, whose button is gone by then; a
+  // deleted connection's row is gone too: focus goes back to where both began.
+  const add = useRef<HTMLButtonElement>(null);
+  const backToAdd = useCallback(() => add.current, []);
 
   const reload = useCallback(() => {
     listConnections().then(setConnections, () => undefined);
@@ -49,6 +54,7 @@ export function ConnectionsCard() {
       </CardHeader>
       <CardContent className="flex flex-col gap-2">
         <button
+          ref={add}
           type="button"
           data-slot="add-connection"
           onClick={() => setLibraryOpen(true)}
@@ -71,49 +77,51 @@ export function ConnectionsCard() {
           />
         ))}
       </CardContent>
-      {libraryOpen && (
-        <ConnectorLibraryDialog
-          open
-          onOpenChange={setLibraryOpen}
-          onSelect={(connector) => {
-            setLibraryOpen(false);
-            setNewConnector(connector);
-          }}
-        />
-      )}
-      {newConnector && (
-        <ConnectionWizard
-          open
-          connector={newConnector}
-          onOpenChange={(open) => !open && setNewConnector(null)}
-          onComplete={() => {
-            setNewConnector(null);
-            reload();
-          }}
-        />
-      )}
-      {editing && (
-        <ConnectionWizard
-          open
-          connector={editing.connector}
-          existingConnection={editing.connection}
-          onOpenChange={(open) => !open && setEditing(null)}
-          onComplete={() => {
-            setEditing(null);
-            reload();
-          }}
-        />
-      )}
-      {deleting && (
-        <DeleteConnectionDialog
-          connection={deleting}
-          onCancel={() => setDeleting(null)}
-          onDone={() => {
-            setDeleting(null);
-            reload();
-          }}
-        />
-      )}
+      <DialogFocusFallback value={backToAdd}>
+        {libraryOpen && (
+          <ConnectorLibraryDialog
+            open
+            onOpenChange={setLibraryOpen}
+            onSelect={(connector) => {
+              setLibraryOpen(false);
+              setNewConnector(connector);
+            }}
+          />
+        )}
+        {newConnector && (
+          <ConnectionWizard
+            open
+            connector={newConnector}
+            onOpenChange={(open) => !open && setNewConnector(null)}
+            onComplete={() => {
+              setNewConnector(null);
+              reload();
+            }}
+          />
+        )}
+        {editing && (
+          <ConnectionWizard
+            open
+            connector={editing.connector}
+            existingConnection={editing.connection}
+            onOpenChange={(open) => !open && setEditing(null)}
+            onComplete={() => {
+              setEditing(null);
+              reload();
+            }}
+          />
+        )}
+        {deleting && (
+          <DeleteConnectionDialog
+            connection={deleting}
+            onCancel={() => setDeleting(null)}
+            onDone={() => {
+              setDeleting(null);
+              reload();
+            }}
+          />
+        )}
+      </DialogFocusFallback>
     </Card>
   );
 }

@@ -6,6 +6,8 @@ import { SetupGuide } from "./setup-guide";
 import type { AuthCheck } from "./wizard-checks";
 import { systemTextKeys } from "../../shell/platform";
 
+export const SECRET_FIELD_ID = "connection-secret";
+
 export function WizardAuthStep({
   connector,
   secret,
@@ -40,7 +42,7 @@ export function WizardAuthStep({
         </p>
       )}
       <SetupGuide steps={connector.setupGuide} />
-      <label htmlFor="connection-secret" className="text-xs font-medium">
+      <label htmlFor={SECRET_FIELD_ID} className="text-xs font-medium">
         {isKey ? t("wizard.saJsonLabel") : t("wizard.tokenLabel")}
         {editing && !reconnecting && (
           <span className="ml-1 font-normal text-muted-foreground">
@@ -49,7 +51,7 @@ export function WizardAuthStep({
         )}
       </label>
       <SecretField
-        id="connection-secret"
+        id={SECRET_FIELD_ID}
         multiline={isKey}
         value={secret}
         placeholder={connector.auth.placeholder}

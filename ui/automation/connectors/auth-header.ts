@@ -1,5 +1,6 @@
 import { invoke } from "../../bridge/invoke";
 import { i18n } from "../../i18n/i18n";
+import { systemTextKeys } from "../../shell/platform";
 import { readConnectionCredentials } from "../../store/connection-store";
 import type { Connection, CredentialRecord } from "../../store/types";
 import type { ConnectorAuth, ConnectorDefinition } from "./types";
@@ -44,7 +45,7 @@ export async function buildAuthHeader(
 ): Promise<AuthHeaderResult> {
   const { auth } = connector;
   const record = await readConnectionCredentials(connection);
-  if (!record) return { ok: false, error: i18n.t("errors:credentialsMissing") };
+  if (!record) return { ok: false, error: i18n.t(systemTextKeys("errors:credentialsMissing")) };
   switch (auth.type) {
     case "google-service-account":
     case "bearer-token":

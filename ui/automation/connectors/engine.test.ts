@@ -352,7 +352,7 @@ describe("fetchConnectorMetric", () => {
     [
       "stripe.available-balance",
       () => seed(connection(), null),
-      "Credentials missing from keychain. Please re-authorize the connection.",
+      "Credentials missing from your system keyring. Please re-authorize the connection.",
       ["run_http_request"],
     ],
     [

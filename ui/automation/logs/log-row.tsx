@@ -2,6 +2,7 @@ import { memo, useRef } from "react";
 import { CheckCircle2Icon, ChevronRightIcon, XCircleIcon } from "lucide-react";
 import { badgeVariants } from "../../kit/badge";
 import { cn } from "../../kit/cn";
+import { formatShown } from "../../store/format-value";
 import type { FetchLogItem } from "../../store/types";
 import { useFormat } from "../../store/use-format";
 import { LogOutputBlock } from "./log-output-block";
@@ -88,7 +89,7 @@ export const LogRow = memo(function LogRow({ item, valueLabel, age, open, onTogg
           {String(item.source)}
         </span>
         <span className="shrink-0 font-mono text-2xs text-muted-foreground">
-          {item.durationMs} ms
+          {formatShown(item.durationMs, "ms")} ms
         </span>
         <span className="w-24 shrink-0 text-right text-2xs text-muted-foreground">{age}</span>
       </button>

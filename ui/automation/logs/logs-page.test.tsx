@@ -9,7 +9,11 @@ import type { FetchLogItem } from "../../store/types";
 const LOG = "zelvanor/fetch-log.json";
 
 let host: FakeHost;
-let page: { LogsPage: () => React.JSX.Element; notify: () => void };
+let page: {
+  LogsPage: () => React.JSX.Element;
+  notify: () => void;
+  setLanguage: (language: "en" | "de") => Promise<void>;
+};
 
 function item(id: string, fields: Partial<FetchLogItem>): FetchLogItem {
   return {
@@ -64,8 +68,10 @@ const LOG_ITEMS = [
 
 beforeEach(async () => {
   ({ host, page } = await freshPage(async () => {
-    await (await import("../../i18n/i18n")).initI18n("en");
+    const { initI18n, setLanguage } = await import("../../i18n/i18n");
+    await initI18n("en");
     return {
+      setLanguage,
       LogsPage: (await import("./logs-page")).LogsPage,
       notify: (await import("../../store/data-events")).notifyDataChanged,
     };
@@ -134,10 +140,34 @@ describe("LogsPage", () => {
     expect(screen.getByRole("button", { name: /Clear/ })).toBeTruthy();
   });
 
-  it("shows a success value unformatted and opens the diagnostics as plain text", async () => {
+  it.each([
+    // KPI id, its unit, value, duration: the value and duration as a German reader reads them.
+    ["sh", "", 1862, 1862, "Wert: 1.862", "1.862 ms"],
+    ["sh", "EUR", 70.675, 9, "Wert: 70,68", "9 ms"],
+    ["sh", "%", 12.25, 12, "Wert: 12,3", "12 ms"],
+    ["sh", "count", 1234567.4, 0, "Wert: 1.234.567", "0 ms"],
+    // A KPI no longer defined: two fraction digits at most.
+    ["gone", "", 0.125, 3, "Wert: 0,13", "3 ms"],
+    // A hand-edited item whose value is no number.
+    ["sh", "", "1862" as unknown as number, 3, "Wert: —", "3 ms"],
+  ])(
+    "in German writes %s's value (unit %j) %d",
+    async (kpiId, unit, value, durationMs, label, ms) => {
+      host.writeJson("zelvanor/kpi-definitions.json", [kpi("sh", { source: "bash", unit })]);
+      host.writeJson(LOG, [item("v", { kpiId, value, durationMs })]);
+      await act(() => page.setLanguage("de"));
+      render(<page.LogsPage />);
+      await waitFor(() => expect(rowIds()).toEqual(["v"]));
+      const row = document.querySelector("[data-slot=log-row]")!;
+      await waitFor(() => expect(row.textContent).toContain(label));
+      expect(row.textContent).toContain(ms);
+    },
+  );
+
+  it("shows a success value and opens the diagnostics as plain text", async () => {
     await shown();
     const [shellRow, , httpRow] = document.querySelectorAll("[data-slot=log-row]");
-    expect(shellRow.textContent).toContain("Value: 1234.5");
+    expect(shellRow.textContent).toContain("Value: 1,234.5");
     expect(shellRow.textContent).toContain("12 ms");
     fireEvent.click(within(shellRow as HTMLElement).getAllByRole("button")[0]);
     const blocks = [...shellRow.querySelectorAll("[data-slot=log-output-block]")];

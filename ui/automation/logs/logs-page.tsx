@@ -6,6 +6,7 @@ import { Card, CardContent } from "../../kit/card";
 import { EmptyState } from "../../kit/empty-state";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "../../kit/select";
 import { useFetchLog, useKpiDefinitions } from "../../store/data-hooks";
+import { formatShown } from "../../store/format-value";
 import { clearFetchLog } from "../../store/workspace-files";
 import { formatRelativeTime } from "../connections/relative-time";
 import { filterLog, NO_FILTERS, type LogFilters } from "./log-filter";
@@ -33,6 +34,11 @@ export function LogsPage() {
   const items = log ?? [];
   const shown = useMemo(() => filterLog(items, filters), [items, filters]);
   const { count: mounted, sentinel } = useProgressiveCount(shown.length, filters);
+  // The KPI's unit picks the fraction digits of its values; the label itself shows none.
+  const units = useMemo(
+    () => new Map((definitions ?? []).map((kpi) => [kpi.id, kpi.unit])),
+    [definitions],
+  );
   const automatic = useMemo(
     () => (definitions ?? []).filter((kpi) => kpi.source !== "manual"),
     [definitions],
@@ -142,7 +148,9 @@ export function LogsPage() {
                 <LogRow
                   key={item.id}
                   item={item}
-                  valueLabel={t("logs:valueLabel", { value: String(item.value) })}
+                  valueLabel={t("logs:valueLabel", {
+                    value: formatShown(item.value, units.get(item.kpiId)),
+                  })}
                   age={formatRelativeTime(item.timestamp)}
                   open={openIds.has(item.id)}
                   onToggle={toggle}

@@ -1,14 +1,15 @@
-import { cleanup, render, screen } from "@testing-library/react";
+import { act, cleanup, render, screen } from "@testing-library/react";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 
 vi.mock("../../bridge/os", () => ({ locale: async () => "en-US" }));
 
-import { initI18n } from "../../i18n/i18n";
+import { initI18n, setLanguage } from "../../i18n/i18n";
 import { dayKeyOf } from "../../store/calendar-days";
 import { enrichedKpi } from "../../testing/enriched-kpi";
 import type { SparklinePoint } from "./chart-points";
 import { KpiTrendChart } from "./trend-chart";
 import { TrendPlot } from "./trend-plot";
+import { labelWidth } from "./value-axis";
 
 beforeAll(() => initI18n("en"));
 afterEach(cleanup);
@@ -47,7 +48,7 @@ describe("KpiTrendChart plot", () => {
     { date: "2026-03-03", label: "03 Mar", value: 101739.13, ideal: 30000 },
   ];
 
-  function draw(reducedMotion: boolean) {
+  function draw(reducedMotion: boolean, drawn: SparklinePoint[] = points) {
     vi.spyOn(window, "matchMedia").mockImplementation(
       (media) =>
         ({
@@ -60,7 +61,7 @@ describe("KpiTrendChart plot", () => {
     const { container } = render(
       <TrendPlot
         id="k"
-        points={points}
+        points={drawn}
         color={COLOR}
         background="#000"
         height={300}
@@ -77,9 +78,20 @@ describe("KpiTrendChart plot", () => {
         return /animate-\[sparkline-reveal_0\.8s_ease-out\]/.exec(plot.className)?.[0] ?? null;
       },
       ticks: () =>
-        [...container.querySelectorAll(".recharts-yAxis-tick-labels text")].map(
-          (tick) => tick.textContent,
+        [...container.querySelectorAll(".recharts-yAxis-tick-labels text")].map((tick) =>
+          tick.textContent?.replace(/\s/g, " "),
         ),
+      /** Where the plot starts, right of the value axis's labels. */
+      plotLeft: () =>
+        Number(
+          container.querySelector(".recharts-cartesian-grid-horizontal line")?.getAttribute("x1"),
+        ),
+      /** Where each value label ends and how wide it may be drawn, left of the plot. */
+      labelEnds: () =>
+        [...container.querySelectorAll(".recharts-yAxis-tick-labels text")].map((tick) => [
+          Number(tick.getAttribute("x")),
+          tick.getAttribute("text-anchor"),
+        ]),
     };
   }
 
@@ -98,8 +110,50 @@ describe("KpiTrendChart plot", () => {
       ["2", COLOR],
       ["2", COLOR],
     ]);
-    expect(plot.ticks()).toEqual(["0", "20000", "40000", "60000", "80000", "100000", "120000"]);
+    expect(plot.ticks()).toEqual([
+      "0",
+      "20,000",
+      "40,000",
+      "60,000",
+      "80,000",
+      "100,000",
+      "120,000",
+    ]);
   });
+
+  // Around 16,000,000 the plain labels were cut at the left: 16000000 read 6000000, and
+  // 12000000 read 2000000 like the real 2M mark.
+  const millions = [15_200_000, null, 15_800_000].map((value, i) => ({
+    date: `2026-03-0${i + 1}`,
+    label: `0${i + 1} Mar`,
+    value,
+    ideal: 14_000_000 + i * 500_000,
+  }));
+  it.each([
+    ["en", ["0", "2M", "4M", "6M", "8M", "10M", "12M", "14M", "16M"]],
+    [
+      "de",
+      ["0", "2 Mio.", "4 Mio.", "6 Mio.", "8 Mio.", "10 Mio.", "12 Mio.", "14 Mio.", "16 Mio."],
+    ],
+  ] as const)(
+    "labels values around 16 million whole and distinct in %s",
+    async (language, labels) => {
+      await act(() => setLanguage(language));
+      try {
+        const plot = draw(true, millions);
+        expect(plot.ticks()).toEqual(labels);
+        // Each label ends left of the plot, with room for the whole label before the left edge.
+        for (const label of labels)
+          expect(labelWidth(label) + 12).toBeLessThanOrEqual(plot.plotLeft());
+        for (const [x, anchor] of plot.labelEnds()) {
+          expect(anchor).toBe("end");
+          expect(x).toBe(plot.plotLeft() - 12);
+        }
+      } finally {
+        await act(() => setLanguage("en"));
+      }
+    },
+  );
 
   it("rises into place over 800 ms, but shows at once when the system asks for less motion", () => {
     expect(draw(true).reveal()).toBeNull();

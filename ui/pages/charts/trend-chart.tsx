@@ -6,10 +6,10 @@ import { InfoTip } from "../../kit/info-tip";
 import { loadable, useLoaded } from "../../shell/loadable";
 import { StatusBadge } from "../../kit/status-badge";
 import { useI18n } from "../../i18n/use-i18n";
-import { formatValue } from "../../store/format-value";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { idealToday, periodRange } from "../../store/kpi-period";
 import { useFormat } from "../../store/use-format";
+import { formatShownWithUnit } from "../../store/format-value";
 import { buildSparklinePoints, type SparklinePoint } from "./chart-points";
 import { idealGap } from "./ideal-gap";
 import { trendWindow } from "./trend-window";
@@ -53,7 +53,7 @@ export const KpiTrendChart = memo(function KpiTrendChart({ kpi, days }: KpiTrend
   const ideal = idealToday(kpi.target, kpi.period, kpi.periodStart, kpi.periodEnd, kpi.metricKind);
   const gap = idealGap(kpi.currentValue ?? 0, ideal, kpi.direction);
   const idealLabel = t(snapshot ? "target" : "ideal");
-  const unit = (value: number) => `${formatValue(value, kpi.unit)} ${kpi.unit}`;
+  const unit = (value: number) => formatShownWithUnit(value, kpi.unit);
 
   return (
     <Card className="glass gap-0 py-0" data-slot="trend-chart">

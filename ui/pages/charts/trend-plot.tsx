@@ -9,8 +9,10 @@ import {
   YAxis,
   type AreaRevealShapeProps,
 } from "recharts";
+import { useFormat } from "../../store/use-format";
 import type { SparklinePoint } from "./chart-points";
 import { labelInterval, valueTicks } from "./trend-window";
+import { valueAxis } from "./value-axis";
 import { useElementWidth } from "./use-element-width";
 import { usePrefersReducedMotion } from "./use-prefers-reduced-motion";
 
@@ -41,10 +43,16 @@ export interface TrendPlotProps {
 export function TrendPlot({ id, points, color, background, height, tooltip }: TrendPlotProps) {
   const [ref, width] = useElementWidth();
   const reducedMotion = usePrefersReducedMotion();
+  const { locale } = useFormat();
   const ticks = useMemo(
     () => valueTicks(points.flatMap((point) => [point.value, point.ideal])),
     [points],
   );
+  const axis = useMemo(() => {
+    const { labels, width } = valueAxis(ticks, locale);
+    const byTick = new Map(ticks.map((tick, i) => [tick, labels[i]]));
+    return { width, label: (value: number) => byTick.get(value) ?? String(value) };
+  }, [ticks, locale]);
   // The dots are drawn with the curve, as plain circles in its group: the chart's own dots
   // cost the page a further pass over the whole chart.
   const valuesWithDots = useCallback(
@@ -91,12 +99,13 @@ export function TrendPlot({ id, points, color, background, height, tooltip }: Tr
             padding={{ left: 8, right: 16 }}
           />
           <YAxis
-            width={55}
+            width={axis.width}
             dx={-4}
             tick={TICK}
             axisLine={false}
             tickLine={false}
             ticks={ticks}
+            tickFormatter={axis.label}
             domain={[ticks[0], ticks[ticks.length - 1]]}
             interval={0}
           />

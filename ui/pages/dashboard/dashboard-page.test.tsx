@@ -110,7 +110,9 @@ describe("welcome layout", () => {
     expect(screen.getByRole("link", { name: "Create project" }).getAttribute("href")).toBe(
       "/projects?new=1",
     );
-    fireEvent.click(screen.getByRole("button", { name: "Use a template" }));
+    const opener = screen.getByRole("button", { name: "Use a template" });
+    opener.focus();
+    fireEvent.click(opener);
     const pack = await screen.findByText("SaaS Founder");
     // Hold the second KPI's write: by then the first has switched the page to its list.
     const first = host.hold("write_text_file", /kpi-definitions\.json$/);
@@ -125,6 +127,10 @@ describe("welcome layout", () => {
     await waitFor(() => expect(cards()).toHaveLength(6));
     expect(page.getToasts()[0].title).toBe("Added 6 KPIs from the template");
     await waitFor(() => expect(screen.queryByText("Start from a template")).toBeNull());
+    // The welcome block and its button are gone with the pack: focus goes to the page.
+    await waitFor(() =>
+      expect(document.activeElement).toBe(screen.getByRole("heading", { level: 1 })),
+    );
   });
 
   it("opens the editor for a company-wide KPI", async () => {

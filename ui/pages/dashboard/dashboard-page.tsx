@@ -12,6 +12,7 @@ import {
 } from "lucide-react";
 import { useI18n } from "../../i18n/use-i18n";
 import { Button } from "../../kit/button";
+import { DialogFocusFallback } from "../../kit/dialog";
 import { cn } from "../../kit/cn";
 import { EmptyState } from "../../kit/empty-state";
 import { PageSkeleton } from "../../kit/page-skeleton";
@@ -22,6 +23,7 @@ import {
   useMissingDataFolder,
   useProjects,
 } from "../../store/data-hooks";
+import { focusPageHeading } from "../../shell/focus-page-heading";
 import { useFormat } from "../../store/use-format";
 import { AlertsPanel } from "./alerts-panel";
 import { countRatings } from "./dashboard-groups";
@@ -54,6 +56,14 @@ function StatPill({
       <span className="text-muted-foreground">{label}</span>
     </div>
   );
+}
+
+// The welcome block's buttons are gone once a pack or the first KPI is in: focus goes to
+// the page's heading, which may show only after the reload.
+function focusThePage(): false {
+  const area = document.querySelector("main");
+  if (area) focusPageHeading(area);
+  return false;
 }
 
 /** The start page: every KPI as a card, grouped by project, with counters and alerts. */
@@ -98,18 +108,20 @@ export function DashboardPage() {
   // Both dialogs sit outside the two layouts: the first KPI a pack creates switches the
   // layout, and the dialog must stay mounted until the whole pack is applied.
   const dialogs = (
-    <Suspense fallback={null}>
-      {editorOpen && (
-        <LazyKpiDialog
-          projects={projectList}
-          open
-          onOpenChange={(open) => !open && setEditorOpen(false)}
-        />
-      )}
-      {templatesOpen && (
-        <TemplatesDialog open onOpenChange={(open) => !open && setTemplatesOpen(false)} />
-      )}
-    </Suspense>
+    <DialogFocusFallback value={focusThePage}>
+      <Suspense fallback={null}>
+        {editorOpen && (
+          <LazyKpiDialog
+            projects={projectList}
+            open
+            onOpenChange={(open) => !open && setEditorOpen(false)}
+          />
+        )}
+        {templatesOpen && (
+          <TemplatesDialog open onOpenChange={(open) => !open && setTemplatesOpen(false)} />
+        )}
+      </Suspense>
+    </DialogFocusFallback>
   );
 
   let body: React.ReactNode;

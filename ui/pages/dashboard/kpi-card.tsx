@@ -10,7 +10,7 @@ import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { CARD_ACCENT_NAMES, useThemePalette, type ThemePalette } from "../charts/use-theme-palette";
 import { cardFigures, type ChipTone } from "./card-figures";
 import { TargetIcon, TrendingDownIcon, TrendingUpIcon } from "./card-icons";
-import { formatShown } from "../format-shown";
+import { formatShown } from "../../store/format-value";
 import { KpiSparkline } from "./kpi-sparkline";
 import { RunNowButton } from "./run-now-button";
 

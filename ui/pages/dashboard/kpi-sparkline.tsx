@@ -5,7 +5,7 @@ import { dateFormat } from "../../store/format-value";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { periodSeries, pointOfDay } from "../charts/chart-points";
 import { nearestDay, sparklineGeometry } from "../charts/sparkline-geometry";
-import { formatShown } from "../format-shown";
+import { formatShown } from "../../store/format-value";
 
 // Drawn by hand rather than with the chart library: a dashboard holds a hundred of these,
 // and a few SVG paths per card keep it light where a full chart per card would not.

@@ -6,7 +6,7 @@ vi.mock("../../automation/runner", () => ({ runKpiNow: vi.fn(), runAllAutoKpis: 
 vi.mock("../../shell/platform", () => ({ supportsAutomation: vi.fn() }));
 
 import { runKpiNow } from "../../automation/runner";
-import { initI18n } from "../../i18n/i18n";
+import { initI18n, setLanguage } from "../../i18n/i18n";
 import { supportsAutomation } from "../../shell/platform";
 import { dismissToast, getToasts } from "../../shell/toast";
 import type { FetchLogItem } from "../../store/types";
@@ -59,7 +59,7 @@ describe("RunNowButton", () => {
     [
       "a success",
       item({ success: true, value: 1234.5 }),
-      ["success", "KPI updated", "Revenue: 1234.5", undefined],
+      ["success", "KPI updated", "Revenue: 1,234.5", undefined],
     ],
     [
       "a refused run",
@@ -84,6 +84,28 @@ describe("RunNowButton", () => {
     expect(path).toBe("/");
     expect(runKpiNow).toHaveBeenCalledExactlyOnceWith(shell);
   });
+
+  it.each<["en" | "de", string, number, string]>([
+    ["en", "EUR", 1862, "Revenue: 1,862 EUR"],
+    ["de", "EUR", 1862, "Revenue: 1.862 EUR"],
+    ["de", "EUR", 70.675, "Revenue: 70,68 EUR"],
+    ["de", "people", 70.67, "Revenue: 70,67 people"],
+    ["de", "%", 12.25, "Revenue: 12,3 %"],
+    ["de", "", 1234567.5, "Revenue: 1.234.567,5"],
+  ])(
+    "in %s writes a fetched value in %j as the language does",
+    async (language, unit, value, text) => {
+      await setLanguage(language);
+      try {
+        vi.mocked(runKpiNow).mockResolvedValue(item({ success: true, value }));
+        renderInCardLink({ ...shell, unit });
+        fireEvent.click(await screen.findByRole("button", { name: /Run now|Jetzt ausführen/ }));
+        await waitFor(() => expect(getToasts().map((toast) => toast.description)).toEqual([text]));
+      } finally {
+        await setLanguage("en");
+      }
+    },
+  );
 
   it("reports a thrown failure without reloading", async () => {
     vi.mocked(runKpiNow).mockRejectedValue(new Error("rename failed: disk full"));

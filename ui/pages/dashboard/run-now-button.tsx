@@ -6,6 +6,7 @@ import { navigateTo } from "../../shell/navigation";
 import { toast } from "../../shell/toast";
 import { notifyDataChanged } from "../../store/data-events";
 import type { KpiDefinition } from "../../store/types";
+import { formatShownWithUnit } from "../../store/format-value";
 import { errorText } from "./refresh-outcome";
 import { useSupportsAutomation } from "../../shell/use-supports-automation";
 
@@ -37,7 +38,9 @@ export function RunNowButton({ kpi, variant = "icon", className }: RunNowButtonP
       const item = await (await import("../../automation/runner")).runKpiNow(kpi);
       notifyDataChanged();
       if (item?.success) {
-        toast.success(t("updated"), { description: `${kpi.name}: ${String(item.value)}` });
+        toast.success(t("updated"), {
+          description: `${kpi.name}: ${formatShownWithUnit(item.value, kpi.unit)}`,
+        });
       } else {
         toast.error(t("runFailed"), {
           description: `${kpi.name}: ${item?.error ?? t("common:unknownError")}`,

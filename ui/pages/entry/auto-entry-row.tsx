@@ -2,6 +2,7 @@ import { memo } from "react";
 import { formatRelativeTime } from "../../automation/connections/relative-time";
 import { useI18n } from "../../i18n/use-i18n";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
+import { formatShown } from "../../store/format-value";
 import { KpiInfoLine } from "./kpi-info-line";
 
 export interface AutoEntryRowProps {
@@ -32,7 +33,7 @@ export const AutoEntryRow = memo(function AutoEntryRow({
         </div>
       </div>
       <span className="font-mono text-sm" data-slot="today-value">
-        {todayValue === undefined ? "—" : String(todayValue)}
+        {formatShown(todayValue, kpi.unit)}
       </span>
       <span className="w-10 text-xs text-muted-foreground">{kpi.unit}</span>
     </div>

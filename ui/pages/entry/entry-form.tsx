@@ -48,13 +48,22 @@ export function EntryForm({ projects, allKPIs, todayEntries, fetchLog }: EntryFo
   const { marked, markOne, markOnly } = useSavedMarks();
   const manualSection = useRef<HTMLElement>(null);
   // The save buttons are disabled while saving, which drops their focus: once saving ends,
-  // focus goes to where the user continues.
-  const focusAfterSave = useRef<HTMLElement | null>(null);
+  // focus goes to where the user continues, unless the user has moved on meanwhile.
+  const focusAfterSave = useRef<{ left: Element | null; next: HTMLElement | null } | null>(null);
   useEffect(() => {
-    if (saving || !focusAfterSave.current) return;
-    focusAfterSave.current.focus();
+    const pending = focusAfterSave.current;
+    if (saving || !pending) return;
     focusAfterSave.current = null;
+    const now = document.activeElement;
+    if (now === pending.left || now === null || now === document.body) pending.next?.focus();
   }, [saving]);
+  const startSave = () => {
+    focusAfterSave.current = { left: document.activeElement, next: null };
+    setSaving(true);
+  };
+  const focusAfterwards = (next: HTMLElement | null) => {
+    if (focusAfterSave.current) focusAfterSave.current.next = next;
+  };
 
   /** The value field of the manual row `offset` rows after this KPI's, else this KPI's own. */
   const rowField = (kpiId: string, offset: number): HTMLElement | null => {
@@ -94,15 +103,15 @@ export function EntryForm({ projects, allKPIs, todayEntries, fetchLog }: EntryFo
       if (text.trim() !== "") toast.error(t("invalidNumber"));
       return;
     }
-    setSaving(true);
+    startSave();
     try {
       await recordEntry(kpi.id, date, value);
       markOne(kpi.id);
       setSavedAt(new Date());
-      focusAfterSave.current = rowField(kpi.id, 1);
+      focusAfterwards(rowField(kpi.id, 1));
     } catch (failure) {
       toast.error(t("saveFailed"), { description: errorMessage(failure) });
-      focusAfterSave.current = rowField(kpi.id, 0);
+      focusAfterwards(rowField(kpi.id, 0));
     } finally {
       setSaving(false);
     }
@@ -118,8 +127,8 @@ export function EntryForm({ projects, allKPIs, todayEntries, fetchLog }: EntryFo
   );
 
   const saveAll = async (button: HTMLElement) => {
-    focusAfterSave.current = button;
-    setSaving(true);
+    startSave();
+    focusAfterwards(button);
     try {
       const result = await saveAllEntries(
         manual.map((kpi) => kpi.id),

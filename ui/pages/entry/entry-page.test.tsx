@@ -3,7 +3,8 @@ import { MemoryRouter } from "react-router";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { FakeHost } from "../../testing/fake-host";
 import { freshPage } from "../../testing/fresh-page";
-import { kpi } from "../../testing/workspace-fixtures";
+import { kpi, writeValue } from "../../testing/workspace-fixtures";
+import { dayKeyOf } from "../../store/calendar-days";
 import type { KpiDefinition } from "../../store/types";
 
 vi.mock("../../bridge/os", () => ({ locale: async () => "en-US", osType: () => "linux" }));
@@ -71,6 +72,48 @@ describe("entry page", () => {
     await open(sources.map((source, i) => kpi(`k${i}`, { projectId: "gone", source })));
     expect(screen.getByRole("combobox", { name: "Scope" }).textContent).toMatch(scope);
     expect(document.querySelector("[data-slot=capture-line]")?.textContent).toBe(capture);
+  });
+
+  it("writes targets, last values, trends and today's fetched values as a German reader reads them", async () => {
+    const daysAgo = (count: number) => {
+      const day = new Date();
+      day.setDate(day.getDate() - count);
+      return dayKeyOf(day);
+    };
+    host = new FakeHost();
+    page.setTransport(host.transport);
+    host.writeJson("zelvanor/kpi-definitions.json", [
+      kpi("people", { name: "Team", unit: "people", target: 1_250_000 }),
+      kpi("eur", { name: "Revenue", unit: "EUR", target: 1_250_000 }),
+      kpi("pct", { name: "Share", unit: "%", target: 99.5 }),
+      kpi("auto", { name: "Visits", unit: "", target: 2000, source: "http" }),
+    ]);
+    writeValue(host, daysAgo(1), "people", 70.67);
+    writeValue(host, daysAgo(1), "eur", 1234.56);
+    // Seven days at 100, then seven at 112.5: a trend of +12.5%.
+    for (let i = 13; i >= 0; i -= 1) writeValue(host, daysAgo(i), "pct", i >= 7 ? 100 : 112.5);
+    writeValue(host, daysAgo(0), "auto", 1862.5);
+    await act(() => page.setLanguage("de"));
+    render(
+      <MemoryRouter>
+        <page.EntryPage />
+      </MemoryRouter>,
+    );
+    await screen.findByText("Tägliche Erfassung");
+    const row = (id: string) => document.querySelector<HTMLElement>(`[data-kpi="${id}"]`)!;
+    const read = (id: string, slot: string) =>
+      row(id).querySelector(`[data-slot=${slot}]`)?.textContent?.replace(/\s/g, " ");
+    const target = (id: string) => read(id, "target");
+    await waitFor(() => expect(read("people", "last-value")).toBe("Letzter Wert: 70,67 people"));
+    expect.soft(target("people")).toBe("1.250.000 people");
+    expect.soft(read("eur", "last-value")).toBe("Letzter Wert: 1.235 EUR");
+    expect.soft(target("eur")).toBe("1.250.000 EUR");
+    expect.soft(read("pct", "last-value")).toBe("Letzter Wert: 112,5 %");
+    expect.soft(target("pct")).toBe("99,5 %");
+    expect.soft(read("pct", "trend")).toBe("+12,5%");
+    expect.soft(target("auto")).toBe("2.000");
+    expect.soft(read("auto", "last-value")).toBe("Letzter Wert: 1.862,5");
+    expect.soft(read("auto", "today-value")).toBe("1.862,5");
   });
 
   it("reads German input by German rules on the row's own save", async () => {
@@ -150,4 +193,28 @@ describe("entry page", () => {
     await waitFor(() => expect(toastTitles()).toContain("2 entries saved"));
     await waitFor(() => expect(document.activeElement).toBe(saveAll));
   });
+
+  it.each(["row", "all"] as const)(
+    "leaves focus where the user moved while a save (%s) ran",
+    async (which) => {
+      await open(["a", "b", "c"]);
+      const field = (id: string) => screen.getByRole("textbox", { name: `KPI ${id}` });
+      type("a", "1");
+      const write = host.hold("write_text_file", (path) => path.includes("_a_"));
+      const save =
+        which === "row"
+          ? screen.getAllByRole("button", { name: "Save" })[0]
+          : screen.getByRole("button", { name: "Save All Entries" });
+      await waitFor(() => expect((save as HTMLButtonElement).disabled).toBe(false));
+      save.focus();
+      fireEvent.click(save);
+      await write.reached;
+      field("c").focus();
+      write.release();
+      await waitFor(() => expect(storedValues()).toEqual({ a: [1] }));
+      await waitFor(() => expect((save as HTMLButtonElement).disabled).toBe(false));
+      await waitFor(() => expect(screen.getByText(/^Saved at /)).toBeTruthy());
+      expect(document.activeElement).toBe(field("c"));
+    },
+  );
 });

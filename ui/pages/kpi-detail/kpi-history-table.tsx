@@ -10,7 +10,7 @@ import { deleteEntry } from "../../store/mutations";
 import { useFormat } from "../../store/use-format";
 import { GAP_TEXT_CLASS } from "../charts/ideal-gap";
 import { errorMessage } from "../error-message";
-import { formatShown } from "../format-shown";
+import { formatShown } from "../../store/format-value";
 import { EntryValueDialog } from "./entry-value-dialog";
 import { historyRows, type HistoryRow } from "./history-rows";
 

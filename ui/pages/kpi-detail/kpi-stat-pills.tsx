@@ -1,16 +1,16 @@
 import { ArrowDownIcon, ArrowUpIcon, CalendarIcon, TargetIcon, ZapIcon } from "lucide-react";
 import { InfoTip } from "../../kit/info-tip";
 import { useI18n } from "../../i18n/use-i18n";
-import { formatPeriodSuffix, formatValue } from "../../store/format-value";
+import { formatPeriodSuffix } from "../../store/format-value";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { idealToday } from "../../store/kpi-period";
+import { formatShownWithUnit } from "../../store/format-value";
 
 /** Target, direction, today's ideal and the current value of a KPI. */
 export function KpiStatPills({ kpi }: { kpi: EnrichedKpi }) {
   const { t } = useI18n(["dashboard", "kpi"]);
   // A custom period whose dates cannot be read has no ideal: a dash, not "NaN".
-  const withUnit = (value: number) =>
-    Number.isFinite(value) ? `${formatValue(value, kpi.unit)} ${kpi.unit}` : "—";
+  const withUnit = (value: number) => formatShownWithUnit(value, kpi.unit);
   const ideal = idealToday(kpi.target, kpi.period, kpi.periodStart, kpi.periodEnd, kpi.metricKind);
   return (
     <div className="flex flex-wrap gap-2 text-xs" data-slot="stat-pills">

@@ -1,9 +1,9 @@
 import { ClockIcon } from "lucide-react";
 import { Card, CardContent } from "../../kit/card";
 import { useI18n } from "../../i18n/use-i18n";
-import { formatValue } from "../../store/format-value";
 import type { Entry } from "../../store/types";
 import { useFormat } from "../../store/use-format";
+import { formatShownWithUnit } from "../../store/format-value";
 
 /** The values recorded today, oldest first; shown only when there are several. */
 export function TodayEntries({ entries, unit }: { entries: Entry[]; unit: string }) {
@@ -20,7 +20,7 @@ export function TodayEntries({ entries, unit }: { entries: Entry[]; unit: string
         {entries.map((entry, index) => (
           <div key={`${entry.createdAt}-${index}`} className="flex justify-between text-sm">
             <span className="text-muted-foreground">{formatTime(entry.createdAt)}</span>
-            <span className="font-mono">{`${formatValue(entry.value, unit)} ${unit}`}</span>
+            <span className="font-mono">{formatShownWithUnit(entry.value, unit)}</span>
           </div>
         ))}
       </CardContent>

@@ -172,6 +172,46 @@ describe("KpiDialog approval", { timeout: DIALOG_TEST_TIMEOUT }, () => {
   });
 });
 
+describe("KpiDialog focus", { timeout: DIALOG_TEST_TIMEOUT }, () => {
+  it.each([
+    ["http", "URL"],
+    ["bash", "Bash"],
+    ["manual", "Name"],
+  ])("moves into the form's first field after choosing %s", async (source, first) => {
+    open();
+    const choice = await waitFor(() => {
+      const button = document.querySelector<HTMLElement>(`[data-source=${source}]`);
+      if (!button) throw new Error(`no ${source} choice`);
+      return button;
+    });
+    choice.focus();
+    fireEvent.click(choice);
+    await waitFor(() => expect(document.activeElement).toBe(field(first)));
+  });
+
+  it.each(["Approve", "Cancel"])(
+    "returns to the approve button after %s in the confirmation",
+    async (answer) => {
+      open(kpiRecord("k", { source: "bash", command: "echo 1" }));
+      await screen.findByText("Approval required");
+      const approve = screen.getByRole("button", { name: "Approve" });
+      approve.focus();
+      fireEvent.click(approve);
+      const confirm = await screen.findByRole("dialog", { name: "Confirm Bash command" });
+      fireEvent.click(within(confirm).getByRole("button", { name: answer }));
+      await waitFor(() => expect(screen.queryByRole("dialog", { name: /Confirm/ })).toBeNull());
+      await waitFor(() => expect(approvedShown()).toBe(String(answer === "Approve")));
+      await waitFor(() => expect(document.activeElement).toBe(approve));
+      expect(approve.textContent).toBe(answer === "Approve" ? "Approved" : "Approve");
+      // A disabled button would drop focus in the window; the approved one only reads disabled.
+      expect(approve.matches(":disabled")).toBe(false);
+      expect(approve.getAttribute("aria-disabled")).toBe(String(answer === "Approve"));
+      fireEvent.click(approve);
+      expect(screen.queryByRole("dialog", { name: /Confirm/ }) !== null).toBe(answer === "Cancel");
+    },
+  );
+});
+
 describe("KpiDialog test", { timeout: DIALOG_TEST_TIMEOUT }, () => {
   it("runs the cleaned request once, shows the result with the approve hint, and drops it on an edit", async () => {
     testHttpSource.mockReset().mockResolvedValue({
@@ -224,14 +264,22 @@ describe("KpiDialog connector source", { timeout: DIALOG_TEST_TIMEOUT }, () => {
       },
     ]);
     open();
-    fireEvent.click(document.querySelector("[data-source=connector]")!);
+    const choice = document.querySelector<HTMLElement>("[data-source=connector]")!;
+    choice.focus();
+    fireEvent.click(choice);
     await screen.findByText("Connector Library");
     fireEvent.click(screen.getByRole("button", { name: t(polar.nameKey) }));
     fireEvent.click(document.querySelector(`[data-metric="${metric.id}"]`)!);
     click("Use selected metric");
 
-    fireEvent.click(await screen.findByRole("button", { name: /Shop/ }));
+    const shop = await screen.findByRole("button", { name: /Shop/ });
+    shop.focus();
+    fireEvent.click(shop);
     await waitFor(() => expect(screen.queryByText("Connector Library")).toBeNull());
+    // Into the form's first field after the connector's panel: its schedule, from the metric.
+    await waitFor(() =>
+      expect(document.activeElement).toBe(screen.getByRole("combobox", { name: "Cron schedule" })),
+    );
     expect(await screen.findByText("org")).toBeTruthy();
     expect(field("Name").value).toBe(t(metric.defaults.suggestedNameKey));
     expect(banner()).toBeNull();

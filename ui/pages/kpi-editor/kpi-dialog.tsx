@@ -1,16 +1,28 @@
+import { useCallback, useEffect, useRef } from "react";
 import { TriangleAlertIcon } from "lucide-react";
 import { Button } from "../../kit/button";
 import { cn } from "../../kit/cn";
-import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../kit/dialog";
+import {
+  Dialog,
+  DialogContent,
+  DialogFocusFallback,
+  DialogHeader,
+  DialogTitle,
+} from "../../kit/dialog";
 import { DialogFooter } from "../../kit/dialog-footer";
 import { useI18n } from "../../i18n/use-i18n";
-import type { KpiDefinition, Project } from "../../store/types";
+import type { KpiDefinition, KpiSource, Project } from "../../store/types";
 import { ApprovalConfirmDialog } from "./approval-confirm-dialog";
 import { ConnectorChoiceDialogs } from "./connector-choice-dialogs";
 import { DataSourceSection } from "./data-source-section";
 import { GoalSection } from "./goal-section";
 import { SourceStep } from "./source-step";
 import { useKpiEditor, type KpiEditor } from "./use-kpi-editor";
+
+// The form's fields, not the hidden inputs a select keeps for forms.
+const FIELDS = ["input", "textarea", "select", "[role=combobox]"]
+  .map((field) => `${field}:not([type=hidden]):not([aria-hidden=true]):not([tabindex="-1"])`)
+  .join(", ");
 
 export interface KpiDialogProps {
   /** The KPI to edit (an enriched KPI will do); absent to create one. */
@@ -50,15 +62,34 @@ function KpiEditorBody({
 }: Omit<KpiDialogProps, "open">) {
   const { t } = useI18n("kpi");
   const editor = useKpiEditor({ kpi, defaultProjectId, onOpenChange });
+  const form = useRef<HTMLDivElement>(null);
+  const firstField = useCallback(
+    () => form.current?.querySelector<HTMLElement>(FIELDS) ?? null,
+    [],
+  );
+  // The chosen source's button is gone with its step: the user continues in the form, or in
+  // the connector library that opens for a connector (and hands focus to the form after it).
+  const chosen = useRef(false);
+  const choose = (source: KpiSource) => {
+    chosen.current = true;
+    editor.chooseSource(source);
+  };
+  const { step, libraryOpen } = editor;
+  useEffect(() => {
+    if (step !== "config" || !chosen.current) return;
+    chosen.current = false;
+    if (!libraryOpen) firstField()?.focus();
+  }, [step, libraryOpen, firstField]);
   return (
     <>
       <DialogHeader>
         <DialogTitle>{t(kpi ? "edit" : "new")}</DialogTitle>
       </DialogHeader>
       {editor.step === "source" ? (
-        <SourceStep onChoose={editor.chooseSource} onCancel={() => onOpenChange(false)} />
+        <SourceStep onChoose={choose} onCancel={() => onOpenChange(false)} />
       ) : (
         <div
+          ref={form}
           className={cn(
             "grid gap-5",
             !kpi && "animate-in fade-in-0 slide-in-from-right-4 duration-250",
@@ -69,8 +100,10 @@ function KpiEditorBody({
           <SaveFooter editor={editor} onCancel={() => onOpenChange(false)} />
         </div>
       )}
-      <ApprovalConfirmDialog editor={editor} />
-      <ConnectorChoiceDialogs editor={editor} />
+      <DialogFocusFallback value={firstField}>
+        <ApprovalConfirmDialog editor={editor} />
+        <ConnectorChoiceDialogs editor={editor} />
+      </DialogFocusFallback>
     </>
   );
 }

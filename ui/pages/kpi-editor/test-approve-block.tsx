@@ -18,13 +18,15 @@ export function TestApproveBlock({ editor }: { editor: KpiEditor }) {
           {t(testing ? "testing" : "runTest")}
         </Button>
         {approvable && (
+          // Stays focusable once approved: focus returns here from the confirmation.
           <Button
             variant="outline"
             disabled={testing || approved}
+            focusableWhenDisabled
             onClick={editor.requestApproval}
             className={cn(
               approved &&
-                "border-emerald/20 bg-emerald/10 text-emerald disabled:cursor-default disabled:opacity-100",
+                "border-emerald/20 bg-emerald/10 text-emerald aria-disabled:cursor-default aria-disabled:opacity-100",
               !approved &&
                 testSucceeded &&
                 "border-emerald/40 bg-emerald/20 text-emerald ring-2 ring-emerald/20 hover:bg-emerald/30",

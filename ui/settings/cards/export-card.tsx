@@ -2,6 +2,7 @@ import { Download, Upload } from "lucide-react";
 import { useState } from "react";
 import { useI18n } from "../../i18n/use-i18n";
 import { Button } from "../../kit/button";
+import { systemTextKeys } from "../../shell/platform";
 import { toast } from "../../shell/toast";
 import { exportDateStamp } from "../../store/export";
 import { exportToFile, type ExportKind } from "../../store/export-to-file";
@@ -110,7 +111,7 @@ export function ExportCard({
 
   return (
     <SettingCard icon={Download} title={t("exportData")}>
-      <p className="text-sm">{t("exportDataHint")}</p>
+      <p className="text-sm">{t(systemTextKeys("exportDataHint"))}</p>
       <div className="flex flex-wrap gap-2">
         <Button variant="cyan" onClick={() => void exportAs("json")}>
           <Download />

@@ -31,6 +31,8 @@ export default {
   connectionMissing: "Verbindung nicht gefunden (gelöscht?)",
   credentialsMissing:
     "Zugangsdaten fehlen im Schlüsselbund. Bitte die Verbindung erneut autorisieren.",
+  credentialsMissingLocal:
+    "Zugangsdaten fehlen im Schlüsselbund deines Systems. Bitte die Verbindung erneut autorisieren.",
   credentialAccountMismatch:
     "Die Verbindung nennt in connections.json ein anderes Zugangsdaten-Konto als ihr eigenes, daher werden ihre Zugangsdaten nicht verwendet — bitte die Verbindung löschen und neu anlegen",
   httpUnauthorized:

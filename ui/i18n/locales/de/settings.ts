@@ -63,6 +63,8 @@ export default {
   exportData: "Daten exportieren",
   exportDataHint:
     "Lädt alle Projekte, KPIs, Einträge, Warnungen, Abrufprotokolle und Connector-Verbindungen herunter. Zugangsdaten bleiben im Schlüsselbund und werden nie exportiert.",
+  exportDataHintLocal:
+    "Lädt alle Projekte, KPIs, Einträge, Warnungen, Abrufprotokolle und Connector-Verbindungen herunter. Zugangsdaten bleiben im Schlüsselbund deines Systems und werden nie exportiert.",
   exportJSON: "JSON exportieren",
   exportCSV: "CSV exportieren",
   importJSON: "JSON importieren",

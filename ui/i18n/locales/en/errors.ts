@@ -27,6 +27,8 @@ export default {
   connectorMisconfigured: "Connector KPI references no metric/connection",
   connectionMissing: "Connection not found (deleted?)",
   credentialsMissing: "Credentials missing from keychain. Please re-authorize the connection.",
+  credentialsMissingLocal:
+    "Credentials missing from your system keyring. Please re-authorize the connection.",
   credentialAccountMismatch:
     "The connection names another credential account than its own in connections.json, so its credentials are not used — remove and re-create the connection",
   httpUnauthorized: "Unauthorized (401). The access token was rejected. Detail: {{snippet}}",

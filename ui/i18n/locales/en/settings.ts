@@ -63,6 +63,8 @@ export default {
   exportData: "Export data",
   exportDataHint:
     "Downloads all projects, KPIs, entries, alerts, fetch logs and connector connections. Credentials stay in your keychain and are never exported.",
+  exportDataHintLocal:
+    "Downloads all projects, KPIs, entries, alerts, fetch logs and connector connections. Credentials stay in your system keyring and are never exported.",
   exportJSON: "Export JSON",
   exportCSV: "Export CSV",
   importJSON: "Import JSON",
