@@ -8,7 +8,7 @@ import type { KpiEditor } from "./use-kpi-editor";
 /** Run test, approve, and the last result of an automatic source. */
 export function TestApproveBlock({ editor }: { editor: KpiEditor }) {
   const { t } = useI18n("kpi");
-  const { testing, approvable, approved, lastResult } = editor;
+  const { testing, approvable, approved, approvalKnown, lastResult } = editor;
   const testSucceeded = lastResult?.success === true;
   return (
     <div className="grid gap-2">
@@ -20,7 +20,7 @@ export function TestApproveBlock({ editor }: { editor: KpiEditor }) {
         {approvable && (
           <Button
             variant="outline"
-            disabled={testing || approved}
+            disabled={testing || approved || !approvalKnown}
             onClick={editor.requestApproval}
             className={cn(
               approved &&
@@ -34,7 +34,7 @@ export function TestApproveBlock({ editor }: { editor: KpiEditor }) {
           </Button>
         )}
       </div>
-      {approvable && testSucceeded && !approved && (
+      {approvable && approvalKnown && testSucceeded && !approved && (
         <p className="rounded-md bg-emerald/10 px-3 py-1.5 text-xs text-emerald">
           {t("approveHint")}
         </p>
