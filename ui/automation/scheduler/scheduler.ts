@@ -29,6 +29,7 @@ let started = false;
 let autoFetchRunning = false;
 /** The newest tick that came while a pass ran. */
 let waitingTick: Date | null = null;
+let autoFetchDone: Promise<void> = Promise.resolve();
 let lastReminderKey: string | null = null;
 let autoExportRunning = false;
 let lastAutoExportAttemptDate: string | null = null;
@@ -62,14 +63,23 @@ export async function runDueAutoKpis(): Promise<void> {
     return;
   }
   autoFetchRunning = true;
-  try {
-    for (let next: Date | null = at; next; next = waitingTick) {
-      waitingTick = null;
-      await autoFetchPass(next);
+  const passes = (async () => {
+    try {
+      for (let next: Date | null = at; next; next = waitingTick) {
+        waitingTick = null;
+        await autoFetchPass(next);
+      }
+    } finally {
+      autoFetchRunning = false;
     }
-  } finally {
-    autoFetchRunning = false;
-  }
+  })();
+  autoFetchDone = passes;
+  await passes;
+}
+
+/** Settles once no automatic-fetch pass runs or waits (for the schedule benchmark). */
+export function whenAutoFetchIdle(): Promise<void> {
+  return autoFetchDone;
 }
 
 /**
