@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format git
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libbrotli-dev nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev libsecret-1-dev libsodium-dev libnotify-dev
-  libgtest-dev libgmock-dev libcpp-httplib-dev ca-certificates minisign
+  libgtest-dev libgmock-dev libcpp-httplib-dev ca-certificates minisign bash
   xvfb xauth xdotool x11-apps webkit2gtk-driver gnome-keyring dbus dbus-x11
 )
 missing=()

@@ -1,6 +1,7 @@
 #pragma once
-// The `run_shell_command` command: one command line through "/bin/sh -c" in a reduced
-// environment, under a time limit. The run waits on the command loop; no thread is held.
+// The `run_shell_command` command: one command line through "/bin/bash --posix -c" (or
+// "/bin/sh -c" where there is no bash) in a reduced environment, under a time limit. The run waits
+// on the command loop; no thread is held.
 
 #include <chrono>
 #include <nlohmann/json.hpp>

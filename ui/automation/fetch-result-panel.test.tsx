@@ -1,8 +1,10 @@
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { initI18n } from "../i18n/i18n";
 import { FetchResultPanel } from "./fetch-result-panel";
 import { makeTestEntry } from "./source-tests";
+import { setTransport } from "../bridge/invoke";
+import { FAKE_APP_DATA, FakeHost } from "../testing/fake-host";
 
 beforeAll(() => initI18n("en"));
 afterEach(cleanup);
@@ -73,6 +75,41 @@ describe("FetchResultPanel", () => {
       expect(output()).toBe(stdout);
       expect(screen.getByText("Show less")).toBeTruthy();
     }
+  });
+
+  it("shows a 10 MB line one bounded part at a time, and copies or saves the whole", async () => {
+    const saved = `${FAKE_APP_DATA}/out.txt`;
+    const host = new FakeHost().on("plugin:dialog|save", () => saved).mkdirs(FAKE_APP_DATA);
+    setTransport(host.transport);
+    const writeText = vi.fn().mockResolvedValue(undefined);
+    Object.assign(navigator, { clipboard: { writeText } });
+    // Distinct characters at each part's edges, an emoji across the first boundary.
+    const stdout = `${"a".repeat(65_535)}😀${"b".repeat(10_485_760 - 65_537)}`;
+    const entry = makeTestEntry({ source: "bash", stdout, effectiveCommand: "c" });
+    const { container } = render(<FetchResultPanel entry={entry} />);
+    const output = () => container.querySelectorAll("pre")[1].textContent ?? "";
+    const bar = () => container.querySelector("[data-slot=output-part-bar]")?.textContent;
+    expect(output()).toHaveLength(4096);
+
+    fireEvent.click(screen.getByText("Show more"));
+    // The pair is not cut: the first part ends before it.
+    expect(output()).toBe("a".repeat(65_535));
+    expect(bar()).toContain("Characters 1–65,535 of 10,485,760");
+    expect(screen.getByLabelText("Previous part")).toHaveProperty("disabled", true);
+    fireEvent.click(screen.getByLabelText("Next part"));
+    expect(output()).toBe(`😀${"b".repeat(65_535)}`);
+    expect(bar()).toContain("Characters 65,536–131,072 of 10,485,760");
+    fireEvent.click(screen.getByLabelText("Previous part"));
+    expect(output()).toBe("a".repeat(65_535));
+
+    await act(async () => fireEvent.click(screen.getByText("Copy all")));
+    expect(writeText).toHaveBeenCalledWith(stdout);
+    fireEvent.click(screen.getByText("Save as file…"));
+    await waitFor(() => expect(host.readFile(saved)?.length).toBe(stdout.length));
+
+    fireEvent.click(screen.getByText("Show less"));
+    expect(output()).toHaveLength(4096);
+    expect(bar()).toBeUndefined();
   });
 
   it("copies the whole value and confirms for a moment", async () => {

@@ -1,28 +1,10 @@
 import { useState } from "react";
 import { useI18n } from "../i18n/use-i18n";
-import { OUTPUT_LIMIT } from "./source-calls";
+import { OutputPartBar } from "./output-part-bar";
+import { foldText, textPart } from "./text-parts";
 
-// Raw output can be megabytes on one line; laying that out whole stalls the window, so a
-// folded view also stops after a fixed number of characters.
-
-/** Enough to read a run's answer: as much as the log stores of an output. */
-export const FOLDED_CHARS = OUTPUT_LIMIT;
-
-/** The lines of a text; a final line feed ends the last line rather than opening an empty one. */
-export function textLines(text: string): string[] {
-  const lines = text.split("\n");
-  if (lines.length > 1 && lines[lines.length - 1] === "") lines.pop();
-  return lines;
-}
-
-/** The first `maxLines` lines (every line when absent), at most `FOLDED_CHARS` characters. */
-export function foldText(text: string, maxLines?: number): string {
-  const shown = maxLines === undefined ? text : textLines(text).slice(0, maxLines).join("\n");
-  if (shown.length <= FOLDED_CHARS) return shown;
-  // A cut between the halves of a surrogate pair would show a broken character.
-  const code = shown.charCodeAt(FOLDED_CHARS - 1);
-  return shown.slice(0, code >= 0xd800 && code <= 0xdbff ? FOLDED_CHARS - 1 : FOLDED_CHARS);
-}
+// A run's raw output as text: folded to begin with, and unfolded one part at a time, with
+// the whole of it to copy or save.
 
 export interface FoldedTextProps {
   text: string;
@@ -37,15 +19,25 @@ export interface FoldedTextProps {
 export function FoldedText({ text, foldable, maxLines, className }: FoldedTextProps) {
   const { t } = useI18n("kpi");
   const [unfolded, setUnfolded] = useState(false);
+  const [partIndex, setPartIndex] = useState(0);
+  const folded = foldable && !unfolded;
+  const part = textPart(text, partIndex);
+  const parted = !folded && part.count > 1;
+  const shown = folded
+    ? foldText(text, maxLines)
+    : parted
+      ? text.slice(part.start, part.end)
+      : text;
+  const toggle = () => {
+    setUnfolded(!unfolded);
+    setPartIndex(0);
+  };
   return (
     <>
-      <pre className={className}>{foldable && !unfolded ? foldText(text, maxLines) : text}</pre>
+      <pre className={className}>{shown}</pre>
+      {parted && <OutputPartBar text={text} part={part} onPart={setPartIndex} />}
       {foldable && (
-        <button
-          type="button"
-          onClick={() => setUnfolded(!unfolded)}
-          className="text-3xs text-cyan hover:underline"
-        >
+        <button type="button" onClick={toggle} className="text-3xs text-cyan hover:underline">
           {unfolded ? t("kpi:testPanel.showLess") : t("kpi:testPanel.showMore")}
         </button>
       )}

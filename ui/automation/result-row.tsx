@@ -1,12 +1,12 @@
-import { useEffect, useState } from "react";
 import { CheckIcon, CopyIcon } from "lucide-react";
 import { useI18n } from "../i18n/use-i18n";
 import { cn } from "../kit/cn";
-import { FoldedText, textLines } from "./folded-text";
+import { FoldedText } from "./folded-text";
+import { textLines } from "./text-parts";
+import { useCopied } from "./use-copied";
 
 const LONG_CHARS = 400;
 const FOLDED_LINES = 6;
-const COPIED_MS = 1500;
 
 export interface ResultRowProps {
   label: string;
@@ -20,21 +20,9 @@ export interface ResultRowProps {
 /** A labelled value of a run, shown strictly as text; long collapsible values start folded. */
 export function ResultRow({ label, value, copyable, collapsible, monospace, red }: ResultRowProps) {
   const { t } = useI18n("kpi");
-  const [copied, setCopied] = useState(false);
-  useEffect(() => {
-    if (!copied) return;
-    const timer = setTimeout(() => setCopied(false), COPIED_MS);
-    return () => clearTimeout(timer);
-  }, [copied]);
+  const { copied, copy } = useCopied();
 
   const long = value.length > LONG_CHARS || textLines(value).length > FOLDED_LINES;
-
-  const copy = () => {
-    navigator.clipboard?.writeText(value).then(
-      () => setCopied(true),
-      () => {},
-    );
-  };
 
   return (
     <div data-slot="result-row" className="space-y-1">
@@ -45,7 +33,7 @@ export function ResultRow({ label, value, copyable, collapsible, monospace, red 
         {copyable && (
           <button
             type="button"
-            onClick={copy}
+            onClick={() => copy(value)}
             className="inline-flex items-center gap-1 text-3xs text-muted-foreground hover:text-foreground"
           >
             {copied ? <CheckIcon className="size-3" /> : <CopyIcon className="size-3" />}

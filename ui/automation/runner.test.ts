@@ -510,6 +510,27 @@ describe("a KPI deleted while its run is under way", () => {
   });
 });
 
+describe("a KPI renamed while its run is under way", () => {
+  it.each([
+    { name: "a stored value", body: { data: { value: 5 } }, success: true },
+    { name: "a failed reading", body: { data: {} }, success: false },
+  ])("logs and reports $name under the new name", async ({ body, success }) => {
+    let answer!: () => void;
+    host.on(
+      "run_http_get",
+      () => new Promise((resolve) => (answer = () => resolve(httpAnswer(body)))),
+    );
+    const http = stored(await approvedHttp());
+    const running = r.runKpiSource(http);
+    await vi.waitFor(() => expect(host.callsOf("run_http_get")).toHaveLength(1));
+    host.writeJson(KPIS, [{ ...http, name: "Renamed" }]);
+    answer();
+
+    expect(await running).toMatchObject({ kpiName: "Renamed" });
+    expect(log().map((item) => [item.kpiName, item.success])).toEqual([["Renamed", success]]);
+  });
+});
+
 describe("batches", () => {
   it("runs the given automatic KPIs in file order, passing over manual and unknown ids", async () => {
     const seen: string[] = [];

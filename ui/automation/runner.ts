@@ -3,6 +3,7 @@ import { supportsAutomation } from "../shell/platform";
 import { getConnection } from "../store/connection-store";
 import { notifyDataChanged } from "../store/data-events";
 import { recordFetchedValue } from "../store/mutations";
+import { markScheduleServed } from "../store/schedule-state";
 import type { FetchLogItem, KpiDefinition } from "../store/types";
 import { appendFetchLog, readFetchLog, readKpiDefinitions } from "../store/workspace-files";
 import { fetchConnectorMetric, type FetchMetricResult } from "./connectors/engine";
@@ -62,11 +63,14 @@ export async function logRunSkipped(
   return { kpiId: kpi.id, kpiName: kpi.name, error, skipped: true };
 }
 
-const manualResult = (kpi: Kpi): RunResult => ({
-  kpiId: kpi.id,
-  kpiName: kpi.name,
-  error: t("errors:manualKPI"),
-});
+/** Results that come with no log item: a manual KPI's. */
+const unlogged = new WeakSet<RunResult>();
+
+function manualResult(kpi: Kpi): RunResult {
+  const result = { kpiId: kpi.id, kpiName: kpi.name, error: t("errors:manualKPI") };
+  unlogged.add(result);
+  return result;
+}
 
 /** What a source's call gave: a reading with the diagnostics of the answer. */
 interface Answer {
@@ -75,31 +79,44 @@ interface Answer {
   durationMs: number;
 }
 
+/** The KPI as stored now, for the name its log item carries; the given copy if it is gone. */
+async function restated(kpi: Kpi): Promise<Kpi> {
+  try {
+    return (await readKpiDefinitions()).find((stored) => stored.id === kpi.id) ?? kpi;
+  } catch {
+    return kpi;
+  }
+}
+
 /**
  * Logs an answered run. A value is stored before its success item is written, so the log
  * never reports a value that is not on disk; any failure on the way is logged in its place.
+ * The item and the result carry the KPI's name as stored when the value is (a rename during
+ * the call counts).
  */
 async function finishAnswered(kpi: Kpi, source: LoggedSource, answer: Answer, started: number) {
   const { reading, diagnostics, durationMs } = answer;
   let outcome: RunOutcome;
+  let named: Kpi;
   if (reading.value !== undefined) {
     try {
-      if (!(await recordFetchedValue(kpi, reading.value))) {
-        return logRunSkipped(kpi, source, t("errors:kpiDeletedDuringRun"), started);
-      }
+      const stored = await recordFetchedValue(kpi, reading.value);
+      if (!stored) return logRunSkipped(kpi, source, t("errors:kpiDeletedDuringRun"), started);
+      named = stored;
     } catch (failure) {
-      return logRunFailure(kpi, source, errorText(failure), started);
+      return logRunFailure(await restated(kpi), source, errorText(failure), started);
     }
     outcome = { kind: "fetched", value: reading.value };
   } else {
+    named = await restated(kpi);
     outcome = { kind: "failed", error: reading.error };
   }
   try {
-    await appendFetchLog(buildFetchLogItem(kpi, source, outcome, durationMs, diagnostics));
+    await appendFetchLog(buildFetchLogItem(named, source, outcome, durationMs, diagnostics));
   } catch (failure) {
-    return logRunFailure(kpi, source, errorText(failure), started);
+    return logRunFailure(named, source, errorText(failure), started);
   }
-  const result: RunResult = { kpiId: kpi.id, kpiName: kpi.name };
+  const result: RunResult = { kpiId: named.id, kpiName: named.name };
   if (outcome.kind === "fetched") result.value = outcome.value;
   else result.error = reading.error;
   return result;
@@ -209,60 +226,89 @@ async function runConnector(kpi: Kpi, started: number): Promise<RunResult> {
  * stored, one fetch-log item. `kpi` only names the KPI: a copy held by a page or a batch may
  * predate an edit that dropped the approval, so the definition is read afresh under the run
  * lock and approved against that. A manual KPI writes nothing. Only a failure to write the
- * log escapes.
+ * log escapes. A logged attempt serves the KPI's schedule up to `servedAt`: the moment it was
+ * asked for, or the scheduler's tick.
  */
-export async function runKpiSource(kpi: Kpi): Promise<RunResult> {
+export async function runKpiSource(kpi: Kpi, servedAt: Date = new Date()): Promise<RunResult> {
   const asked = kpi.source;
   if (asked === "manual") return manualResult(kpi);
   return withKpiRunLock(kpi.id, async () => {
-    const started = now();
-    let stored: Kpi | undefined;
+    const result = await attempt(kpi, asked);
+    if (unlogged.has(result)) return result;
     try {
-      stored = (await readKpiDefinitions()).find((candidate) => candidate.id === kpi.id);
+      await markScheduleServed(kpi.id, servedAt);
     } catch (failure) {
-      return logRunFailure(kpi, asked, errorText(failure), started);
+      // The run and its item stand; the schedule then counts from the older mark.
+      console.error("[runner] Could not record the run for the schedule:", failure);
     }
-    if (!stored) return logRunSkipped(kpi, asked, t("errors:kpiDeletedDuringRun"), started);
-    switch (stored.source) {
-      case "manual":
-        return manualResult(stored);
-      case "bash":
-        return runShell(stored, started);
-      case "http":
-        return runHttp(stored, started);
-      case "connector":
-        return runConnector(stored, started);
-      default:
-        // Logged, so a scheduled KPI with a source this version does not know moves on
-        // to its next occurrence instead of coming due at every tick.
-        return logRunFailure(
-          stored,
-          String(stored.source) as LoggedSource,
-          t("errors:unknownSource"),
-          started,
-        );
-    }
+    return result;
   });
 }
 
-/** Strictly one after another; a failure that escapes ends the batch. */
-export async function runSequentially(kpis: readonly Kpi[]): Promise<RunResult[]> {
+async function attempt(kpi: Kpi, asked: LoggedSource): Promise<RunResult> {
+  const started = now();
+  let stored: Kpi | undefined;
+  try {
+    stored = (await readKpiDefinitions()).find((candidate) => candidate.id === kpi.id);
+  } catch (failure) {
+    return logRunFailure(kpi, asked, errorText(failure), started);
+  }
+  if (!stored) return logRunSkipped(kpi, asked, t("errors:kpiDeletedDuringRun"), started);
+  switch (stored.source) {
+    case "manual":
+      return manualResult(stored);
+    case "bash":
+      return runShell(stored, started);
+    case "http":
+      return runHttp(stored, started);
+    case "connector":
+      return runConnector(stored, started);
+    default:
+      // Logged, so a scheduled KPI with a source this version does not know moves on
+      // to its next occurrence instead of coming due at every tick.
+      return logRunFailure(
+        stored,
+        String(stored.source) as LoggedSource,
+        t("errors:unknownSource"),
+        started,
+      );
+  }
+}
+
+/**
+ * Strictly one after another, each serving the schedule up to the batch's instant; a failure
+ * that escapes ends the batch.
+ */
+export async function runSequentially(
+  kpis: readonly Kpi[],
+  servedAt: Date = new Date(),
+): Promise<RunResult[]> {
   const results: RunResult[] = [];
-  for (const kpi of kpis) results.push(await runKpiSource(kpi));
+  for (const kpi of kpis) results.push(await runKpiSource(kpi, servedAt));
   return results;
 }
 
 export async function runAllAutoKpis(): Promise<RunResult[]> {
+  const servedAt = new Date();
   const kpis = await readKpiDefinitions();
-  return runSequentially(kpis.filter((kpi) => kpi.source !== "manual"));
+  return runSequentially(
+    kpis.filter((kpi) => kpi.source !== "manual"),
+    servedAt,
+  );
 }
 
 /** The given automatic KPIs, in the order of the definitions file. */
-export async function runAutoKpis(ids: readonly string[]): Promise<RunResult[]> {
+export async function runAutoKpis(
+  ids: readonly string[],
+  servedAt: Date = new Date(),
+): Promise<RunResult[]> {
   if (ids.length === 0) return [];
   const wanted = new Set(ids);
   const kpis = await readKpiDefinitions();
-  return runSequentially(kpis.filter((kpi) => kpi.source !== "manual" && wanted.has(kpi.id)));
+  return runSequentially(
+    kpis.filter((kpi) => kpi.source !== "manual" && wanted.has(kpi.id)),
+    servedAt,
+  );
 }
 
 /** Runs one KPI, announces a stored value, and returns the KPI's newest log item. */

@@ -109,20 +109,25 @@ function tomorrowKey(): string {
 }
 
 /**
- * An automatic run's value as today's entry, then an alert when the rating worsened. False,
- * storing nothing, when the KPI no longer exists: checked under the KPI's values lock, which
- * its deletion takes too, so a deleted KPI never gets a value. The caller announces the change.
+ * An automatic run's value as today's entry, then an alert when the rating worsened. Gives
+ * the KPI as stored at that moment; null, storing nothing, when the KPI no longer exists:
+ * checked under the KPI's values lock, which its deletion takes too, so a deleted KPI never
+ * gets a value. The caller announces the change.
  */
-export function recordFetchedValue(kpi: KpiDefinition, value: number): Promise<boolean> {
+export function recordFetchedValue(
+  kpi: KpiDefinition,
+  value: number,
+): Promise<KpiDefinition | null> {
   return withKpiValuesLock(kpi.id, async () => {
-    if (!(await readKpiDefinitions()).some((stored) => stored.id === kpi.id)) return false;
+    const stored = (await readKpiDefinitions()).find((candidate) => candidate.id === kpi.id);
+    if (!stored) return null;
     const today = todayKey();
     // The KPI's latest value before tomorrow: today's newest, else the last earlier day's.
     // Read through the KPI's own files only, so a batch does not reread every value of today.
     const previous = await findPreviousValue(kpi.id, tomorrowKey());
     await writeEntry(today, { kpiId: kpi.id, value, createdAt: now() });
-    await alertIfWorse(kpi, previous, value, today);
-    return true;
+    await alertIfWorse(stored, previous, value, today);
+    return stored;
   });
 }
 

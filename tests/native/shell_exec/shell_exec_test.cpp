@@ -22,6 +22,10 @@ using testing::error_text;
 
 const std::string kReplacement = "\xEF\xBF\xBD";
 
+// Bash where it is installed, else /bin/sh.
+const std::string kShellName =
+    ::access("/bin/bash", X_OK) == 0 ? "/bin/bash --posix -c" : "/bin/sh -c";
+
 TEST(ShellCommand, AnswersOutputAndExitCode) {
   struct Case {
     const char* name;
@@ -47,8 +51,34 @@ TEST(ShellCommand, AnswersOutputAndExitCode) {
     EXPECT_EQ(output.stdout, c.out);
     EXPECT_EQ(output.stderr, c.err);
     EXPECT_EQ(output.code, c.code);
-    EXPECT_EQ(output.effectiveShell, "/bin/sh -c");
+    EXPECT_EQ(output.effectiveShell, kShellName);
     EXPECT_EQ(output.effectiveCommand, c.command);
+  }
+}
+
+TEST(ShellCommand, RunsBashWhereItIsInstalled) {
+  if (::access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no /bin/bash on this system";
+  struct Case {
+    const char* name;
+    std::string command;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      // dash leaves RANDOM unset: three times the same empty word.
+      {"$RANDOM varies",
+       "a=$RANDOM b=$RANDOM c=$RANDOM; [ -n \"$a\" ] && { [ $a != $b ] || [ $b != $c ]; } "
+       "&& echo varies",
+       "varies\n"},
+      {"[[ ]] tests", "[[ abc == a* && 2 -lt 10 ]] && echo yes", "yes\n"},
+      {"arrays", "x=(4 5 6); echo ${x[1]} ${#x[@]}", "5 3\n"},
+      {"POSIX mode", "set -o | grep '^posix' | tr -s ' \t' ' '", "posix on\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ShellOutput output = run_shell_command(c.command);
+    EXPECT_EQ(output.stdout, c.out) << output.stderr;
+    EXPECT_EQ(output.code, 0);
+    EXPECT_EQ(output.effectiveShell, "/bin/bash --posix -c");
   }
 }
 
@@ -88,7 +118,9 @@ class ShellEnvironment : public ::testing::Test {
     std::istringstream lines(run_shell_command("env").stdout);
     std::set<std::string> seen;
     for (std::string line; std::getline(lines, line);)
-      if (!line.starts_with("PWD=")) seen.insert(line);  // the shell sets PWD itself
+      // The shell sets these itself.
+      if (!line.starts_with("PWD=") && !line.starts_with("SHLVL=") && !line.starts_with("_="))
+        seen.insert(line);
     return seen;
   }
   static constexpr const char* kNames[] = {"PATH", "HOME", "LANG", "USER", "TMPDIR"};
@@ -117,8 +149,9 @@ TEST_F(ShellEnvironment, FallsBackWhenMissingOrNotText) {
 TEST(ShellCommand, InheritsNoDescriptorsBeyondTheStandardThree) {
   const int leaked = open("/dev/null", O_RDONLY);  // deliberately without close-on-exec
   ASSERT_GE(leaked, 3);
-  const ShellOutput output =
-      run_shell_command("ls /proc/$$/fd");  // the shell's descriptors, listed by a child
+  // The shell's descriptors, listed by a child: the ": " after it keeps bash from replacing
+  // itself with ls, whose own directory descriptor would be listed too.
+  const ShellOutput output = run_shell_command("ls /proc/$$/fd; :");
   close(leaked);
   EXPECT_EQ(output.stdout, "0\n1\n2\n");
 }

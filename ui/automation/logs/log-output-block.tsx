@@ -1,5 +1,6 @@
 import { cn } from "../../kit/cn";
-import { FOLDED_CHARS, FoldedText } from "../folded-text";
+import { FoldedText } from "../folded-text";
+import { FOLDED_CHARS } from "../text-parts";
 
 export interface LogOutputBlockProps {
   title: string;

@@ -34,18 +34,25 @@ describe("isDue", () => {
 describe("scheduleAnchor", () => {
   const item = (kpiId: string, timestamp: string, success: boolean) =>
     ({ kpiId, timestamp, success }) as FetchLogItem;
+  const log = [
+    item("other", "2026-06-16T10:00:00.000Z", true),
+    item("k", "2026-06-16T09:00:00.000Z", false),
+    item("k", "2026-06-15T09:00:00.000Z", true),
+    null as unknown as FetchLogItem,
+  ];
 
-  it("takes the KPI's newest item whatever its outcome, else its creation", () => {
-    const log = [
-      item("other", "2026-06-16T10:00:00.000Z", true),
-      item("k", "2026-06-16T09:00:00.000Z", false),
-      item("k", "2026-06-15T09:00:00.000Z", true),
-      null as unknown as FetchLogItem,
-    ];
-    const k = kpi("k", { createdAt: "2026-01-01T00:00:00.000Z" });
-    expect(scheduleAnchor(k, log).toISOString()).toBe("2026-06-16T09:00:00.000Z");
-    expect(
-      scheduleAnchor(kpi("new", { createdAt: "2026-06-01T10:15:00.000Z" }), log).toISOString(),
-    ).toBe("2026-06-01T10:15:00.000Z");
+  it.each([
+    [
+      "the served mark, over a newer log item",
+      "k",
+      "2026-06-16T08:59:55.000Z",
+      "2026-06-16T08:59:55.000Z",
+    ],
+    ["without a mark, the newest item whatever its outcome", "k", null, "2026-06-16T09:00:00.000Z"],
+    ["without a mark or an item, the creation", "new", null, "2026-06-01T10:15:00.000Z"],
+  ])("takes %s", (_, id, mark, expected) => {
+    const served = new Map(mark ? [[id, new Date(mark)]] : []);
+    const k = kpi(id, { createdAt: "2026-06-01T10:15:00.000Z" });
+    expect(scheduleAnchor(k, served, log).toISOString()).toBe(expected);
   });
 });

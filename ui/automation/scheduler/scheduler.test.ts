@@ -16,7 +16,7 @@ let toasts: typeof import("../../shell/toast");
 let sha256Hex: (text: string) => Promise<string>;
 let notifications: unknown[];
 
-async function loadPage(os = "linux") {
+async function loadPage(os = "linux", keep?: FakeHost) {
   window.__zelvanorOs = { type: os, locale: null };
   const loaded = await freshPage(async () => {
     await (await import("../../i18n/i18n")).initI18n("en");
@@ -25,7 +25,7 @@ async function loadPage(os = "linux") {
       toast: await import("../../shell/toast"),
       guard: await import("../source-guard"),
     };
-  });
+  }, keep);
   host = loaded.host;
   ({ scheduler: s, toast: toasts } = loaded.page);
   sha256Hex = loaded.page.guard.sha256Hex;
@@ -126,6 +126,144 @@ describe("automatic fetch", () => {
     gate.release();
     await first;
     expect(log()).toHaveLength(1);
+  });
+});
+
+describe("one run per occurrence", () => {
+  type Case = {
+    name: string;
+    /** id → schedule; every KPI is created long before the first tick. */
+    kpis: Record<string, string>;
+    ticks: Date[];
+    /** How long a run takes on the fake clock, by KPI and the minute it starts in. */
+    runMs?: (id: string, minute: number) => number;
+    /** Before the tick of this index, other KPIs' runs push every item of these out of the log. */
+    evictBefore?: number;
+    /** Before the tick of this index, the application is closed and started again. */
+    restartBefore?: number;
+    runs: Record<string, number>;
+  };
+  const at = (h: number, m: number, s: number) => new Date(2026, 5, 16, h, m, s);
+  const ticks = (h: number, from: number, count: number, second: number) =>
+    Array.from({ length: count }, (_, i) => at(h, from + i, second));
+  const EVERY = "* * * * *";
+
+  const cases: Case[] = [
+    {
+      name: "ticks at :55 whose runs end in the next minute",
+      kpis: { a: EVERY, b: EVERY, c: EVERY, d: EVERY, e: EVERY },
+      ticks: ticks(9, 0, 10, 55),
+      runMs: () => 3_000,
+      runs: { a: 10, b: 10, c: 10, d: 10, e: 10 },
+    },
+    {
+      name: "a pass that outlasts the next tick",
+      kpis: { a: EVERY, b: EVERY, c: EVERY, d: EVERY },
+      ticks: ticks(9, 0, 10, 55),
+      runMs: (id, minute) => (id === "a" && minute === 2 ? 70_000 : 1_000),
+      runs: { a: 10, b: 10, c: 10, d: 10 },
+    },
+    {
+      name: "a daily KPI whose items left the log",
+      kpis: { daily: "0 3 * * *", a: EVERY, b: EVERY },
+      ticks: ticks(3, 0, 10, 55),
+      runMs: () => 2_000,
+      evictBefore: 5,
+      runs: { daily: 1, a: 10, b: 10 },
+    },
+    {
+      name: "a clock jump forward past the daily time",
+      kpis: { noon: "0 12 * * *", a: EVERY },
+      ticks: [at(9, 0, 55), at(9, 1, 55), at(15, 0, 55), at(15, 1, 55)],
+      // Created long ago: the first tick catches up the noon of the day before.
+      runs: { noon: 2, a: 4 },
+    },
+    {
+      name: "a clock set back by an hour",
+      kpis: { nine: "0 9 * * *", a: EVERY },
+      ticks: [at(10, 0, 55), at(10, 1, 55), at(9, 0, 55), at(9, 1, 55), at(9, 2, 55)],
+      // The tick at the jump runs nothing; the KPI goes on at its next minute, not at 10:02.
+      runs: { nine: 1, a: 4 },
+    },
+    {
+      name: "a restart after hours closed",
+      kpis: { noon: "0 12 * * *", a: EVERY },
+      ticks: [at(9, 0, 55), at(13, 30, 55), at(13, 31, 55)],
+      restartBefore: 1,
+      runs: { noon: 2, a: 3 },
+    },
+  ];
+
+  it.each(cases)(
+    "$name",
+    async ({ kpis, ticks: instants, runMs, evictBefore, restartBefore, runs }) => {
+      const definitions = [];
+      for (const [id, schedule] of Object.entries(kpis)) {
+        definitions.push(await shell(id, `echo ${id}`, { cronSchedule: schedule }));
+      }
+      host.writeJson(KPIS, definitions);
+      const counted: Record<string, number> = {};
+      let next = 0;
+      const passes: Promise<void>[] = [];
+      const tick = () => {
+        vi.setSystemTime(instants[next]);
+        next += 1;
+        passes.push(s.runDueAutoKpis());
+      };
+      const answer = ({ command }: Record<string, unknown>) => {
+        const id = String(command).replace("echo ", "");
+        counted[id] = (counted[id] ?? 0) + 1;
+        const end = Date.now() + (runMs?.(id, new Date().getMinutes()) ?? 500);
+        // The interval keeps ticking while a run takes its time.
+        while (next < instants.length && instants[next].getTime() > Date.now()) {
+          if (instants[next].getTime() > end) break;
+          tick();
+        }
+        vi.setSystemTime(end);
+        return {
+          stdout: "7",
+          stderr: "",
+          code: 0,
+          effectiveShell: "/bin/sh",
+          effectiveCommand: "",
+        };
+      };
+      host.on("run_shell_command", answer);
+      while (next < instants.length) {
+        if (next === restartBefore) {
+          await loadPage("linux", host);
+          host.on("run_shell_command", answer);
+        }
+        if (next === evictBefore) {
+          const others = Array.from({ length: 500 }, (_, i) => ({
+            ...log()[0],
+            id: `other-${i}`,
+            kpiId: "other",
+          }));
+          host.writeJson(LOG, others);
+        }
+        tick();
+        while (passes.length > 0) await passes.shift();
+      }
+      expect(counted).toEqual(runs);
+    },
+  );
+
+  it("counts a run by hand as serving its occurrence, and keeps unknown keys of the file", async () => {
+    const STATE = "zelvanor/schedule-state.json";
+    host.writeJson(KPIS, [await shell("a", "echo a", { cronSchedule: EVERY })]);
+    host.writeJson(STATE, { a: { servedAt: "2026-06-16T06:00:00.000Z", note: "x" }, b: [1] });
+    vi.setSystemTime(at(9, 1, 20));
+    const runner = await import("../runner");
+    await runner.runKpiNow((host.readJson(KPIS) as KpiDefinition[])[0]);
+    vi.setSystemTime(at(9, 1, 55));
+    await s.runDueAutoKpis();
+    expect(log()).toHaveLength(1);
+    // A member this build cannot read stays; one of a KPI that is gone would be dropped.
+    expect(host.readJson(STATE)).toEqual({
+      a: { servedAt: at(9, 1, 20).toISOString(), note: "x" },
+      b: [1],
+    });
   });
 });
 

@@ -7,6 +7,8 @@ import { todayKey } from "../../store/calendar-days";
 import { loadConfig } from "../../store/config-store";
 import { notifyDataChanged } from "../../store/data-events";
 import { readLatestEntriesForDate } from "../../store/entry-files";
+import { readServedMarks, resetServedMarks } from "../../store/schedule-state";
+import type { KpiDefinition } from "../../store/types";
 import {
   readFetchLog,
   readKpiDefinitions,
@@ -18,12 +20,16 @@ import { isDue, isScheduled, scheduleAnchor } from "./due";
 // The page's clock: once at start and then every minute it runs the automatic KPIs that
 // have come due, sends the daily reminder in its minute, and starts the daily export once
 // its time has passed. Nothing runs while the application is closed; the first tick after
-// a start catches up (each due KPI once, the export once).
+// a start catches up (each due KPI once, the export once). A KPI runs once per occurrence of
+// its schedule, whenever its run ends and however long the fetch log is (see ./due).
 
 export const TICK_MS = 60_000;
 
 let started = false;
 let autoFetchRunning = false;
+/** The newest tick that came while a pass ran. */
+let waitingTick: Date | null = null;
+let autoFetchDone: Promise<void> = Promise.resolve();
 let lastReminderKey: string | null = null;
 let autoExportRunning = false;
 let lastAutoExportAttemptDate: string | null = null;
@@ -45,24 +51,84 @@ export async function schedulerTick(): Promise<void> {
   await checkDailyAutoExport();
 }
 
+/**
+ * Runs the KPIs due at this tick. A tick that comes while a pass runs is not lost: the pass
+ * is followed by one for that tick's instant (the newest such tick), so a pass that ends after
+ * the next minute does not cost that minute its runs.
+ */
 export async function runDueAutoKpis(): Promise<void> {
-  if (autoFetchRunning) return;
+  const at = new Date();
+  if (autoFetchRunning) {
+    waitingTick = at;
+    return;
+  }
   autoFetchRunning = true;
+  const passes = (async () => {
+    try {
+      for (let next: Date | null = at; next; next = waitingTick) {
+        waitingTick = null;
+        await autoFetchPass(next);
+      }
+    } finally {
+      autoFetchRunning = false;
+    }
+  })();
+  autoFetchDone = passes;
+  await passes;
+}
+
+/** Settles once no automatic-fetch pass runs or waits (for the schedule benchmark). */
+export function whenAutoFetchIdle(): Promise<void> {
+  return autoFetchDone;
+}
+
+/**
+ * Marks ahead of the clock (set back, or another machine's clock ahead on a shared folder)
+ * are moved to the pass's instant: nothing runs twice, and nothing waits for the clock to
+ * catch up. Marks of KPIs that are gone are dropped.
+ */
+async function settleMarks(
+  kpis: readonly KpiDefinition[],
+  marks: Map<string, Date>,
+  at: Date,
+): Promise<void> {
+  const clock = Date.now();
+  const ahead = new Map<string, Date>();
+  for (const [id, served] of marks) {
+    if (served.getTime() > clock) ahead.set(id, at);
+  }
+  const known = new Set(kpis.map((kpi) => kpi.id));
+  const gone = [...marks.keys()].filter((id) => !known.has(id));
+  for (const [id, served] of ahead) marks.set(id, served);
+  if (ahead.size === 0 && gone.length === 0) return;
+  try {
+    await resetServedMarks(ahead, gone);
+  } catch (error) {
+    // Not due in this pass either way; the next pass tries again.
+    console.error("[Scheduler] Error:", error);
+  }
+}
+
+/** One pass for the tick at `at`: its KPIs are due and marked served as of that instant. */
+async function autoFetchPass(at: Date): Promise<void> {
   try {
     if (!(await supportsAutomation())) return;
-    const scheduled = (await readKpiDefinitions()).filter(isScheduled);
+    const kpis = await readKpiDefinitions();
+    const scheduled = kpis.filter(isScheduled);
     if (scheduled.length === 0) return;
-    const now = new Date();
-    const log = await readFetchLog();
+    const marks = await readServedMarks();
+    await settleMarks(kpis, marks, at);
+    // The log only speaks for KPIs without a mark.
+    const log = scheduled.every((kpi) => marks.has(kpi.id)) ? [] : await readFetchLog();
     const due: string[] = [];
     for (const kpi of scheduled) {
-      const anchor = scheduleAnchor(kpi, log);
-      if (!isDue(kpi.cronSchedule as string, anchor, now)) continue;
+      const anchor = scheduleAnchor(kpi, marks, log);
+      if (!isDue(kpi.cronSchedule as string, anchor, at)) continue;
       due.push(kpi.id);
       console.log(`[Scheduler] Due: ${kpi.name} (anchor=${anchor.toISOString()})`);
     }
     if (due.length === 0) return;
-    const results = await runAutoKpis(due);
+    const results = await runAutoKpis(due, at);
     notifyDataChanged();
     console.log(`[Scheduler] Auto-fetch completed for ${due.length} KPI(s)`);
     for (const result of results) {
@@ -74,8 +140,6 @@ export async function runDueAutoKpis(): Promise<void> {
     }
   } catch (error) {
     console.error("[Scheduler] Error:", error);
-  } finally {
-    autoFetchRunning = false;
   }
 }
 

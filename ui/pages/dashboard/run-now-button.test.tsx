@@ -72,6 +72,11 @@ describe("RunNowButton", () => {
       ],
     ],
     ["no item", null, ["error", "Auto-KPI failed", "Revenue: Unknown error", "View details"]],
+    [
+      "a run of a KPI renamed meanwhile under the stored name",
+      item({ success: true, value: 2, kpiName: "Net revenue" }),
+      ["success", "KPI updated", "Net revenue: 2", undefined],
+    ],
   ])("reports %s, reloads the pages and stays on the card's page", async (_, outcome, toast) => {
     vi.mocked(runKpiNow).mockResolvedValue(outcome);
     const reloads = vi.fn();

@@ -37,13 +37,15 @@ export function RunNowButton({ kpi, variant = "icon", className }: RunNowButtonP
       // The runner (cron, connectors, sources) loads on the first press, not with the cards.
       const item = await (await import("../../automation/runner")).runKpiNow(kpi);
       notifyDataChanged();
+      // The name as stored with the value: the KPI may have been renamed during the run.
+      const name = item?.kpiName ?? kpi.name;
       if (item?.success) {
         toast.success(t("updated"), {
-          description: `${kpi.name}: ${formatShownWithUnit(item.value, kpi.unit)}`,
+          description: `${name}: ${formatShownWithUnit(item.value, kpi.unit)}`,
         });
       } else {
         toast.error(t("runFailed"), {
-          description: `${kpi.name}: ${item?.error ?? t("common:unknownError")}`,
+          description: `${name}: ${item?.error ?? t("common:unknownError")}`,
           action: { label: t("scheduler:viewDetails"), onClick: () => navigateTo("/logs") },
         });
       }

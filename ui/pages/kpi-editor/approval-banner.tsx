@@ -2,9 +2,20 @@ import { TriangleAlertIcon } from "lucide-react";
 import { cn } from "../../kit/cn";
 import { useI18n } from "../../i18n/use-i18n";
 
-/** Whether the scheduler will run this shell or HTTP source. */
-export function ApprovalBanner({ approved }: { approved: boolean }) {
+/** Whether the scheduler will run this shell or HTTP source; neither until that is known. */
+export function ApprovalBanner({ approved, known }: { approved: boolean; known: boolean }) {
   const { t } = useI18n("kpi");
+  if (!known) {
+    return (
+      <div
+        data-slot="approval-banner"
+        data-approved="unknown"
+        className="flex gap-3 rounded-lg border border-border p-3 text-sm text-muted-foreground"
+      >
+        {t("approvalBannerChecking")}
+      </div>
+    );
+  }
   return (
     <div
       data-slot="approval-banner"

@@ -59,7 +59,9 @@ export function DataSourceSection({ editor }: { editor: KpiEditor }) {
       {source === "manual" && (
         <p className="text-sm text-muted-foreground">{t("manualSourceHint")}</p>
       )}
-      {editor.approvable && <ApprovalBanner approved={editor.approved} />}
+      {editor.approvable && (
+        <ApprovalBanner approved={editor.approved} known={editor.approvalKnown} />
+      )}
       {source === "bash" && <ShellSourceFields editor={editor} />}
       {source === "http" && <HttpSourceFields editor={editor} />}
       {source === "connector" && (

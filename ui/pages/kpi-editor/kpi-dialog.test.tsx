@@ -87,6 +87,28 @@ describe("KpiDialog approval", { timeout: DIALOG_TEST_TIMEOUT }, () => {
     await waitFor(() => expect(approvedShown()).toBe("true"));
   });
 
+  it("shows the approval as unknown, not as missing, until the stored hash is compared", async () => {
+    const kpi = await httpKpi();
+    let release!: () => void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const digest = crypto.subtle.digest.bind(crypto.subtle);
+    const spy = vi
+      .spyOn(crypto.subtle, "digest")
+      .mockImplementation(async (...args) => (await held, digest(...args)));
+    try {
+      open(kpi);
+      await waitFor(() => expect(spy).toHaveBeenCalled());
+      expect(approvedShown()).toBe("unknown");
+      expect(screen.getByText("Checking the approval…")).toBeTruthy();
+      expect(screen.queryByText(/Approval required|Not approved/)).toBeNull();
+      expect(screen.getByRole("button", { name: "Approve" })).toHaveProperty("disabled", true);
+      release();
+      await waitFor(() => expect(approvedShown()).toBe("true"));
+    } finally {
+      spy.mockRestore();
+    }
+  });
+
   it("drops the approval with an edited URL and restores it when the URL is edited back", async () => {
     const kpi = await httpKpi();
     open(kpi);

@@ -110,7 +110,7 @@ function KpiEditorBody({
 
 function SaveFooter({ editor, onCancel }: { editor: KpiEditor; onCancel: () => void }) {
   const { t } = useI18n("kpi");
-  const unapproved = editor.approvable && !editor.approved;
+  const unapproved = editor.approvable && editor.approvalKnown && !editor.approved;
   return (
     <div className="grid gap-3">
       {unapproved && (

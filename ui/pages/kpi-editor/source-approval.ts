@@ -60,6 +60,11 @@ export function isApprovedState({ text, pending, storedHash, digest }: ApprovalF
   return storedHash !== undefined && digest?.text === text && digest.hash === storedHash;
 }
 
+/** Known once the stored hash, if any, has been compared with the digest of the text. */
+export function isApprovalKnown({ text, storedHash, digest }: ApprovalFacts): boolean {
+  return storedHash === undefined || digest?.text === text;
+}
+
 /** The hash a save stores for the cleaned text: the approval that covers it, else none. */
 export async function approvalHashToSave(
   text: string,

@@ -8,7 +8,7 @@ import type { KpiEditor } from "./use-kpi-editor";
 /** Run test, approve, and the last result of an automatic source. */
 export function TestApproveBlock({ editor }: { editor: KpiEditor }) {
   const { t } = useI18n("kpi");
-  const { testing, approvable, approved, lastResult } = editor;
+  const { testing, approvable, approved, approvalKnown, lastResult } = editor;
   const testSucceeded = lastResult?.success === true;
   return (
     <div className="grid gap-2">
@@ -21,7 +21,7 @@ export function TestApproveBlock({ editor }: { editor: KpiEditor }) {
           // Stays focusable once approved: focus returns here from the confirmation.
           <Button
             variant="outline"
-            disabled={testing || approved}
+            disabled={testing || approved || !approvalKnown}
             focusableWhenDisabled
             onClick={editor.requestApproval}
             className={cn(
@@ -36,7 +36,7 @@ export function TestApproveBlock({ editor }: { editor: KpiEditor }) {
           </Button>
         )}
       </div>
-      {approvable && testSucceeded && !approved && (
+      {approvable && approvalKnown && testSucceeded && !approved && (
         <p className="rounded-md bg-emerald/10 px-3 py-1.5 text-xs text-emerald">
           {t("approveHint")}
         </p>

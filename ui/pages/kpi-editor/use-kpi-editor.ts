@@ -23,6 +23,7 @@ import {
   approvalText,
   cleanSourceTexts,
   isApprovable,
+  isApprovalKnown,
   isApprovedState,
   type PendingApproval,
   type SourceTexts,
@@ -83,6 +84,9 @@ export function useKpiEditor({ kpi, defaultProjectId, onOpenChange }: KpiEditorO
     };
   }, [approvable, storedHash, text]);
   const approved = approvable && isApprovedState({ text, pending, storedHash, digest });
+  // Until the stored hash has been compared, the approval is unknown: shown as neither.
+  const approvalKnown =
+    !approvable || approved || isApprovalKnown({ text, pending, storedHash, digest });
 
   const messages = formMessages(form, language);
 
@@ -234,6 +238,7 @@ export function useKpiEditor({ kpi, defaultProjectId, onOpenChange }: KpiEditorO
     testing,
     approvable,
     approved,
+    approvalKnown,
     lastResult,
     runTest,
     requestApproval,
