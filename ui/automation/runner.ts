@@ -4,7 +4,12 @@ import { getConnection } from "../store/connection-store";
 import { notifyDataChanged } from "../store/data-events";
 import { recordFetchedValue } from "../store/mutations";
 import type { FetchLogItem, KpiDefinition } from "../store/types";
-import { appendFetchLog, readFetchLog, readKpiDefinitions } from "../store/workspace-files";
+import {
+  appendFetchLog,
+  findKpiDefinition,
+  readFetchLog,
+  readKpiDefinitions,
+} from "../store/workspace-files";
 import { fetchConnectorMetric, type FetchMetricResult } from "./connectors/engine";
 import { withKpiRunLock } from "./kpi-run-lock";
 import {
@@ -218,7 +223,7 @@ export async function runKpiSource(kpi: Kpi): Promise<RunResult> {
     const started = now();
     let stored: Kpi | undefined;
     try {
-      stored = (await readKpiDefinitions()).find((candidate) => candidate.id === kpi.id);
+      stored = await findKpiDefinition(kpi.id);
     } catch (failure) {
       return logRunFailure(kpi, asked, errorText(failure), started);
     }

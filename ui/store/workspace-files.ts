@@ -57,13 +57,14 @@ function readSharedText(path: string, fs?: FsOptions): Promise<string> {
   return texts.read(`${fs?.baseDir ?? ""}:${path}`, () => readTextFile(path, fs));
 }
 
-async function readList<T>(fileName: string): Promise<T[]> {
+async function readList<T>(fileName: string, decides = false): Promise<T[]> {
   const target = await currentDataRoot();
   const path = rootFile(target, fileName);
   const list = await readJsonFile<unknown[]>(path, [], {
     fs: target.fs,
     shape: isArray,
     readText: readSharedText,
+    decides,
   });
   return keepIdentifiedRecords<T>(list, path);
 }
@@ -104,6 +105,16 @@ function normaliseKpi(stored: StoredKpi): KpiDefinition {
 /** Older files lack `source` and `period` or carry the former source name "auto". */
 export async function readKpiDefinitions(): Promise<KpiDefinition[]> {
   return (await readList<StoredKpi>(KPI_DEFINITIONS_FILE)).map(normaliseKpi);
+}
+
+/**
+ * The stored KPI with the id, or undefined when there is none. Read as reads that decide
+ * are, so another program's write in progress never reads as a KPI that is gone.
+ */
+export async function findKpiDefinition(id: string): Promise<KpiDefinition | undefined> {
+  const stored = await readList<StoredKpi>(KPI_DEFINITIONS_FILE, true);
+  const found = stored.find((kpi) => kpi.id === id);
+  return found && normaliseKpi(found);
 }
 
 export const writeKpiDefinitions = (list: KpiDefinition[]) => writeList(KPI_DEFINITIONS_FILE, list);
