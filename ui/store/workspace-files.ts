@@ -102,19 +102,18 @@ function normaliseKpi(stored: StoredKpi): KpiDefinition {
   return { ...stored, source, period: stored.period ?? "year" };
 }
 
-/** Older files lack `source` and `period` or carry the former source name "auto". */
-export async function readKpiDefinitions(): Promise<KpiDefinition[]> {
-  return (await readList<StoredKpi>(KPI_DEFINITIONS_FILE)).map(normaliseKpi);
+/**
+ * Older files lack `source` and `period` or carry the former source name "auto". With
+ * `decides`, read as reads that decide are, so another program's write in progress never
+ * reads as a list without the KPIs it holds (see `readJsonFile`).
+ */
+export async function readKpiDefinitions({ decides = false } = {}): Promise<KpiDefinition[]> {
+  return (await readList<StoredKpi>(KPI_DEFINITIONS_FILE, decides)).map(normaliseKpi);
 }
 
-/**
- * The stored KPI with the id, or undefined when there is none. Read as reads that decide
- * are, so another program's write in progress never reads as a KPI that is gone.
- */
+/** The stored KPI with the id, or undefined when there is none; a read that decides. */
 export async function findKpiDefinition(id: string): Promise<KpiDefinition | undefined> {
-  const stored = await readList<StoredKpi>(KPI_DEFINITIONS_FILE, true);
-  const found = stored.find((kpi) => kpi.id === id);
-  return found && normaliseKpi(found);
+  return (await readKpiDefinitions({ decides: true })).find((kpi) => kpi.id === id);
 }
 
 export const writeKpiDefinitions = (list: KpiDefinition[]) => writeList(KPI_DEFINITIONS_FILE, list);
