@@ -105,8 +105,11 @@ function withDeadline(promise, ms, explain) {
   return Promise.race([promise, expired]).finally(() => clearTimeout(timer));
 }
 
-/** Starts the application for `profile` and opens the page. */
-export async function launch(profile, { path = "/", windowSize } = {}) {
+/**
+ * Starts the application for `profile` and opens the page; `build` names another executable
+ * than ZELVANOR_BIN (a bench comparing two builds).
+ */
+export async function launch(profile, { path = "/", windowSize, build = binary } = {}) {
   const port = await freePort();
   // No accessibility bus: one left over from an earlier journey would stall the next start.
   const env = { ...process.env, NO_AT_BRIDGE: "1", GTK_A11Y: "none", ...profile.env };
@@ -132,7 +135,7 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
       .usingServer(url)
       .withCapabilities({
         browserName: "Zelvanor",
-        "webkitgtk:browserOptions": { binary, args: ["--automation"] },
+        "webkitgtk:browserOptions": { binary: resolve(build), args: ["--automation"] },
       })
       .build(),
     SESSION_DEADLINE_MS,

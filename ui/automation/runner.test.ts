@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FakeHost } from "../testing/fake-host";
+import { runUntilSettled } from "../testing/fake-time";
 import { freshPage } from "../testing/fresh-page";
 import { kpi, writeValue } from "../testing/workspace-fixtures";
 import type { Alert, FetchLogItem, KpiDefinition } from "../store/types";
@@ -484,26 +485,35 @@ describe("storing a fetched value", () => {
   });
 });
 
+/**
+ * Runs an approved HTTP KPI as stored, doing `meanwhile` while the source's answer is held;
+ * `outcome` settles with the run.
+ */
+async function runWithAnswerHeld(meanwhile: (http: KpiDefinition) => unknown) {
+  let answer!: () => void;
+  host.on(
+    "run_http_get",
+    () =>
+      new Promise((resolve) => {
+        answer = () => resolve(httpAnswer({ data: { value: 5 } }));
+      }),
+  );
+  const http = await approvedHttp();
+  host.writeJson(KPIS, [http]);
+  const outcome = run(http);
+  await vi.waitFor(() => expect(host.callsOf("run_http_get")).toHaveLength(1));
+  await meanwhile(http);
+  answer();
+  return { outcome };
+}
+
 describe("a KPI deleted while its run is under way", () => {
   it("stores nothing and logs a skipped item, whichever finishes first", async () => {
     const mutations = await import("../store/mutations");
-    let answer!: () => void;
-    host.on(
-      "run_http_get",
-      () =>
-        new Promise((resolve) => {
-          answer = () => resolve(httpAnswer({ data: { value: 5 } }));
-        }),
-    );
-    const http = await approvedHttp();
-    host.writeJson(KPIS, [http]);
-    const running = run(http);
-    await vi.waitFor(() => expect(host.callsOf("run_http_get")).toHaveLength(1));
-    await mutations.deleteKpi("k");
-    answer();
+    const { outcome } = await runWithAnswerHeld(() => mutations.deleteKpi("k"));
 
     const error = "The KPI was deleted while it ran; its value was not stored.";
-    expect(await running).toEqual({ kpiId: "k", kpiName: "HTTP KPI", error, skipped: true });
+    expect(await outcome).toEqual({ kpiId: "k", kpiName: "HTTP KPI", error, skipped: true });
     expect(entries()).toEqual([]);
     expect(host.readJson(KPIS)).toEqual([]);
     expect(log().map((item) => [keysOf(item), item.error])).toEqual([[SKIPPED, error]]);
@@ -529,6 +539,59 @@ describe("a KPI renamed while its run is under way", () => {
     expect(await running).toMatchObject({ kpiName: "Renamed" });
     expect(log().map((item) => [item.kpiName, item.success])).toEqual([["Renamed", success]]);
   });
+});
+
+describe("the definitions rewritten in place by another program while a value is stored", () => {
+  const changing = {
+    en: "kpi-definitions.json is being changed by another program, so nothing was saved. Try again in a moment.",
+    de: "kpi-definitions.json wird gerade von einem anderen Programm geändert, daher wurde nichts gespeichert. Versuche es gleich noch einmal.",
+  };
+
+  beforeEach(() => {
+    vi.useFakeTimers();
+    vi.setSystemTime(new Date(2026, 5, 16, 10));
+  });
+
+  /** Runs the KPI while `write` rewrites its definitions, until `write`'s stop. */
+  async function runWhileWritten(write: (text: string) => () => void) {
+    let stop = () => {};
+    const { outcome } = await runWithAnswerHeld((http) => {
+      stop = write(JSON.stringify([http], null, 2));
+    });
+    const result = await runUntilSettled(outcome);
+    stop();
+    return result;
+  }
+
+  it("stores the value when the list is torn for 1500 ms meanwhile", async () => {
+    const result = await runWhileWritten((text) => {
+      host.writeFile(KPIS, text.slice(0, 40));
+      const done = setTimeout(() => host.writeFile(KPIS, text), 1500);
+      return () => clearTimeout(done);
+    });
+    expect(result).toEqual({ kpiId: "k", kpiName: "HTTP KPI", value: 5 });
+    expect(entries()).toHaveLength(1);
+    expect(log().map((item) => item.success)).toEqual([true]);
+  });
+
+  it.each(["en", "de"] as const)(
+    "logs the value as failed, with the cause in the user's language (%s), when the list keeps changing",
+    async (language) => {
+      await (await import("../i18n/i18n")).setLanguage(language);
+      (await import("../shell/store-texts")).translateStoreTexts();
+      const result = await runWhileWritten((text) => {
+        let torn = text.slice(0, 40);
+        host.writeFile(KPIS, torn);
+        const writer = setInterval(() => host.writeFile(KPIS, (torn += " ")), 300);
+        return () => clearInterval(writer);
+      });
+      expect(result).toEqual({ kpiId: "k", kpiName: "HTTP KPI", error: changing[language] });
+      expect(entries()).toEqual([]);
+      expect(log().map((item) => [keysOf(item), item.error])).toEqual([
+        [FAILED, changing[language]],
+      ]);
+    },
+  );
 });
 
 describe("batches", () => {

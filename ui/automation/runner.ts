@@ -5,7 +5,12 @@ import { notifyDataChanged } from "../store/data-events";
 import { recordFetchedValue } from "../store/mutations";
 import { markScheduleServed } from "../store/schedule-state";
 import type { FetchLogItem, KpiDefinition } from "../store/types";
-import { appendFetchLog, readFetchLog, readKpiDefinitions } from "../store/workspace-files";
+import {
+  appendFetchLog,
+  findKpiDefinition,
+  readFetchLog,
+  readKpiDefinitions,
+} from "../store/workspace-files";
 import { fetchConnectorMetric, type FetchMetricResult } from "./connectors/engine";
 import { withKpiRunLock } from "./kpi-run-lock";
 import {
@@ -249,7 +254,7 @@ async function attempt(kpi: Kpi, asked: LoggedSource): Promise<RunResult> {
   const started = now();
   let stored: Kpi | undefined;
   try {
-    stored = (await readKpiDefinitions()).find((candidate) => candidate.id === kpi.id);
+    stored = await findKpiDefinition(kpi.id);
   } catch (failure) {
     return logRunFailure(kpi, asked, errorText(failure), started);
   }

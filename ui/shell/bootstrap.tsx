@@ -8,6 +8,7 @@ import { removeStaleTempFiles } from "../store/stale-temps";
 import type { AppConfig } from "../store/types";
 import { AppShell } from "./app-shell";
 import { initCrashReporting } from "./crash-reporting";
+import { translateStoreTexts } from "./store-texts";
 
 /** Housekeeping that must not compete with the first paint. */
 export const STALE_TEMP_CLEANUP_DELAY_MS = 3000;
@@ -28,6 +29,7 @@ export async function bootstrap(settings: Promise<AppConfig> = loadConfig()): Pr
     setThemePreference("system");
     await initI18n();
   }
+  translateStoreTexts();
   createRoot(document.getElementById("root")!).render(
     <StrictMode>
       <BrowserRouter>

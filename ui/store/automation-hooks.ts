@@ -13,7 +13,7 @@ import {
   loadProjectSummaries,
   readKpiEntriesForDate,
 } from "./kpi-enrichment";
-import { createKpi, createProject, recordEntry } from "./mutations";
+import { createKpi, createProject, recordEntry, updateKpi } from "./mutations";
 import { readFetchLog, readKpiDefinitions, readProjects } from "./workspace-files";
 
 // The load benchmark (bench/load.mjs) and the end-to-end journeys call the store through
@@ -28,6 +28,9 @@ const benchHooks = {
   updateConfig,
   resetDataRoot,
   runAllAutoKpis,
+  // The save path: a value saved, a KPI edited (bench/save-path.mjs).
+  recordEntry,
+  updateKpi,
   // The loads of the KPI page and of the entry page, all at once as the pages start them.
   loadKpiPageData: (kpiId: string, day: string) =>
     Promise.all([loadEnrichedKpi(kpiId), readProjects(), readKpiEntriesForDate(kpiId, day)]),

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { FAKE_HOME, settle, type FakeHost } from "../testing/fake-host";
+import { runUntilSettled } from "../testing/fake-time";
 import { freshPage } from "../testing/fresh-page";
 
 type ConfigStore = typeof import("./config-store");
@@ -21,7 +22,10 @@ function leftovers(): string[] {
 }
 
 beforeEach(() => newPageLife());
-afterEach(() => vi.restoreAllMocks());
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
 
 describe("loadConfig", () => {
   it("creates the folder and the file with version and first-launch stamp on a first start", async () => {
@@ -77,8 +81,12 @@ describe("loadConfig", () => {
     ["null", "null"],
   ])("reads %s as defaults and moves it aside before replacing it", async (_, text) => {
     host.writeFile(PATH, text);
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    // The file is judged damaged only once its text stayed the same for a while.
+    vi.useFakeTimers();
 
-    const config = await store.loadConfig();
+    const config = await runUntilSettled(store.loadConfig());
+    vi.useRealTimers();
     expect(Object.keys(config)).toEqual(["version", "firstLaunchAt"]);
 
     const aside = leftovers();
@@ -88,22 +96,37 @@ describe("loadConfig", () => {
     expect(storedConfig()).toEqual(config);
   });
 
-  it("reads settings of the wrong type as their default and keeps keys it does not know", async () => {
-    host.writeJson(PATH, {
-      firstLaunchAt: "2024-01-01T00:00:00.000Z",
+  it("reads settings of the wrong type as their default, keeping them and unknown keys in the file through writes", async () => {
+    const wrongTypes = {
       theme: 5,
       tourCompleted: "yes",
       dismissedHints: ["a", 1],
+      collapsedDashboardGroups: "p1",
+      autoExportDirectory: ["/exports"],
+      autoExportEnabled: "true",
+    };
+    host.writeJson(PATH, {
+      firstLaunchAt: "2024-01-01T00:00:00.000Z",
+      ...wrongTypes,
       language: "de",
       futureKey: { x: 1 },
     });
-    const config = await store.loadConfig();
-    expect(config).toEqual({
+    const read = {
       firstLaunchAt: "2024-01-01T00:00:00.000Z",
       language: "de",
       futureKey: { x: 1 },
       version: "1.0.8",
-    });
+    };
+    expect(await store.loadConfig()).toEqual(read);
+
+    await store.updateConfig({ language: "en" });
+    expect(await store.loadConfig()).toEqual({ ...read, language: "en" });
+    expect(storedConfig()).toEqual({ ...read, ...wrongTypes, language: "en" });
+
+    // A key the app sets replaces what was there.
+    await store.updateConfig({ theme: "dark" });
+    expect(storedConfig()).toEqual({ ...read, ...wrongTypes, language: "en", theme: "dark" });
+    expect((await store.loadConfig()).theme).toBe("dark");
   });
 
   it("reads the file once for concurrent callers", async () => {

@@ -20,7 +20,9 @@ const chain = new SerialQueue();
 
 /**
  * Merges `patch` into what the file holds now (the settings in memory when it is missing or
- * unusable) and writes that; the merged settings become the ones in memory.
+ * unusable) and writes that; the merged settings become the ones in memory. A key of the
+ * wrong type stays in the file as it was (another version may have written it) unless the
+ * patch sets it; in memory it is absent.
  */
 async function writeConfigFile(patch: Partial<AppConfig>): Promise<void> {
   await ensureStoreFolder();
@@ -29,14 +31,14 @@ async function writeConfigFile(patch: Partial<AppConfig>): Promise<void> {
     CONFIG_PATH,
     cache as Record<string, unknown>,
     (stored) => {
-      const current = withoutWrongTypes(stored);
-      merged = withoutAbsent({
-        ...current,
+      const written = withoutAbsent({
+        ...stored,
         version: APP_VERSION,
-        firstLaunchAt: current.firstLaunchAt ?? cache.firstLaunchAt,
+        firstLaunchAt: withoutWrongTypes(stored).firstLaunchAt ?? cache.firstLaunchAt,
         ...patch,
       });
-      return merged;
+      merged = withoutWrongTypes(written);
+      return written;
     },
     FILE_OPTIONS,
   );
@@ -115,9 +117,9 @@ export async function loadConfigForStart(): Promise<AppConfig> {
   return cache;
 }
 
-function withoutAbsent(config: AppConfig): AppConfig {
+function withoutAbsent<T extends object>(config: T): T {
   const entries = Object.entries(config).filter(([, value]) => value !== undefined);
-  return Object.fromEntries(entries) as AppConfig;
+  return Object.fromEntries(entries) as T;
 }
 
 /** One step of the chain; other modules call `updateConfig`. */

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { FAKE_APP_DATA, INVALID_UTF8, NO_PERMISSION, type FakeHost } from "../testing/fake-host";
+import { rejectionOf, runUntilSettled } from "../testing/fake-time";
 import { freshPage } from "../testing/fresh-page";
 import { alert, kpi, project } from "../testing/workspace-fixtures";
 import type { MovedAsideNotice } from "./file-notices";
@@ -182,16 +183,22 @@ beforeEach(async () => {
   page.notices.onFileMovedAside((notice) => notices.push(notice));
   vi.spyOn(console, "error").mockImplementation(() => {});
   vi.spyOn(console, "warn").mockImplementation(() => {});
+  // A damaged file is judged so only after its content stayed the same for a while.
+  vi.useFakeTimers();
 });
 
-afterEach(() => vi.restoreAllMocks());
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
 
 describe("a damaged file", () => {
   it.each(cases)("%s with %s", async (_, name, kind, damage, outcome) => {
     const original = place(kind, damage);
 
-    expect(await kind.seen()).toEqual(outcome === "read" ? [KEPT] : []);
-    await kind.change();
+    // A first start's settings write (config.json) waits out the window as well.
+    expect(await runUntilSettled(kind.seen())).toEqual(outcome === "read" ? [KEPT] : []);
+    await runUntilSettled(kind.change());
 
     const after = kind.stored(host.readJson(kind.path));
     expect(after.changed).toBe(true);
@@ -224,8 +231,8 @@ describe("a damaged file", () => {
         error: "rename failed: Read-only file system (os error 30)",
       });
 
-      await kind.seen();
-      await expect(kind.change()).rejects.toMatch(
+      await runUntilSettled(kind.seen()).catch(() => undefined);
+      expect(await rejectionOf(kind.change())).toMatch(
         /^Could not move the unreadable file .+ aside, so it was left as it is and not overwritten: rename failed: Read-only file system/,
       );
       expect(host.readFile(kind.path)).toBe(original);

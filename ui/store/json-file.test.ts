@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { FakeHost } from "../testing/fake-host";
+import { INVALID_UTF8, type FakeHost } from "../testing/fake-host";
+import { rejectionOf, runUntilSettled } from "../testing/fake-time";
 import { freshPage } from "../testing/fresh-page";
 
 type JsonFile = typeof import("./json-file");
@@ -14,9 +15,13 @@ beforeEach(async () => {
   host.mkdirs("data");
   errors = [];
   vi.spyOn(console, "error").mockImplementation((line: string) => errors.push(line));
+  vi.useFakeTimers();
 });
 
-afterEach(() => vi.restoreAllMocks());
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
 
 describe("readJsonFile", () => {
   it("gives the fallback silently for a missing file, with a console line for a corrupt one", async () => {
@@ -63,9 +68,13 @@ describe("replaceJsonFile", () => {
 
   it("moves an unusable target aside before replacing it, and leaves a good one alone", async () => {
     host.writeFile("data/a.json", "[1,");
-    await json.replaceJsonFile("data/a.json", [2], { ...OPTIONS, shape: json.isArray });
+    await runUntilSettled(
+      json.replaceJsonFile("data/a.json", [2], { ...OPTIONS, shape: json.isArray }),
+    );
     host.writeFile("data/b.json", "{}");
-    await json.replaceJsonFile("data/b.json", [3], { ...OPTIONS, shape: json.isArray });
+    await runUntilSettled(
+      json.replaceJsonFile("data/b.json", [3], { ...OPTIONS, shape: json.isArray }),
+    );
     await json.replaceJsonFile("data/b.json", [4], { ...OPTIONS, shape: json.isArray });
 
     const [a, aside, b] = host.list("data");
@@ -82,7 +91,7 @@ describe("replaceJsonFile", () => {
   it("fails and leaves the file when it cannot be moved aside or its presence is unknown", async () => {
     host.writeFile("data/a.json", "[1,");
     host.fail("write_text_file", /\.corrupt-/, { error: "read-only file system" });
-    await expect(json.replaceJsonFile("data/a.json", [2], OPTIONS)).rejects.toBe(
+    expect(await rejectionOf(json.replaceJsonFile("data/a.json", [2], OPTIONS))).toBe(
       "Could not move the unparseable file data/a.json aside, so it was left as it is and not overwritten: read-only file system",
     );
 
@@ -101,9 +110,115 @@ describe("replaceJsonFile", () => {
     await check.reached;
     host.writeFile("data/a.json", "[1]");
     check.release();
-    await replaced;
+    await runUntilSettled(replaced);
     expect(host.list("data")).toEqual(["a.json"]);
     expect(host.readJson("data/a.json")).toEqual([2]);
     expect(errors).toEqual([]);
+  });
+});
+
+describe("a file another program writes in place", () => {
+  const FULL = JSON.stringify(["a", "b", "c", "d"], null, 2);
+  const append = () =>
+    json.updateJsonFile<string[]>("data/a.json", [], (list) => [...list, "mine"], {
+      ...OPTIONS,
+      shape: json.isArray,
+    });
+  const replaced = () => host.callsOf("plugin:fs|replace_text_file_if").map((c) => c.expected);
+  const asideCopies = () => host.list("data").filter((name) => name.includes(".corrupt-"));
+
+  /** Truncates the file, then writes `text` in three parts over `ms`. */
+  function writeInPlace(text: string, ms: number): void {
+    host.writeFile("data/a.json", "");
+    for (const part of [1, 2, 3]) {
+      setTimeout(
+        () => host.writeFile("data/a.json", text.slice(0, (text.length * part) / 3)),
+        part === 1 ? 0 : (ms * (part - 1)) / 2,
+      );
+    }
+  }
+
+  it.each([300, 1500])(
+    "waits out a write torn for %d ms, then applies the change to what it wrote",
+    async (ms) => {
+      writeInPlace(FULL, ms);
+      expect(await runUntilSettled(append())).toBe(true);
+      expect(host.readJson("data/a.json")).toEqual(["a", "b", "c", "d", "mine"]);
+      // One replace, based on the finished text: nothing torn was taken as the base.
+      expect(replaced()).toEqual([FULL]);
+      expect(asideCopies()).toEqual([]);
+      expect(errors).toEqual([]);
+    },
+  );
+
+  it("waits out a read cut inside a character, as a torn write can leave it", async () => {
+    host.writeUnreadable("data/a.json", INVALID_UTF8, FULL.slice(0, 9));
+    setTimeout(() => host.writeFile("data/a.json", FULL), 1500);
+    await runUntilSettled(append());
+    expect(host.readJson("data/a.json")).toEqual(["a", "b", "c", "d", "mine"]);
+    expect(asideCopies()).toEqual([]);
+    expect(host.callsOf("plugin:fs|rename")).toEqual([]);
+  });
+
+  it("gives up on a file that keeps changing without becoming usable, writing nothing", async () => {
+    let text = "[";
+    host.writeFile("data/a.json", text);
+    const writer = setInterval(
+      () => host.writeFile("data/a.json", (text += ` "${text.length}",`)),
+      300,
+    );
+    const failure = await rejectionOf(append());
+    clearInterval(writer);
+
+    expect(failure).toMatchObject({
+      name: "FileChangingError",
+      fileName: "a.json",
+      message:
+        "a.json is being changed by another program, so nothing was saved. Try again in a moment.",
+    });
+    expect(replaced()).toEqual([]);
+    expect(asideCopies()).toEqual([]);
+    expect(host.readFile("data/a.json")).toBe(text);
+  });
+
+  it("sets aside, once and byte for byte, text that stays the same and unusable past the window", async () => {
+    const damaged = '\uFEFF["ä€", "𝄞",';
+    host.writeFile("data/a.json", damaged);
+    const changed = append();
+    await vi.advanceTimersByTimeAsync(json.STABLE_WINDOW_MS - 100);
+    expect(asideCopies()).toEqual([]);
+    expect(replaced()).toEqual([]);
+
+    await runUntilSettled(changed);
+    const [aside] = asideCopies();
+    expect(asideCopies()).toHaveLength(1);
+    expect(host.readFile(`data/${aside}`)).toBe(damaged);
+    expect(host.readJson("data/a.json")).toEqual(["mine"]);
+    expect(replaced()).toEqual([damaged]);
+  });
+});
+
+describe("a read that decides", () => {
+  beforeEach(() => vi.useFakeTimers());
+
+  it("reads a torn file again until it is usable, never as the fallback", async () => {
+    host.writeFile("data/a.json", '["a", "b');
+    setTimeout(() => host.writeFile("data/a.json", '["a", "b"]'), 1500);
+    const read = json.readJsonFile("data/a.json", [], {
+      ...OPTIONS,
+      shape: json.isArray,
+      decides: true,
+    });
+    expect(await runUntilSettled(read)).toEqual(["a", "b"]);
+  });
+
+  it("gives the fallback for a file that stays damaged past the window, setting nothing aside", async () => {
+    host.writeFile("data/a.json", '["a", "b');
+    const read = json.readJsonFile("data/a.json", "none", { ...OPTIONS, decides: true });
+    expect(await runUntilSettled(read)).toBe("none");
+    expect(host.list("data")).toEqual(["a.json"]);
+    expect(errors).toEqual([
+      "[store] Damaged file at data/a.json; using fallback (file preserved for recovery)",
+    ]);
   });
 });

@@ -7,6 +7,7 @@ import {
   type FsOptions,
 } from "../bridge/fs";
 import { join, resolveDirectory } from "../bridge/path";
+import { FileChangingError } from "./changing-file";
 import { announceMovedAside } from "./file-notices";
 import { noteWriteFinished } from "./write-generation";
 
@@ -14,8 +15,10 @@ import { noteWriteFinished } from "./write-generation";
 // The host replaces a file atomically in one call, so a torn write never reaches it, and
 // only while the file still holds the text a change was based on, so neither another
 // program's edit nor a read that met its write halfway is overwritten. Only a missing file
-// reads as the default silently; a file that stays unreadable or unparseable is set aside
-// before anything may replace it, and the user is told.
+// reads as the default silently. Unusable content may be another program's write in
+// progress: a change (and a read that decides) reads it again, and only content that stays
+// the same long enough counts as damaged; that is set aside before anything may replace it,
+// and the user is told.
 
 /** Tells whether parsed content has the shape its reader expects. */
 export type Shape = (value: unknown) => boolean;
@@ -33,6 +36,11 @@ export interface JsonFileOptions {
   quiet?: boolean;
   /** Reads the text, when not with a read of its own (a read shared by several callers). */
   readText?: (path: string, fs?: FsOptions) => Promise<string>;
+  /**
+   * The read decides something (whether a record exists): a file that may still be changing
+   * is read again until it is usable or judged damaged, never taken as the fallback meanwhile.
+   */
+  decides?: boolean;
 }
 
 export function toJsonText(value: unknown): string {
@@ -65,7 +73,21 @@ export function readJsonFile<T>(
   fallback: T,
   options: JsonFileOptions = {},
 ): Promise<T> {
+  if (options.decides) return readDecidingJsonFile(path, fallback, options);
   return readJsonFileOnce(path, fallback, options, false);
+}
+
+async function readDecidingJsonFile<T>(
+  path: string,
+  fallback: T,
+  options: JsonFileOptions,
+): Promise<T> {
+  const settled = await readSettled<T>(path, options, options.readText);
+  if (settled.state === "usable") return settled.value;
+  if (settled.state === "damaged" && !options.quiet) {
+    console.error(`[store] Damaged file at ${path}; using fallback (file preserved for recovery)`);
+  }
+  return fallback;
 }
 
 async function readJsonFileOnce<T>(
@@ -141,15 +163,69 @@ async function setAside(
   });
 }
 
-// Another program may be writing the file while it is read (truncate, then write): a read
-// that failed or gave unusable text is repeated after a pause, and only what stays the same
-// counts as damaged.
-const READ_ATTEMPTS = 3;
-const READ_PAUSE_MS = 40;
-// A change whose file keeps changing under it gives up after this many reads.
+// Another program may be writing the file in place while it is read (truncate, then write,
+// with pauses): unusable text counts as damage only once it has stayed the same for this long.
+// Outside writers were seen pausing up to 1 s in the middle of a file; twice that.
+export const STABLE_WINDOW_MS = 2000;
+// Unusable text that keeps changing for this long: the caller gives up, having written nothing.
+export const CHANGING_LIMIT_MS = 4 * STABLE_WINDOW_MS;
+// Pauses between reads of an unusable file: short at first, as most writes end quickly.
+const FIRST_PAUSE_MS = 40;
+const LONGEST_PAUSE_MS = 250;
+// A change whose file keeps changing under it gives up after this many conditional replaces.
 const CHANGE_ATTEMPTS = 8;
 
-const pause = () => new Promise((resolve) => setTimeout(resolve, READ_PAUSE_MS));
+const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+type Settled<T> =
+  | { state: "usable"; value: T; text: string }
+  | { state: "missing" }
+  | { state: "damaged"; problem: "unparseable"; text: string }
+  | { state: "damaged"; problem: "unreadable"; cause: string };
+
+/**
+ * Reads a file until what it holds can be judged: usable, missing, or damaged. Unusable text
+ * (or a read failing with one cause) is damage only once it has stayed the same for
+ * STABLE_WINDOW_MS; until then the file is read again. Rejects with FileChangingError when it
+ * stays unusable but keeps changing for CHANGING_LIMIT_MS, and with the host's error when the
+ * file's presence cannot be learnt.
+ */
+async function readSettled<T>(
+  path: string,
+  options: JsonFileOptions,
+  firstRead: (path: string, fs?: FsOptions) => Promise<string> = readTextFile,
+): Promise<Settled<T>> {
+  const started = performance.now();
+  let seen: string | undefined;
+  let seenSince = started;
+  let pauseMs = FIRST_PAUSE_MS;
+  for (let read = firstRead; ; read = readTextFile) {
+    const readStarted = performance.now();
+    let settled: Settled<T>;
+    try {
+      const text = await read(path, options.fs);
+      const value = parseJson(text, options.shape);
+      if (value !== undefined) return { state: "usable", value: value as T, text };
+      settled = { state: "damaged", problem: "unparseable", text };
+    } catch (error) {
+      // Missing now means missing at the read too; a file there now may have been written
+      // since, so it is judged like any other.
+      if (!(await exists(path, options.fs))) return { state: "missing" };
+      settled = { state: "damaged", problem: "unreadable", cause: errorText(error) };
+    }
+    const state =
+      settled.problem === "unparseable" ? `text:${settled.text}` : `error:${settled.cause}`;
+    if (state !== seen) {
+      seen = state;
+      seenSince = performance.now();
+    } else if (readStarted - seenSince >= STABLE_WINDOW_MS) {
+      return settled;
+    }
+    if (performance.now() - started >= CHANGING_LIMIT_MS) throw new FileChangingError(path);
+    await pause(pauseMs);
+    pauseMs = Math.min(2 * pauseMs, LONGEST_PAUSE_MS);
+  }
+}
 
 interface Base<T> {
   value: T;
@@ -158,37 +234,25 @@ interface Base<T> {
 }
 
 /**
- * Reads a file as the base of a change. A missing file is the fallback; a file that stays
- * unusable is set aside first (and the user told), then it is the fallback too. Rejects,
+ * Reads a file as the base of a change. A missing file is the fallback; a file judged
+ * damaged is set aside first (and the user told), then it is the fallback too. Rejects,
  * having written nothing, when the file's state cannot be learnt.
  */
 async function readBase<T>(path: string, fallback: T, options: JsonFileOptions): Promise<Base<T>> {
-  let seen: string | undefined;
-  for (let attempt = 1; ; attempt += 1) {
-    let text: string;
-    try {
-      text = await readTextFile(path, options.fs);
-    } catch (error) {
-      // Missing now means missing at the read too; a file there now may have been written
-      // since, so it is read again rather than judged.
-      if (!(await exists(path, options.fs))) return { value: fallback, text: null };
-      if (attempt < READ_ATTEMPTS) {
-        await pause();
-        continue;
+  const settled = await readSettled<T>(path, options);
+  switch (settled.state) {
+    case "usable":
+      return { value: settled.value, text: settled.text };
+    case "missing":
+      return { value: fallback, text: null };
+    case "damaged":
+      if (settled.problem === "unparseable") {
+        await setAside(path, "unparseable", settled.text, options);
+        return { value: fallback, text: settled.text };
       }
       await setAside(path, "unreadable", null, options);
-      console.error(`[store] ${errorText(error)}`);
+      console.error(`[store] ${settled.cause}`);
       return { value: fallback, text: null };
-    }
-    const value = parseJson(text, options.shape);
-    if (value !== undefined) return { value: value as T, text };
-    if (attempt < READ_ATTEMPTS && text !== seen) {
-      seen = text;
-      await pause();
-      continue;
-    }
-    await setAside(path, "unparseable", text, options);
-    return { value: fallback, text };
   }
 }
 
@@ -200,7 +264,8 @@ export const UNCHANGED: unique symbol = Symbol("unchanged");
  * still holds the text the change was based on; when it changed meanwhile, the change is
  * applied again to the new content. `change` may run more than once, so what else it does must
  * bear repeating. A missing file, and one that was set aside, reads as `fallback`. True once
- * written; false when the change gave UNCHANGED.
+ * written; false when the change gave UNCHANGED. Rejects with FileChangingError, having
+ * written nothing, when another program kept changing the file.
  */
 export async function updateJsonFile<T>(
   path: string,
@@ -218,7 +283,7 @@ export async function updateJsonFile<T>(
       noteWriteFinished();
     }
   }
-  throw `Could not save ${path}: another program kept changing it while it was saved`;
+  throw new FileChangingError(path);
 }
 
 /** Replaces the file with the value as 2-space JSON; on failure the target keeps its content. */

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FakeHost } from "../testing/fake-host";
+import { rejectionOf, runUntilSettled } from "../testing/fake-time";
 import { freshPage } from "../testing/fresh-page";
 import { alert as alertRecord, kpi, project, writeValue } from "../testing/workspace-fixtures";
 import type { KpiPatch } from "./kpi-patch";
@@ -213,6 +214,31 @@ describe("projects", () => {
     expect(entryFiles().map((e) => e.kpiId)).toEqual(["b"]);
     expect(stored<Alert[]>(ALERTS)).toHaveLength(1);
     expect(changes).toBe(1);
+  });
+
+  it("deletes a KPI moved into the project meanwhile under its lock, values after it", async () => {
+    host.writeJson(PROJECTS, [project("p1"), project("p2")]);
+    host.writeJson(KPIS, [kpi("a", { projectId: "p1" }), kpi("b", { projectId: "p2" })]);
+    value("2026-06-10", "a", 1);
+    value("2026-06-10", "b", 2);
+    // The deletion has read the KPIs (b in p2) and waits at its write when another program
+    // moves b into the project; then a value of b is being recorded, holding b's lock.
+    const write = host.hold("replace_text_file_if", KPIS);
+    const deletion = m.deleteProject("p1");
+    await write.reached;
+    host.writeJson(KPIS, [kpi("a", { projectId: "p1" }), kpi("b", { projectId: "p1" })]);
+    const listing = host.hold("read_dir");
+    const recording = m.recordEntry("b", "2026-06-16", 5);
+    await listing.reached;
+    write.release();
+    await new Promise((resolve) => setTimeout(resolve, 5));
+    listing.release();
+    await Promise.all([deletion, recording]);
+
+    expect(stored<KpiDefinition[]>(KPIS)).toEqual([]);
+    // b's value recorded meanwhile went with b: it was stored before b's deletion began.
+    expect(entryFiles()).toEqual([]);
+    expect(stored<Project[]>(PROJECTS)).toEqual([project("p2")]);
   });
 
   it("rewrites both lists and announces it even for an unknown project", async () => {
@@ -571,6 +597,17 @@ describe("duplicateKpi", () => {
 });
 
 describe("deleteKpi", () => {
+  it("keeps the KPI and all its values when the definitions cannot be written", async () => {
+    host.writeJson(KPIS, [kpi("a")]);
+    value("2026-06-10", "a", 1);
+    value("2026-06-11", "a", 2);
+    host.fail("write_text_file", KPIS);
+    await expect(m.deleteKpi("a")).rejects.toMatch(/^replace_text_file_if failed/);
+    expect(stored<KpiDefinition[]>(KPIS).map((k) => k.id)).toEqual(["a"]);
+    expect(entryFiles().map((e) => e.value)).toEqual([1, 2]);
+    expect(changes).toBe(0);
+  });
+
   it("removes the KPI and its values; its alerts stay", async () => {
     host.writeJson(KPIS, [kpi("a"), kpi("b")]);
     host.writeJson(ALERTS, [{ ...alert("x"), kpiId: "a" }]);
@@ -590,6 +627,19 @@ describe("another program writing the list meanwhile", () => {
   const full = JSON.stringify(many, null, 2);
   const asideCopies = () => host.list("zelvanor").filter((n) => n.includes(".corrupt-"));
 
+  beforeEach(() => {
+    vi.useFakeTimers();
+    vi.setSystemTime(NOW);
+  });
+
+  /** Truncates the list file, then writes `text` into it in parts, the last after `ms`. */
+  function writeInPlace(text: string, ms: number): void {
+    host.writeFile(KPIS, "");
+    setTimeout(() => host.writeFile(KPIS, text.slice(0, text.length / 3)), 0);
+    setTimeout(() => host.writeFile(KPIS, text.slice(0, (2 * text.length) / 3)), ms / 2);
+    setTimeout(() => host.writeFile(KPIS, text), ms);
+  }
+
   it.each([
     // Truncated and half written when the change reads it, the rest written 15 ms later.
     ["a torn write met by the read", "read_text_file"],
@@ -608,7 +658,7 @@ describe("another program writing the list meanwhile", () => {
       host.writeJson(KPIS, outside);
     }
     gate.release();
-    await created;
+    await runUntilSettled(created);
 
     const names = stored<KpiDefinition[]>(KPIS).map((k) => k.id);
     expect(names.slice(0, 41)).toEqual(outside.map((k) => k.id));
@@ -620,9 +670,47 @@ describe("another program writing the list meanwhile", () => {
     const torn = full.slice(0, full.length >> 1);
     host.writeFile(KPIS, torn);
     vi.spyOn(console, "error").mockImplementation(() => {});
-    await m.createKpi("New", "", 1, "up", null);
+    await runUntilSettled(m.createKpi("New", "", 1, "up", null));
     expect(stored<KpiDefinition[]>(KPIS).map((k) => k.name)).toEqual(["New"]);
     expect(asideCopies().map((name) => host.readFile(`zelvanor/${name}`))).toEqual([torn]);
+  });
+
+  const outside = [...many, kpi("outside")];
+
+  it.each([300, 1500])(
+    "creates a KPI while the list is torn for %d ms: the change lands on the finished list",
+    async (ms) => {
+      writeInPlace(JSON.stringify(outside, null, 2), ms);
+      await runUntilSettled(m.createKpi("New", "", 1, "up", null));
+      const names = stored<KpiDefinition[]>(KPIS).map((k) => k.name);
+      expect(names.slice(0, 41)).toEqual(outside.map((k) => k.name));
+      expect(names[41]).toBe("New");
+      expect(asideCopies()).toEqual([]);
+    },
+  );
+
+  it("fails a change, writing nothing, while the list keeps changing unusably", async () => {
+    let text = "[";
+    host.writeFile(KPIS, text);
+    const writer = setInterval(() => host.writeFile(KPIS, (text += "{},")), 500);
+    const failure = await rejectionOf(m.createKpi("New", "", 1, "up", null));
+    clearInterval(writer);
+    expect(failure).toMatchObject({ name: "FileChangingError", fileName: "kpi-definitions.json" });
+    expect(host.readFile(KPIS)).toBe(text);
+    expect(asideCopies()).toEqual([]);
+    expect(changes).toBe(0);
+  });
+
+  it.each<[string, () => Promise<unknown>]>([
+    ["a value", () => m.recordEntry("k7", "2026-06-16", 3)],
+    ["an edited value", () => m.recordEntry("k7", "2026-06-15", 3, { editing: true })],
+    ["a run's value", () => m.recordFetchedValue(kpi("k7"), 3)],
+  ])("stores %s for a KPI whose list is torn for 1500 ms at the check", async (_, record) => {
+    value("2026-06-15", "k7", 1);
+    writeInPlace(full, 1500);
+    await runUntilSettled(record());
+    expect(entryFiles().filter((e) => e.value === 3)).toHaveLength(1);
+    expect(host.readFile(KPIS)).toBe(full);
   });
 });
 

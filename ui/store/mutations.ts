@@ -26,6 +26,7 @@ import type {
 } from "./types";
 import {
   ALERTS_FILE,
+  findKpiDefinition,
   KPI_DEFINITIONS_FILE,
   PROJECTS_FILE,
   prependAlert,
@@ -88,7 +89,7 @@ export async function recordEntry(
   { editing = false }: { editing?: boolean } = {},
 ): Promise<void> {
   await withKpiValuesLock(kpiId, async () => {
-    const kpi = (await readKpiDefinitions()).find((candidate) => candidate.id === kpiId);
+    const kpi = await findKpiDefinition(kpiId);
     if (!kpi) throw new MissingRecordError("kpi", kpiId);
     const sameDay = (await readLatestEntriesForDate(date)).find((e) => e.kpiId === kpiId);
     if (editing && !sameDay) throw new MissingRecordError("entry", `${kpiId} ${date}`);
@@ -119,7 +120,7 @@ export function recordFetchedValue(
   value: number,
 ): Promise<KpiDefinition | null> {
   return withKpiValuesLock(kpi.id, async () => {
-    const stored = (await readKpiDefinitions()).find((candidate) => candidate.id === kpi.id);
+    const stored = await findKpiDefinition(kpi.id);
     if (!stored) return null;
     const today = todayKey();
     // The KPI's latest value before tomorrow: today's newest, else the last earlier day's.
@@ -169,21 +170,39 @@ export async function updateProject(id: string, patch: ProjectPatch): Promise<vo
   notifyDataChanged();
 }
 
+/**
+ * Under the locks of `locked`, removes the project's KPIs from the definitions, then their
+ * values; null once done. When the project has a KPI at the write that is not locked (one
+ * moved in since the locks were chosen), changes nothing and gives the KPIs it has now.
+ */
+async function deleteProjectKpis(
+  projectId: string,
+  locked: ReadonlySet<string>,
+): Promise<string[] | null> {
+  return withKpiValuesLocks([...locked], async () => {
+    let owned: string[] = [];
+    await withFileQueue(KPI_DEFINITIONS_FILE, () =>
+      updateKpiDefinitions((kpis) => {
+        owned = kpis.filter((kpi) => kpi.projectId === projectId).map((kpi) => kpi.id);
+        if (owned.some((id) => !locked.has(id))) return UNCHANGED;
+        return kpis.filter((kpi) => kpi.projectId !== projectId);
+      }),
+    );
+    if (owned.some((id) => !locked.has(id))) return owned;
+    for (const id of owned) await deleteEntriesForKpi(id);
+    return null;
+  });
+}
+
 /** Removes the project with its KPIs and their values; their alerts and log items stay. */
 export async function deleteProject(projectId: string): Promise<void> {
-  const owned = (await readKpiDefinitions()).filter((kpi) => kpi.projectId === projectId);
-  await withKpiValuesLocks(
-    owned.map((kpi) => kpi.id),
-    () =>
-      withFileQueue(KPI_DEFINITIONS_FILE, () =>
-        updateKpiDefinitions(async (kpis) => {
-          for (const kpi of kpis) {
-            if (kpi.projectId === projectId) await deleteEntriesForKpi(kpi.id);
-          }
-          return kpis.filter((kpi) => kpi.projectId !== projectId);
-        }),
-      ),
-  );
+  const read = await readKpiDefinitions();
+  let owning = read.filter((kpi) => kpi.projectId === projectId).map((kpi) => kpi.id);
+  for (;;) {
+    const owningNow = await deleteProjectKpis(projectId, new Set(owning));
+    if (owningNow === null) break;
+    owning = owningNow;
+  }
   await withFileQueue(PROJECTS_FILE, () =>
     updateProjects((projects) => projects.filter((project) => project.id !== projectId)),
   );
@@ -298,12 +317,13 @@ export async function deleteKpi(id: string): Promise<void> {
   // Under the KPI's lock: a run's value checked against the definitions before this cannot
   // be stored after it.
   await withKpiValuesLock(id, async () => {
-    await deleteEntriesForKpi(id);
     await withFileQueue(KPI_DEFINITIONS_FILE, () =>
       updateKpiDefinitions((kpis) =>
         kpis.some((kpi) => kpi.id === id) ? kpis.filter((kpi) => kpi.id !== id) : UNCHANGED,
       ),
     );
+    // Only once the definition is gone: a failed write leaves the KPI with all its values.
+    await deleteEntriesForKpi(id);
   });
   notifyDataChanged();
 }

@@ -57,13 +57,14 @@ function readSharedText(path: string, fs?: FsOptions): Promise<string> {
   return texts.read(`${fs?.baseDir ?? ""}:${path}`, () => readTextFile(path, fs));
 }
 
-async function readList<T>(fileName: string): Promise<T[]> {
+async function readList<T>(fileName: string, decides = false): Promise<T[]> {
   const target = await currentDataRoot();
   const path = rootFile(target, fileName);
   const list = await readJsonFile<unknown[]>(path, [], {
     fs: target.fs,
     shape: isArray,
     readText: readSharedText,
+    decides,
   });
   return keepIdentifiedRecords<T>(list, path);
 }
@@ -102,9 +103,18 @@ export function normaliseKpi(stored: StoredKpi): KpiDefinition {
   return { ...stored, source, period: stored.period ?? "year" };
 }
 
-/** Older files lack `source` and `period` or carry the former source name "auto". */
-export async function readKpiDefinitions(): Promise<KpiDefinition[]> {
-  return (await readList<StoredKpi>(KPI_DEFINITIONS_FILE)).map(normaliseKpi);
+/**
+ * Older files lack `source` and `period` or carry the former source name "auto". With
+ * `decides`, read as reads that decide are, so another program's write in progress never
+ * reads as a list without the KPIs it holds (see `readJsonFile`).
+ */
+export async function readKpiDefinitions({ decides = false } = {}): Promise<KpiDefinition[]> {
+  return (await readList<StoredKpi>(KPI_DEFINITIONS_FILE, decides)).map(normaliseKpi);
+}
+
+/** The stored KPI with the id, or undefined when there is none; a read that decides. */
+export async function findKpiDefinition(id: string): Promise<KpiDefinition | undefined> {
+  return (await readKpiDefinitions({ decides: true })).find((kpi) => kpi.id === id);
 }
 
 export const writeKpiDefinitions = (list: KpiDefinition[]) => writeList(KPI_DEFINITIONS_FILE, list);

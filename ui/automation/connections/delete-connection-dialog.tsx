@@ -43,7 +43,8 @@ export function DeleteConnectionDialog({
     try {
       if (mode === "cascade") {
         // Counted again: a KPI made while the dialog was open goes too.
-        for (const kpi of dependentKpis(await readKpiDefinitions(), connection.id)) {
+        const kpis = await readKpiDefinitions({ decides: true });
+        for (const kpi of dependentKpis(kpis, connection.id)) {
           await deleteKpi(kpi.id);
         }
       }

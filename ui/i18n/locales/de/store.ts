@@ -12,6 +12,8 @@ export default {
     entry:
       "Diesen Wert gibt es nicht mehr. Er wurde vielleicht an anderer Stelle gelöscht oder geändert.",
   },
+  changing:
+    "{{name}} wird gerade von einem anderen Programm geändert, daher wurde nichts gespeichert. Versuche es gleich noch einmal.",
   folderMoved: {
     title: "Ordner verschoben oder ersetzt",
     description:

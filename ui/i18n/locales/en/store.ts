@@ -10,6 +10,8 @@ export default {
     project: "This project no longer exists. It may have been deleted or changed elsewhere.",
     entry: "This value no longer exists. It may have been deleted or changed elsewhere.",
   },
+  changing:
+    "{{name}} is being changed by another program, so nothing was saved. Try again in a moment.",
   folderMoved: {
     title: "Folder moved or replaced",
     description:
