@@ -101,7 +101,10 @@ describe("KpiDialog approval", { timeout: DIALOG_TEST_TIMEOUT }, () => {
       expect(approvedShown()).toBe("unknown");
       expect(screen.getByText("Checking the approval…")).toBeTruthy();
       expect(screen.queryByText(/Approval required|Not approved/)).toBeNull();
-      expect(screen.getByRole("button", { name: "Approve" })).toHaveProperty("disabled", true);
+      // Inactive, but kept focusable like the approved button.
+      expect(screen.getByRole("button", { name: "Approve" }).getAttribute("aria-disabled")).toBe(
+        "true",
+      );
       release();
       await waitFor(() => expect(approvedShown()).toBe("true"));
     } finally {
@@ -133,7 +136,9 @@ describe("KpiDialog approval", { timeout: DIALOG_TEST_TIMEOUT }, () => {
     expect(stored()[0].commandApprovedAt).toBeUndefined();
     // The save has worked out the digest too, so the banner has had its chance to flip.
     expect(approvedShown()).toBe("false");
-    expect(screen.getByRole("button", { name: "Approve" })).toHaveProperty("disabled", false);
+    expect(screen.getByRole("button", { name: "Approve" }).getAttribute("aria-disabled")).not.toBe(
+      "true",
+    );
     expect(toasts()[0]).toEqual([
       "info",
       "Saved but not approved",
