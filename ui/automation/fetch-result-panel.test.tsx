@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { initI18n } from "../i18n/i18n";
+import { initI18n, setLanguage } from "../i18n/i18n";
 import { FetchResultPanel } from "./fetch-result-panel";
 import { makeTestEntry } from "./source-tests";
 import { setTransport } from "../bridge/invoke";
@@ -33,6 +33,28 @@ describe("FetchResultPanel", () => {
       "Shell: /bin/shExit code: 0Duration: 12 ms",
     );
   });
+
+  it.each<["en" | "de", number, number, string, string]>([
+    ["en", 1234.56, 1234, "Preview: 1,234.56", "Duration: 1,234 ms"],
+    ["de", 1234.56, 1234, "Vorschau: 1.234,56", "Dauer: 1.234 ms"],
+    // Every digit read, never rounded to the usual two: the user checks what the path reached.
+    ["de", 0.123456, 7, "Vorschau: 0,123456", "Dauer: 7 ms"],
+    ["de", 1.5e-7, 7, "Vorschau: 0,00000015", "Dauer: 7 ms"],
+    ["de", 12345678901234, 7, "Vorschau: 12.345.678.901.234", "Dauer: 7 ms"],
+  ])(
+    "in %s shows %d and %d ms as the language writes them",
+    async (language, value, ms, preview, duration) => {
+      await setLanguage(language);
+      try {
+        const entry = makeTestEntry({ source: "http", success: true, value, durationMs: ms });
+        const { container } = render(<FetchResultPanel entry={entry} />);
+        expect(screen.getByText(preview)).toBeTruthy();
+        expect(container.querySelector("[data-slot=result-meta]")?.textContent).toBe(duration);
+      } finally {
+        await setLanguage("en");
+      }
+    },
+  );
 
   it("shows a failed HTTP test with its body and error as plain text", () => {
     const onClose = vi.fn();

@@ -1,6 +1,7 @@
 import { CheckCircle2Icon, XCircleIcon, XIcon } from "lucide-react";
 import { useI18n } from "../i18n/use-i18n";
 import { cn } from "../kit/cn";
+import { formatExact, formatShown } from "../store/format-value";
 import { ResultRow } from "./result-row";
 import type { TestEntry } from "./source-tests";
 
@@ -8,13 +9,6 @@ export interface FetchResultPanelProps {
   entry: TestEntry;
   className?: string;
   onClose?: () => void;
-}
-
-/** The number in plain decimal form, without exponent for the usual magnitudes. */
-function plainNumber(value: number): string {
-  const text = String(value);
-  if (!/e/i.test(text)) return text;
-  return value.toLocaleString("en-US", { useGrouping: false, maximumSignificantDigits: 21 });
 }
 
 function MetaPair({ label, value }: { label: string; value: string }) {
@@ -52,7 +46,7 @@ export function FetchResultPanel({ entry, className, onClose }: FetchResultPanel
         </span>
         {success && typeof value === "number" && (
           <span className="ml-auto font-mono text-sm text-emerald">
-            {t("kpi:testPanel.preview", { value: plainNumber(value) })}
+            {t("kpi:testPanel.preview", { value: formatExact(value) })}
           </span>
         )}
         {onClose && (
@@ -113,7 +107,7 @@ export function FetchResultPanel({ entry, className, onClose }: FetchResultPanel
         )}
         <MetaPair
           label={t("kpi:testPanel.duration")}
-          value={t("kpi:testPanel.durationMs", { ms: entry.durationMs })}
+          value={t("kpi:testPanel.durationMs", { ms: formatShown(entry.durationMs, "ms") })}
         />
       </div>
     </div>

@@ -1,9 +1,12 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { initI18n, setLanguage } from "../i18n/i18n";
 import { dismissToast, getToasts, MAX_TOASTS, subscribeToasts, toast } from "./toast";
 import { Toaster } from "./toaster";
 
 const titles = () => getToasts().map((t) => t.title);
+
+beforeAll(() => initI18n("en"));
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -123,6 +126,22 @@ describe("Toaster", () => {
     expect(item.querySelectorAll("p")).toHaveLength(1);
     fireEvent.click(within(item).getByRole("button", { name: "Dismiss" }));
     expect(screen.queryByText("Saved")).toBeNull();
+  });
+
+  it("names its dismiss button in the interface language", async () => {
+    vi.useRealTimers();
+    await setLanguage("de");
+    try {
+      render(<Toaster />);
+      act(() => {
+        toast.info("Gespeichert");
+      });
+      const item = screen.getByText("Gespeichert").closest("[data-slot=toast]") as HTMLElement;
+      fireEvent.click(within(item).getByRole("button", { name: "Schließen" }));
+      expect(screen.queryByText("Gespeichert")).toBeNull();
+    } finally {
+      await setLanguage("en");
+    }
   });
 
   it("lists the newest toast at the top and removes expired ones", () => {

@@ -1,5 +1,6 @@
 import { CircleAlertIcon, CircleCheckIcon, InfoIcon, XIcon } from "lucide-react";
 import { useCallback, useLayoutEffect, useState } from "react";
+import { useI18n } from "../i18n/use-i18n";
 import { cn } from "../kit/cn";
 import { placeEachToast, readToastField, type ToastPlace } from "./toast-placement";
 import { dismissToast, useToasts, type Toast, type ToastVariant } from "./toast";
@@ -39,6 +40,7 @@ function ToastItem({
   place: ToastPlace | undefined;
   width: number;
 }) {
+  const { t } = useI18n();
   const look = LOOK[toast.variant];
   const Icon = look.icon;
   const layer = place?.layer ?? "free";
@@ -85,7 +87,7 @@ function ToastItem({
       </div>
       <button
         type="button"
-        aria-label="Dismiss"
+        aria-label={t("common:dismiss")}
         className="shrink-0 text-muted-foreground/70 transition-colors hover:text-foreground"
         onClick={() => dismissToast(toast.id)}
       >

@@ -3,7 +3,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 vi.mock("../bridge/os", () => ({ locale: async () => "en-US" }));
 
 import { initI18n, setLanguage } from "../i18n/i18n";
-import { formatPeriodSuffix, formatValue } from "./format-value";
+import { formatExact, formatPercent, formatPeriodSuffix, formatValue } from "./format-value";
 
 beforeAll(() => initI18n("en"));
 afterEach(() => setLanguage("en"));
@@ -40,6 +40,39 @@ describe("formatValue", () => {
     [1234567, "users", "1,234,567", "1.234.567"],
   ])("%d in unit %j reads %s in English and %s in German", async (value, unit, en, de) => {
     expect(await inBoth(() => formatValue(value, unit))).toEqual([en, de]);
+  });
+});
+
+describe("formatExact", () => {
+  it.each<[unknown, string, string]>([
+    [1234.56, "1,234.56", "1.234,56"],
+    [70.67, "70.67", "70,67"],
+    [0.1 + 0.2, "0.30000000000000004", "0,30000000000000004"],
+    [100.00001, "100.00001", "100,00001"],
+    [-1234567.891, "-1,234,567.891", "-1.234.567,891"],
+    [1.5e-7, "0.00000015", "0,00000015"],
+    [1e21, "1,000,000,000,000,000,000,000", "1.000.000.000.000.000.000.000"],
+    [42, "42", "42"],
+    [-0, "0", "0"],
+    [Number.NaN, "—", "—"],
+    [Number.POSITIVE_INFINITY, "—", "—"],
+    ["12", "—", "—"],
+    [null, "—", "—"],
+  ])("%s reads %s in English and %s in German", async (value, en, de) => {
+    expect(await inBoth(() => formatExact(value))).toEqual([en, de]);
+  });
+});
+
+describe("formatPercent", () => {
+  it.each([
+    [12.5, 1, "12.5%", "12,5%"],
+    [-25, 1, "-25.0%", "-25,0%"],
+    [0, 1, "0.0%", "0,0%"],
+    [0.05, 1, "0.1%", "0,1%"],
+    [1234, 0, "1,234%", "1.234%"],
+    [7, 0, "7%", "7%"],
+  ])("%d with %d digits reads %s in English and %s in German", async (value, digits, en, de) => {
+    expect(await inBoth(() => formatPercent(value, digits))).toEqual([en, de]);
   });
 });
 

@@ -54,6 +54,37 @@ export function formatShownWithUnit(value: unknown, unit?: string | null): strin
   return shown === "—" || !unit ? shown : `${shown} ${unit}`;
 }
 
+/**
+ * Every digit of the number, as the interface language writes it, for where the user checks
+ * what exactly was read: the digits of the shortest text that reads back as the same number,
+ * never in exponent form. Anything but a finite number shows as a dash.
+ */
+export function formatExact(value: unknown): string {
+  if (typeof value !== "number" || !Number.isFinite(value)) return "—";
+  if (value === 0) return numberFormat(activeLocale(), 0, 0).format(0);
+  const mantissa = value.toExponential().split("e")[0];
+  const digits = mantissa.replace(/[-.]/g, "").length;
+  return significantFormat(activeLocale(), digits).format(value);
+}
+
+function significantFormat(locale: string, digits: number): Intl.NumberFormat {
+  const key = `${locale}|s${digits}`;
+  let format = formats.get(key);
+  if (!format) {
+    format = new Intl.NumberFormat(locale, { maximumSignificantDigits: digits });
+    formats.set(key, format);
+  }
+  return format;
+}
+
+/**
+ * A per cent figure with a fixed count of fraction digits and "%", as the interface language
+ * writes the number. The sign is the number's own: callers that show a side put theirs before.
+ */
+export function formatPercent(value: number, fractionDigits: number): string {
+  return `${numberFormat(activeLocale(), fractionDigits, fractionDigits).format(value)}%`;
+}
+
 const dateFormats = new Map<string, Intl.DateTimeFormat>();
 
 /**

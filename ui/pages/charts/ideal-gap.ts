@@ -1,3 +1,4 @@
+import { formatPercent } from "../../store/format-value";
 import type { KpiDirection } from "../../store/types";
 
 // How far a value lies from its ideal. The sign shown tells the side, not the arithmetic
@@ -27,5 +28,5 @@ export const GAP_TEXT_CLASS = { emerald: "text-emerald", amber: "text-amber", re
 
 /** "+20%" or "-5%": the side's sign and the whole per cent. */
 export function gapLabel(gap: IdealGap): string {
-  return `${gap.good ? "+" : "-"}${Math.round(gap.percent)}%`;
+  return `${gap.good ? "+" : "-"}${formatPercent(Math.round(gap.percent), 0)}`;
 }

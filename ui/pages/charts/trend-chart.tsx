@@ -11,7 +11,7 @@ import { idealToday, periodRange } from "../../store/kpi-period";
 import { useFormat } from "../../store/use-format";
 import { formatShownWithUnit } from "../../store/format-value";
 import { buildSparklinePoints, type SparklinePoint } from "./chart-points";
-import { idealGap } from "./ideal-gap";
+import { gapLabel, idealGap } from "./ideal-gap";
 import { trendWindow } from "./trend-window";
 import { useThemePalette } from "./use-theme-palette";
 
@@ -83,7 +83,7 @@ export const KpiTrendChart = memo(function KpiTrendChart({ kpi, days }: KpiTrend
               ) : (
                 <TrendingDownIcon className="size-3" />
               )}
-              {`${gap.good ? "+" : "-"}${Math.round(gap.percent)}% ${t(snapshot ? "vsTarget" : "vsIdeal")}`}
+              {`${gapLabel(gap)} ${t(snapshot ? "vsTarget" : "vsIdeal")}`}
               <InfoTip content={t("kpi:idealTooltip")} />
             </span>
           )}

@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { initI18n, setLanguage } from "../../i18n/i18n";
 import type { HistoryPoint, KpiDirection, MetricKind } from "../../store/types";
 import { cardFigures, type CardKpi } from "./card-figures";
 
@@ -91,5 +92,25 @@ describe("week chip", () => {
     const kpi = card({ direction, history: history(values, days), currentValue: values[1] });
     const { week } = cardFigures(kpi);
     expect(week === null ? null : { ...week }).toEqual(chip);
+  });
+});
+
+describe("chips in German", () => {
+  const weekApart = [
+    { date: "2026-03-03", value: 10 },
+    { date: "2026-03-10", value: 133.5 },
+  ];
+  it.each<[string, CardKpi, "gap" | "week", string]>([
+    ["a gap of 1234 %", withValue(1334), "gap", "+1.234%"],
+    ["a gap of 5 %", withValue(95), "gap", "-5%"],
+    ["a rise of 1235 %", card({ history: weekApart, currentValue: 133.5 }), "week", "+1.235%"],
+  ])("%s", async (_, kpi, chip, text) => {
+    await initI18n("en");
+    await setLanguage("de");
+    try {
+      expect(cardFigures(kpi)[chip]?.text).toBe(text);
+    } finally {
+      await setLanguage("en");
+    }
   });
 });

@@ -1,5 +1,7 @@
+import { formatPercent } from "../../store/format-value";
 import { idealToday } from "../../store/kpi-period";
 import { computeDelta } from "../../store/kpi-status";
+import { gapLabel } from "../charts/ideal-gap";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 
 // The figures a KPI card shows beside its value. Hand-edited files can carry anything in
@@ -48,7 +50,7 @@ function gapChip(kpi: CardKpi, ideal: number): GapChip | null {
   if (!Number.isFinite(percent)) return null;
   const good = kpi.direction === "up" ? gap >= 0 : gap <= 0;
   const tone: ChipTone = good ? "emerald" : percent < 10 ? "amber" : "red";
-  return { tone, good, text: `${good ? "+" : "-"}${Math.round(percent)}%` };
+  return { tone, good, text: gapLabel({ good, percent }) };
 }
 
 function weekChip(kpi: CardKpi): WeekChip | null {
@@ -59,7 +61,7 @@ function weekChip(kpi: CardKpi): WeekChip | null {
   return {
     good: delta.isGood,
     rising: delta.delta >= 0,
-    text: `${delta.percent >= 0 ? "+" : ""}${whole}%`,
+    text: `${delta.percent >= 0 ? "+" : ""}${formatPercent(whole, 0)}`,
   };
 }
 

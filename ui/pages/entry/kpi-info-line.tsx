@@ -9,8 +9,7 @@ import {
 import { cn } from "../../kit/cn";
 import { useI18n } from "../../i18n/use-i18n";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
-import { useFormat } from "../../store/use-format";
-import { formatShownWithUnit } from "../../store/format-value";
+import { formatPercent, formatShownWithUnit } from "../../store/format-value";
 
 /** Target, direction, last value and trend of a KPI, in one small line. */
 export function KpiInfoLine({ kpi }: { kpi: EnrichedKpi }) {
@@ -33,14 +32,7 @@ export function KpiInfoLine({ kpi }: { kpi: EnrichedKpi }) {
   );
 }
 
-const TREND_DIGITS: Intl.NumberFormatOptions = {
-  signDisplay: "always",
-  minimumFractionDigits: 1,
-  maximumFractionDigits: 1,
-};
-
 function TrendChip({ trend, direction }: { trend: number; direction: string }) {
-  const { formatNumber } = useFormat();
   if (!(Math.abs(trend) >= 0.01)) {
     return (
       <span data-slot="trend" className="inline-flex items-center gap-0.5 text-muted-foreground">
@@ -56,7 +48,7 @@ function TrendChip({ trend, direction }: { trend: number; direction: string }) {
       className={cn("inline-flex items-center gap-0.5", good ? "text-emerald" : "text-red")}
     >
       {trend > 0 ? <TrendingUpIcon className="size-3" /> : <TrendingDownIcon className="size-3" />}
-      {`${formatNumber(trend, TREND_DIGITS)}%`}
+      {`${trend > 0 ? "+" : ""}${formatPercent(trend, 1)}`}
     </span>
   );
 }

@@ -118,6 +118,34 @@ describe("KPI detail page", () => {
     },
   );
 
+  it.each([
+    // The ideal reads as the dashboard and the entry page read the unit: two places for people.
+    ["people", 15_386_301.37, 12_000_000.5, "15.386.301,37 people", "12.000.000,5 people", "-22%"],
+    ["count", 100, 1334.4, "100 count", "1.334 count", "+1.234%"],
+    ["EUR", 1500, 999.5, "1.500 EUR", "999,50 EUR", "-33%"],
+  ])(
+    "writes the pills and gaps of a KPI in %j as a German reader reads them",
+    async (unit, target, value, ideal, current, gap) => {
+      await open("/kpi/k", [kpi("k", { unit, target, metricKind: "snapshot" })]);
+      writeValue(host, page.todayKey(), "k", value);
+      await act(() => page.setLanguage("de"));
+      try {
+        act(() => page.events.notifyDataChanged());
+        const pill = (name: string) =>
+          document.querySelector(`[data-pill=${name}] .font-mono`)?.textContent;
+        await waitFor(() => expect(pill("current")).toBe(current));
+        expect.soft(pill("ideal")).toBe(ideal);
+        expect.soft(pill("target")).toBe(ideal);
+        const gapCell = document.querySelector("[data-slot=history-table] [data-slot=gap]");
+        expect.soft(gapCell?.textContent).toBe(gap);
+        const chip = document.querySelector("[data-slot=gap-chip]")?.textContent;
+        expect.soft(chip).toBe(`${gap} vs. Ziel`);
+      } finally {
+        await act(() => page.setLanguage("en"));
+      }
+    },
+  );
+
   it("lists today's values only when there are several, oldest first", async () => {
     await open("/kpi/k", [kpi("k", { unit: "" })]);
     const day = page.todayKey();

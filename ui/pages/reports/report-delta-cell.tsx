@@ -1,6 +1,7 @@
 import { MinusIcon, TrendingDownIcon, TrendingUpIcon } from "lucide-react";
 import { cn } from "../../kit/cn";
 import { useI18n } from "../../i18n/use-i18n";
+import { formatPercent } from "../../store/format-value";
 import { statusStyle, type ValueDelta } from "../../store/kpi-status";
 
 /** The change against about a week earlier, or a muted dash when there is none. */
@@ -27,7 +28,7 @@ export function ReportDeltaCell({ delta }: { delta: ValueDelta | null }) {
       className={cn("flex w-24 items-center justify-end gap-1 font-mono text-sm", colour)}
     >
       {rising ? <TrendingUpIcon className="size-3.5" /> : <TrendingDownIcon className="size-3.5" />}
-      {`${rising ? "+" : ""}${delta.percent.toFixed(1)}%`}
+      {`${rising ? "+" : ""}${formatPercent(delta.percent, 1)}`}
     </div>
   );
 }

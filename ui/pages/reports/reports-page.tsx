@@ -6,7 +6,7 @@ import { PageSkeleton } from "../../kit/page-skeleton";
 import { StatusBadge } from "../../kit/status-badge";
 import { useI18n } from "../../i18n/use-i18n";
 import { useEnrichedKpis } from "../../store/data-hooks";
-import { formatValue } from "../../store/format-value";
+import { formatShown, formatShownWithUnit } from "../../store/format-value";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { computeDelta } from "../../store/kpi-status";
 import { useFormat } from "../../store/use-format";
@@ -71,13 +71,13 @@ function ReportRow({ kpi }: { kpi: EnrichedKpi }) {
     >
       <div className="min-w-0 flex-1">
         <div className="truncate font-medium">{kpi.name}</div>
-        <div className="font-mono text-3xs text-muted-foreground">
-          {`${t("target")}: ${formatValue(kpi.target, kpi.unit)} ${kpi.unit}`}
+        <div className="font-mono text-3xs text-muted-foreground" data-slot="target">
+          {`${t("target")}: ${formatShownWithUnit(kpi.target, kpi.unit)}`}
         </div>
       </div>
       <div className="text-right">
         <div className="font-mono text-sm font-semibold" data-slot="value">
-          {kpi.currentValue === null ? "—" : formatValue(kpi.currentValue, kpi.unit)}
+          {formatShown(kpi.currentValue, kpi.unit)}
         </div>
         <div className="text-3xs text-muted-foreground">{kpi.unit}</div>
       </div>

@@ -1,5 +1,6 @@
 import type { Translate } from "../../i18n/use-i18n";
 import { getConnector } from "../../automation/connectors/catalogue";
+import { formatExact } from "../../store/format-value";
 import type { ImportConflict } from "../../store/import";
 import type { Connection, KpiDefinition } from "../../store/types";
 
@@ -22,11 +23,13 @@ export function conflictLines(
   if (conflict.kind === "kpi") {
     const kpi = conflict[side];
     const unit = typeof kpi.unit === "string" ? kpi.unit : "";
+    // Every digit: two targets that differ only far behind the point must not read the same.
+    const target = typeof kpi.target === "number" ? formatExact(kpi.target) : String(kpi.target);
     return [
       { label: t("settings:importFieldName"), value: String(kpi.name) },
       {
         label: t("settings:importFieldTarget"),
-        value: unit ? `${String(kpi.target)} ${unit}` : String(kpi.target),
+        value: unit ? `${target} ${unit}` : target,
       },
       { label: t("settings:importFieldSource"), value: String(kpi.source) },
     ];

@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { initI18n } from "../../i18n/i18n";
+import { initI18n, setLanguage } from "../../i18n/i18n";
 import { getToasts } from "../../shell/toast";
 import type { ImportPreview } from "../../store/import";
 import type { Connection } from "../../store/types";
@@ -131,6 +131,55 @@ describe("ImportDialog", { timeout: DIALOG_TEST_TIMEOUT }, () => {
       expect(getToasts()[0]).toMatchObject({ title: "Import failed", description: "Disk full" }),
     );
     expect(button("Import")).toHaveProperty("disabled", false);
+  });
+
+  it("writes counts, targets and the result as a German reader reads them", async () => {
+    applyImport.mockResolvedValue({
+      importedKPIs: 2,
+      importedConnections: 0,
+      importedEntries: 12_345,
+      importedProjects: 1,
+      importedAlerts: 1_000,
+      // Something left out: the result stays in the dialog to be read.
+      leftOut: {
+        records: [
+          { kind: "project", id: "p", name: "Old", count: 1, reason: "field", field: "name" },
+        ],
+        notListed: 0,
+      },
+    });
+    await setLanguage("de");
+    try {
+      render(
+        <ImportDialog
+          content="doc"
+          preview={preview({
+            newEntries: 12_345,
+            kpiConflicts: [
+              {
+                id: "k1",
+                local: kpi("k1", { target: 1234.5, unit: "EUR" }),
+                // Every digit, so that two targets close together never read the same.
+                incoming: kpi("k1", { target: 1234.5001, unit: "EUR" }),
+              },
+            ],
+          })}
+          onCancel={vi.fn()}
+          onDone={vi.fn()}
+        />,
+      );
+      expect(document.querySelector("[data-row=newEntries]")?.textContent).toBe("Einträge+12.345");
+      fireEvent.click(button("Konflikte klären (1)"));
+      expect(screen.getByText("1.234,5 EUR")).toBeTruthy();
+      expect(screen.getByText("1.234,5001 EUR")).toBeTruthy();
+      fireEvent.click(button("Ersetzen"));
+      await screen.findByText("Import abgeschlossen");
+      expect(screen.getByTestId("import-result").textContent).toContain(
+        "2 KPIs, 0 Verbindungen, 12.345 Einträge, 1 Projekte und 1.000 Warnungen importiert.",
+      );
+    } finally {
+      await setLanguage("en");
+    }
   });
 
   it("says there is nothing new when only conflicts remain", () => {

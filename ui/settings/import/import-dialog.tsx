@@ -5,6 +5,7 @@ import { Button } from "../../kit/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../kit/dialog";
 import { DialogFooter } from "../../kit/dialog-footer";
 import { toast } from "../../shell/toast";
+import { formatShown } from "../../store/format-value";
 import {
   applyImport,
   type ImportPreview,
@@ -126,7 +127,9 @@ export function ImportDialog({
                   {rows.map(([field, label]) => (
                     <li key={field} className="flex justify-between px-3 py-2" data-row={field}>
                       <span>{t(label)}</span>
-                      <span className="font-mono text-emerald">+{preview[field]}</span>
+                      <span className="font-mono text-emerald">
+                        +{formatShown(preview[field], "count")}
+                      </span>
                     </li>
                   ))}
                 </ul>

@@ -6,6 +6,7 @@ export default {
   copy: "Kopieren",
   duplicate: "Duplizieren",
   close: "Schließen",
+  dismiss: "Schließen",
   back: "Zurück",
   next: "Weiter",
   change: "Ändern",

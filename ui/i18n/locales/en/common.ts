@@ -6,6 +6,7 @@ export default {
   copy: "Copy",
   duplicate: "Duplicate",
   close: "Close",
+  dismiss: "Dismiss",
   back: "Back",
   next: "Next",
   change: "Change",
