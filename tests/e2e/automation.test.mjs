@@ -177,7 +177,7 @@ describe("scheduled automatic KPIs", () => {
           for (const candidate of rows) {
             const text = await textOf(driver, candidate);
             seen.push(text);
-            if (text.includes("Visitors") && text.includes("Value: 1234.5")) return candidate;
+            if (text.includes("Visitors") && text.includes("Value: 1,234.5")) return candidate;
           }
           return null;
         },

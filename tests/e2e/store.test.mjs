@@ -50,7 +50,7 @@ describe("workspace on disk", () => {
     );
     const entryFiles = readdirSync(join(root, "entries"));
     assert.equal(entryFiles.length, 1);
-    assert.match(entryFiles[0], new RegExp(`^${day}_${kpiId}_\\d+_\\d+\\.json$`));
+    assert.match(entryFiles[0], new RegExp(`^${day}_${kpiId}_\\d+_\\d+-[a-z0-9]{8}\\.json$`));
     const entry = JSON.parse(readFileSync(join(root, "entries", entryFiles[0]), "utf8"));
     assert.equal(entry.kpiId, kpiId);
     assert.equal(entry.value, 12.5);
