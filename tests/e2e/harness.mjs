@@ -88,8 +88,8 @@ function withDeadline(promise, ms, explain) {
   return Promise.race([promise, expired]).finally(() => clearTimeout(timer));
 }
 
-/** Starts the application for `profile` and opens the page. */
-export async function launch(profile, { path = "/", windowSize } = {}) {
+/** Starts the application (`bin`: another build) for `profile` and opens the page. */
+export async function launch(profile, { path = "/", windowSize, bin = binary } = {}) {
   const port = await freePort();
   // No accessibility bus: one left over from an earlier journey would stall the next start.
   const env = { ...process.env, NO_AT_BRIDGE: "1", GTK_A11Y: "none", ...profile.env };
@@ -108,7 +108,7 @@ export async function launch(profile, { path = "/", windowSize } = {}) {
       .usingServer(url)
       .withCapabilities({
         browserName: "Zelvanor",
-        "webkitgtk:browserOptions": { binary, args: ["--automation"] },
+        "webkitgtk:browserOptions": { binary: bin, args: ["--automation"] },
       })
       .build(),
     SESSION_DEADLINE_MS,
