@@ -8,14 +8,20 @@
 // the other drift with the machine more than they differ.
 // Each round: the floor, then the button (click to the button back, to every row showing its
 // new value, to the last bridge reply); beside them the web process's CPU time and the bridge
-// calls. Once per build, the bridge calls of one full reload of the page (a change announced
-// with nothing written).
+// calls. Today starts without values, so the first round (a warm-up, the button first) is the
+// day's first Save All. Once per build, the bridge calls of one full reload of the page (a
+// change announced with nothing written). --spinner=none shows what painting the button's
+// spinner costs.
 import { readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch } from "../tests/e2e/harness.mjs";
 import { appPid, descendants, makeBenchProfile, stats, WATCH_BRIDGE } from "./bench-common.mjs";
 
-const rounds = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) ?? 7);
+const args = process.argv.slice(2);
+const rounds = Number(args.find((a) => /^\d+$/.test(a)) ?? 7);
+// --spinner=<CSS animation> (e.g. none) replaces the spinners' own while measuring: what
+// painting them costs the saving.
+const spinner = args.find((a) => a.startsWith("--spinner="))?.slice(10) ?? "";
 const builds = [process.env.ZELVANOR_BIN, process.env.ZELVANOR_BIN_B].filter(Boolean);
 if (builds.length === 0) throw new Error("ZELVANOR_BIN names no build");
 const WARM_UP = 1;
@@ -92,7 +98,7 @@ const TYPED = `
  * comes back (the saving has ended) and when every row shows its new value as its last.
  */
 const SAVE_ALL = `
-  const [values, done] = arguments;
+  const [values, spinner, done] = arguments;
 ${WATCH_BRIDGE}${UNTIL_QUIET}
   const rows = [...document.querySelectorAll(${JSON.stringify(ROWS)})];
   const buttons = [...document.querySelectorAll("button")].filter((b) =>
@@ -103,18 +109,24 @@ ${WATCH_BRIDGE}${UNTIL_QUIET}
     return text.replace(/^[^:]*:\\s*/, "").trim().split(" ")[0];
   };
   const shows = () => rows.every((row) => lastShown(row) === String(values[row.getAttribute("data-kpi")]));
-  const started = performance.now();
+  // Where a user clicks it: in view, so its spinner is painted while the values are saved.
+  buttons[0].scrollIntoView({ block: "center" });
+  if (spinner) {
+    const style = document.createElement("style");
+    style.textContent = ".animate-spin { animation: " + spinner + " !important }";
+    document.head.append(style);
+  }
+  let started;
   let busy = false;
   let back;
   let shown;
-  buttons[0].click();
   const frame = () => {
     const now = performance.now() - started;
     if (buttons[0].disabled) busy = true;
     else if (busy) back ??= now;
     if (back !== undefined && shows()) shown ??= now;
     if (shown !== undefined) return quiet(started, () => ({ back, shown }));
-    if (now > 120000) {
+    if (now > 900000) {
       const wrong = rows.filter((row) => lastShown(row) !== String(values[row.getAttribute("data-kpi")]));
       return done({ error: "the values did not show: button back " + back + ", " + wrong.length +
         " rows wrong, e.g. " + wrong.slice(0, 3).map((row) => lastShown(row) + " for " +
@@ -122,7 +134,11 @@ ${WATCH_BRIDGE}${UNTIL_QUIET}
     }
     requestAnimationFrame(frame);
   };
-  requestAnimationFrame(frame);`;
+  requestAnimationFrame(() => {
+    started = performance.now();
+    buttons[0].click();
+    requestAnimationFrame(frame);
+  });`;
 
 /** Runs in the page: one reload of the page's data, a change announced with nothing written. */
 const RELOAD = `
@@ -178,30 +194,47 @@ async function open(bin) {
     if (name.startsWith(`${today}_`)) rmSync(join(entries, name));
   const app = await launch(profile, { bin, windowSize: { x: 0, y: 0, width: 1280, height: 900 } });
   const { driver } = app;
-  await driver.manage().setTimeouts({ script: 180_000 });
+  await driver.manage().setTimeouts({ script: 1_000_000 });
   await driver.wait(() => driver.executeScript("return !!window.__zelvanorTest"), 30_000);
   await run(driver, OPEN_ENTRY, ROWS, size.kpis);
   const ids = definitions.map((kpi) => kpi.id);
   return { bin, profile, app, driver, ids, pid: appPid(profile, bin), results: [], reloads: [] };
 }
 
-/** One round on one build: the floor, then the button path. */
+/**
+ * One round on one build: the floor, then the button path. The first round (a warm-up) has
+ * them the other way round: its Save All is the day's first, with no value of today yet.
+ */
 async function round(build, r) {
   const { driver, ids, pid } = build;
   // Values no row shows yet: the floor's and the button's differ, and both from the last round.
   const floorValues = ids.map((_, i) => 100 * (2 * (r % 4)) + i + 1);
   const typed = Object.fromEntries(ids.map((id, i) => [id, 100 * (2 * (r % 4) + 1) + i + 1]));
-  let cpu = webCpuMs(pid);
-  const floor = await run(driver, WRITES_ALONE, ids, today, floorValues);
-  floor.cpu = webCpuMs(pid) - cpu;
-  if (floor.named["projects.json"])
-    throw new Error("the page reloaded during the floor: its loaders were not held off");
-  await driver.executeScript(TYPE, typed);
-  await driver.wait(() => driver.executeScript(TYPED, typed), 30_000, "the values were not typed");
-  cpu = webCpuMs(pid);
-  const save = await run(driver, SAVE_ALL, typed);
-  save.cpu = webCpuMs(pid) - cpu;
-  return { floor, save, load: loadAverage() };
+  const floor = async () => {
+    const cpu = webCpuMs(pid);
+    const result = await run(driver, WRITES_ALONE, ids, today, floorValues);
+    result.cpu = webCpuMs(pid) - cpu;
+    if (result.named["projects.json"])
+      throw new Error("the page reloaded during the floor: its loaders were not held off");
+    return result;
+  };
+  const save = async () => {
+    await driver.executeScript(TYPE, typed);
+    await driver.wait(
+      () => driver.executeScript(TYPED, typed),
+      30_000,
+      "the values were not typed",
+    );
+    const cpu = webCpuMs(pid);
+    const result = await run(driver, SAVE_ALL, typed, spinner);
+    result.cpu = webCpuMs(pid) - cpu;
+    return result;
+  };
+  if (r === 0) {
+    const saved = await save();
+    return { save: saved, floor: await floor(), load: loadAverage() };
+  }
+  return { floor: await floor(), save: await save(), load: loadAverage() };
 }
 
 function report(build) {
@@ -211,7 +244,12 @@ function report(build) {
     const s = stats(rows.map(pick));
     return `${s.median.toFixed(0)} ms (min ${s.min.toFixed(0)}, max ${s.max.toFixed(0)})`;
   };
+  const first = build.results[0].save;
   console.log(`\n${build.bin}: ${rows.length} rounds`);
+  console.log(
+    `  the day's first Save All (warm-up) every value shows ${first.shown.toFixed(0)} ms, ` +
+      `${readCalls(first.calls)} read calls, web process CPU ${first.cpu.toFixed(0)} ms`,
+  );
   console.log(`  100 writes alone (floor)          ${range((x) => x.floor.ms)}`);
   console.log(`  Save All: button back             ${range((x) => x.save.back)}`);
   console.log(`  Save All: every value shows       ${range((x) => x.save.shown)}`);
