@@ -2,7 +2,9 @@
 // the summary of a series of timings.
 import { execFileSync, spawn } from "node:child_process";
 import {
+  closeSync,
   mkdtempSync,
+  openSync,
   readdirSync,
   readFileSync,
   readlinkSync,
@@ -143,6 +145,9 @@ export async function bareHostMemory(meanwhile = async () => undefined) {
   const build = dirname(dirname(realpathSync(process.env.ZELVANOR_BIN)));
   execFileSync("cmake", ["--build", build, "--target", "bench_bare_host"], { stdio: "ignore" });
   const home = mkdtempSync(join(tmpdir(), "zelvanor-bare-"));
+  // Its probe's lines reach a file as startup.sh reads them (through a pipe they stay buffered).
+  const log = join(home, "out.log");
+  const out = openSync(log, "w");
   const child = spawn(join(build, "bench", "bare_host", "bench_bare_host"), [], {
     env: {
       ...process.env,
@@ -153,20 +158,16 @@ export async function bareHostMemory(meanwhile = async () => undefined) {
       ZELVANOR_BENCH_STARTUP: "1",
       NO_AT_BRIDGE: "1",
     },
-    stdio: ["ignore", "pipe", "ignore"],
+    stdio: ["ignore", out, out],
   });
+  closeSync(out);
   try {
-    await new Promise((rendered, failed) => {
-      let out = "";
-      const timer = setTimeout(() => failed(new Error("the bare host did not render")), 60_000);
-      child.stdout.on("data", (chunk) => {
-        out += chunk;
-        if (!out.includes("first-render")) return;
-        clearTimeout(timer);
-        rendered();
-      });
-      child.on("exit", () => failed(new Error("the bare host ended before it rendered")));
-    });
+    const deadline = performance.now() + 60_000;
+    while (!readFileSync(log, "utf8").includes("first-render")) {
+      if (child.exitCode !== null) throw new Error("the bare host ended before it rendered");
+      if (performance.now() > deadline) throw new Error("the bare host did not render");
+      await new Promise((later) => setTimeout(later, 50));
+    }
     await new Promise((later) => setTimeout(later, 1000));
     const bare = treeMemory(child.pid);
     return { bare, meanwhile: await meanwhile() };
@@ -179,11 +180,11 @@ export async function bareHostMemory(meanwhile = async () => undefined) {
 
 /**
  * Runs in the page, before a script's own lines: `watch` counts every bridge call the page
- * makes from now on, by command, with the files of each batched read, the single reads by
- * file name, the calls still in flight and when the last reply came; `watch.stop()` ends it and throws when it counted
- * nothing (a watch that cannot see the calls must not pass for a page that makes none).
- * Through the page's hook where the build has one, else (older builds) by replacing the
- * bridge's `postMessage`, which later builds keep fixed.
+ * makes from now on, by command, with the files of each batched read, the single reads by file
+ * name, the calls still in flight and when the last reply came. `watch.stop()` ends it, with
+ * `error` set when it counted nothing: a watch that cannot see the calls must not pass for a
+ * page that makes none. Through the page's hook where the build has one, else (older builds) by
+ * replacing the bridge's `postMessage`, which later builds keep fixed.
  */
 export const WATCH_BRIDGE = `
   const watch = { calls: {}, sent: 0, files: 0, named: {}, reads: [], inFlight: 0, lastReply: 0 };
