@@ -1,26 +1,33 @@
-// Import-limits benchmark: the largest workspace one import may bring in (the limits in
-// ui/store/import-limits.ts: 1,000 KPIs with 300-character names in 100 projects, about
-// 200,000 entries) opened in the real application. Reports when every dashboard card has
-// drawn its value and sparkline after the start, and how long clicks on the dashboard take to
-// answer (from the click to the first frame that shows its result) and to finish: folding
-// and unfolding a project's group, opening a KPI's page (its placeholder, then its figures),
-// and the way back (the dashboard's placeholder, its groups, then all its cards drawn).
-// Other shapes for comparison: `[kpis] [entries]` (ten KPIs per project).
+// Import-limits benchmark: the largest workspaces one import may bring in (the limits in
+// ui/store/import-limits.ts: 1,000 projects, 1,000 KPIs, about 200,000 entries, names of 300
+// characters) opened in the real application, each case in a start of its own. Reports when
+// every dashboard card has drawn its value and sparkline after the start, and how long clicks
+// on the dashboard take to answer (from the click to the first frame that shows its result)
+// and to finish: folding and unfolding a project's group, opening a KPI's page (its
+// placeholder, then its figures), and the way back (the dashboard's placeholder, its groups,
+// then all its cards drawn).
+// The cases, by default: 1,000 KPIs each in a project of its own (1,000 projects: every limit
+// at once), and 1,000 KPIs ten to a project (100 projects). Others: --case=KPIS/PROJECTS/ENTRIES.
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a -s "-screen 0 1400x1000x24" \
-//     node bench/import-limits.mjs [runs] [kpis] [entries]
+//     node bench/import-limits.mjs [runs] [--case=1000/1000/200000 ...]
 import { launch } from "../tests/e2e/harness.mjs";
 import { fmt, makeBenchProfile, stats } from "./bench-common.mjs";
 
-const runs = Number(process.argv[2] ?? 5);
-const kpis = Number(process.argv[3] ?? 1000);
-const entries = Number(process.argv[4] ?? 200_000);
-// The generator adds a second or third value on about one KPI-day in twenty.
-const SHAPE = {
-  projects: Math.ceil(kpis / 10),
-  kpisPerProject: 10,
-  days: Math.floor(entries / (kpis * 1.075)),
-  nameLength: 300,
-};
+const args = process.argv.slice(2);
+const runs = Number(args.find((a) => /^\d+$/.test(a)) ?? 5);
+const given = args.filter((a) => a.startsWith("--case=")).map((a) => a.slice(7));
+const cases = (given.length > 0 ? given : ["1000/1000/200000", "1000/100/200000"]).map((text) => {
+  const [kpis, projects, entries] = text.split("/").map(Number);
+  if (!(kpis > 0 && projects > 0 && entries > 0 && kpis % projects === 0))
+    throw new Error(`--case=${text}: KPIS/PROJECTS/ENTRIES, KPIs a multiple of projects`);
+  // The generator adds a second or third value on about one KPI-day in twenty.
+  return {
+    projects,
+    kpisPerProject: kpis / projects,
+    days: Math.floor(entries / (kpis * 1.075)),
+    nameLength: 300,
+  };
+});
 
 /** Runs in the page: every helper the timed steps share. */
 const HELPERS = `
@@ -96,11 +103,11 @@ function value(result, what) {
   return result.ms;
 }
 
-async function main() {
+async function measure(shape) {
   const generated = performance.now();
-  const { profile, size } = makeBenchProfile(SHAPE);
+  const { profile, size } = makeBenchProfile(shape);
   console.log(
-    `workspace: ${size.projects} projects, ${size.kpis} KPIs (names of ${SHAPE.nameLength} ` +
+    `\nworkspace: ${size.projects} projects, ${size.kpis} KPIs (names of ${shape.nameLength} ` +
       `characters), ${size.files} entry files, written in ${((performance.now() - generated) / 1000).toFixed(0)} s`,
   );
   let app;
@@ -143,4 +150,4 @@ async function main() {
   }
 }
 
-await main();
+for (const shape of cases) await measure(shape);

@@ -32,7 +32,11 @@ const EXPORT = `
     (error) => done({ error: String(error) }),
   );`;
 
-/** Runs in the page: points the data root at an empty folder and times one import into it. */
+/**
+ * Runs in the page: points the data root at an empty folder and times one import into it
+ * (`applyImport`, which parses the text itself). Before it, a plain `JSON.parse` of the same
+ * text, timed on its own: what parsing alone costs, not a part of the import's time.
+ */
 const IMPORT = `
   const [folder, done] = arguments;
   const bench = window.__zelvanorBench;
@@ -104,7 +108,8 @@ async function main() {
       console.log(
         `run ${run}: import ${(result.ms / 1000).toFixed(2)} s ` +
           `(${((result.ms * 1000) / exported.entries).toFixed(0)} µs per entry); ` +
-          `of it parsing the text ${(result.parseMs / 1000).toFixed(2)} s; ` +
+          `a separate JSON.parse of the same text, timed before it and not included: ` +
+          `${(result.parseMs / 1000).toFixed(2)} s; ` +
           `floor, the same files made durable by this process: ${(floor / 1000).toFixed(2)} s`,
       );
     }

@@ -11,7 +11,18 @@ import { availableParallelism } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch } from "../tests/e2e/harness.mjs";
-import { appPid, DASHBOARD_SHOWN, fmt, makeBenchProfile, memory, stats } from "./bench-common.mjs";
+import {
+  addMemory,
+  appPid,
+  bareHostMemory,
+  DASHBOARD_SHOWN,
+  fmt,
+  fmtMemory,
+  makeBenchProfile,
+  memory,
+  stats,
+  WATCH_BRIDGE,
+} from "./bench-common.mjs";
 
 const args = process.argv.slice(2);
 const runs = Number(args.find((a) => !a.startsWith("--")) ?? 21);
@@ -71,25 +82,15 @@ const DAY_FILE_CHECK = {
 /** Runs in the page: one load of both with the bridge calls counted by kind. */
 const COUNT_CALLS = `
   const [done] = arguments;
-  const bridge = window.webkit.messageHandlers.bridge;
-  const post = bridge.postMessage;
-  const calls = {};
-  let files = 0;
-  const reads = [];
-  bridge.postMessage = (message) => {
-    const { cmd, args } = JSON.parse(message);
-    calls[cmd] = (calls[cmd] ?? 0) + 1;
-    if (cmd === "plugin:fs|read_text_files") {
-      files += args.paths.length;
-      reads.push(message);
-    }
-    return post.call(bridge, message);
-  };
+${WATCH_BRIDGE}
   const bench = window.__zelvanorBench;
   Promise.all([bench.loadEnrichedKpis(), bench.loadProjectSummaries()]).then(
-    () => done({ calls, files, reads }),
+    () => {
+      const { calls, files, reads, error } = watch.stop();
+      done({ calls, files, reads, error });
+    },
     (error) => done({ error: String(error) }),
-  ).finally(() => delete bridge.postMessage);`;
+  );`;
 
 /** Runs in the page: the read part of a load alone: its read_text_files calls, sent at once. */
 const READ_PART = `
@@ -101,9 +102,9 @@ const READ_PART = `
     (error) => done({ error: String(error) }),
   );`;
 
-const fmtMemory = (m) =>
-  `application ${m.app.toFixed(1)} MiB, web process ${m.web.toFixed(1)} MiB, ` +
-  `together ${(m.app + m.web).toFixed(1)} MiB`;
+const fmtBoth = (m) =>
+  `application ${fmtMemory(m.app)}; web process ${fmtMemory(m.web)}; ` +
+  `together ${fmtMemory(addMemory(m.app, m.web))}`;
 
 /** Builds the native read floor once. */
 function nativeReader() {
@@ -163,6 +164,10 @@ async function main(days, reader, hostBin) {
       `workspace: ${size.kpis} KPIs in ${size.projects} projects, ${size.days} days, ` +
         `${size.files} entry files`,
     );
+    // The floor of memory, in the state the application is measured in first: no other
+    // WebKit process tree of this bench running (other users' may be).
+    const { bare: bareAlone } = await bareHostMemory();
+    console.log(`bare host alone: ${fmtMemory(bareAlone)}`);
     const launched = performance.now();
     app = await launch(profile);
     const { driver } = app;
@@ -170,14 +175,18 @@ async function main(days, reader, hostBin) {
     await driver.wait(() => driver.executeScript("return !!window.__zelvanorBench"), 20_000);
     const pid = appPid(profile);
     const idle = memory(pid);
-    console.log(`USS as the page is up: ${fmtMemory(idle)}`);
+    console.log(`as the page is up (alone): ${fmtBoth(idle)}`);
     const shown = () => driver.executeScript(DASHBOARD_SHOWN, size.kpis);
     await driver.wait(shown, 60_000, "the dashboard did not show every KPI");
     const dashboard = memory(pid);
     console.log(
-      `USS with the dashboard shown (${((performance.now() - launched) / 1000).toFixed(1)} s ` +
-        `after the launch): ${fmtMemory(dashboard)}`,
+      `with the dashboard shown (${((performance.now() - launched) / 1000).toFixed(1)} s ` +
+        `after the launch, alone): ${fmtBoth(dashboard)}`,
     );
+    // Both trees side by side: each one's USS falls as library pages become shared.
+    const beside = await bareHostMemory(async () => memory(pid));
+    console.log(`bare host beside the application: ${fmtMemory(beside.bare)}`);
+    console.log(`application beside the bare host: ${fmtBoth(beside.meanwhile)}`);
 
     const measure = (which) => measureLoad(driver, which, size);
     const first = await measure("both");
@@ -187,6 +196,8 @@ async function main(days, reader, hostBin) {
     );
     const counted = await driver.executeAsyncScript(COUNT_CALLS);
     if (counted.error) throw new Error(`load failed: ${counted.error}`);
+    if (counted.files === 0 || counted.reads.length === 0)
+      throw new Error(`the load read no files: ${JSON.stringify(counted.calls)}`);
     console.log(
       `bridge calls of one load of both: ${JSON.stringify(counted.calls)}, ${counted.files} files read`,
     );
@@ -196,16 +207,16 @@ async function main(days, reader, hostBin) {
     await new Promise((resolve) => setTimeout(resolve, 1000));
     if (!(await shown())) throw new Error("the dashboard is no longer shown");
     const after = memory(pid);
-    console.log(`USS after ${MEMORY_LOADS} loads: ${fmtMemory(after)}`);
+    console.log(`after ${MEMORY_LOADS} loads: ${fmtBoth(after)}`);
     // WebKit keeps the script context that carries the bridge's replies (and the reply texts
     // in it, until its collector runs) until 10 s after its last use.
     await new Promise((resolve) => setTimeout(resolve, 12_000));
     const settled = memory(pid);
-    console.log(`USS 12 s later: ${fmtMemory(settled)}`);
+    console.log(`12 s later: ${fmtBoth(settled)}`);
     console.log(
-      `application: +${(after.app - idle.app).toFixed(1)} MiB since the page was up ` +
-        `(+${(settled.app - idle.app).toFixed(1)} MiB 12 s later); web process: ` +
-        `${(after.web - dashboard.web).toFixed(1)} MiB since the dashboard showed`,
+      `application USS: +${(after.app.uss - idle.app.uss).toFixed(1)} MiB since the page was up ` +
+        `(+${(settled.app.uss - idle.app.uss).toFixed(1)} MiB 12 s later); web process USS: ` +
+        `${(after.web.uss - dashboard.web.uss).toFixed(1)} MiB since the dashboard showed`,
     );
     // The read part of a load beside a native read of the same files on as many threads.
     const paths = counted.reads.flatMap((message) =>
@@ -326,11 +337,11 @@ async function main(days, reader, hostBin) {
       host: hostBin ? stats(hostPart).median : NaN,
       hostRatio,
       memory: [
-        idle.app,
-        dashboard.app + dashboard.web,
-        after.app,
-        settled.app,
-        after.app + after.web,
+        bareAlone,
+        addMemory(dashboard.app, dashboard.web),
+        beside.bare,
+        addMemory(beside.meanwhile.app, beside.meanwhile.web),
+        addMemory(after.app, after.web),
       ],
     };
   } finally {
@@ -405,10 +416,12 @@ async function compareInSequence() {
     );
   }
   console.log(
-    "\ndays  USS MiB: app idle, app+web shown, app after loads, app 12 s later, app+web after loads",
+    "\ndays  MiB (USS / PSS / Private_Dirty): bare host alone, app+web shown alone, " +
+      "bare host beside the app, app+web beside the bare host, app+web after the loads",
   );
   for (const r of results) {
-    console.log(`${String(r.days).padStart(4)}  ${r.memory.map((m) => m.toFixed(1)).join(", ")}`);
+    const cells = r.memory.map((m) => [m.uss, m.pss, m.dirty].map((v) => v.toFixed(0)).join("/"));
+    console.log(`${String(r.days).padStart(4)}  ${cells.join(", ")}`);
   }
 }
 

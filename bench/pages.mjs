@@ -8,7 +8,14 @@
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, makeHome } from "../tests/e2e/harness.mjs";
-import { appPid, DASHBOARD_SHOWN, memory } from "./bench-common.mjs";
+import {
+  addMemory,
+  appPid,
+  DASHBOARD_SHOWN,
+  fmtMemory,
+  memory,
+  WATCH_BRIDGE,
+} from "./bench-common.mjs";
 import { generateWorkspace } from "./generate-workspace.mjs";
 
 const options = process.argv.slice(2);
@@ -17,19 +24,6 @@ const firstVisit = options.map((option) => /^--first-visit(?:=(\d+))?$/.exec(opt
 const settleMs = firstVisit ? Number(firstVisit[1] ?? 2000) : 0;
 const WARM_UP = 2;
 
-/** Page script: notes when the last bridge reply arrived, until `delete bridge.postMessage`. */
-const TRACK_REPLIES = `
-  const bridge = window.webkit.messageHandlers.bridge;
-  const post = bridge.postMessage;
-  let lastReply = 0;
-  bridge.postMessage = (message) => {
-    const reply = post.call(bridge, message);
-    const mark = () => (lastReply = performance.now());
-    reply.then(mark, mark);
-    return reply;
-  };
-`;
-
 /**
  * Runs in the page: moves the router to `path` (as a link would) and waits, frame by frame,
  * until each selector of `ready` matches its number of elements; the time is taken at the
@@ -37,10 +31,10 @@ const TRACK_REPLIES = `
  * route's fallback, and the first that showed the page itself (its own placeholder counts).
  */
 const RENDER = `
-  const [path, ready, done] = arguments;
+  const [path, ready, loads, done] = arguments;
   const count = (css) => document.querySelectorAll(css).length;
   const check = () => ready.every(([css, wanted]) => count(css) === wanted);
-${TRACK_REPLIES}  const started = performance.now();
+${WATCH_BRIDGE}  const started = performance.now();
   let fallback;
   let page;
   history.pushState({}, "", path);
@@ -51,13 +45,14 @@ ${TRACK_REPLIES}  const started = performance.now();
     if (count("[data-slot=route-loading]") > 0) fallback ??= at;
     else if (count("main > *") > 0 && count("[data-testid=dashboard-page]") === 0) page ??= at;
     if (check()) {
-      delete bridge.postMessage;
       const now = performance.now();
+      const { lastReply, error } = watch.stop();
       return done({
         ms: now - started,
         afterData: lastReply > 0 ? now - lastReply : undefined,
         fallback,
         page,
+        error: loads ? error : undefined,
       });
     }
     if (performance.now() > deadline)
@@ -69,12 +64,12 @@ ${TRACK_REPLIES}  const started = performance.now();
 /** Runs in the page: one call of a bench hook, timed. */
 const LOAD = `
   const [name, args, done] = arguments;
-${TRACK_REPLIES}  const started = performance.now();
+${WATCH_BRIDGE}  const started = performance.now();
   window.__zelvanorBench[name](...args).then(
     () => {
-      delete bridge.postMessage;
       const now = performance.now();
-      done({ ms: now - started, afterData: now - lastReply, floor: true });
+      const { lastReply, error } = watch.stop();
+      done({ ms: now - started, afterData: now - lastReply, floor: true, error });
     },
     (error) => done({ error: String(error) }),
   );`;
@@ -82,6 +77,7 @@ ${TRACK_REPLIES}  const started = performance.now();
 // A path without a page: the page area empties, so each visit mounts the page afresh.
 const AWAY = {
   path: "/bench-away",
+  loads: false,
   ready: [
     ["[data-testid=kpi-detail-page], [data-testid=entry-page], [data-slot=page-skeleton]", 0],
   ],
@@ -153,12 +149,14 @@ async function main() {
           ["[data-slot=history-table] tbody tr", 90],
           ["[data-slot=trend-chart] path.recharts-area-curve", 2],
         ],
+        loads: true,
         floor: ["loadKpiPageData", [kpiId, today]],
       },
       {
         label: "entry page (100 KPIs)",
         path: "/entry",
         ready: [["[data-section=manual] [data-kpi]", 100]],
+        loads: true,
         floor: ["loadEntryPageData", [today]],
       },
     ];
@@ -182,19 +180,19 @@ async function main() {
         if (firstVisit) {
           await open();
           const { app: host, web } = memory(appPid(profile));
-          uss.push(host + web);
-          const first = await run(RENDER, page.path, page.ready);
+          uss.push(addMemory(host, web));
+          const first = await run(RENDER, page.path, page.ready, page.loads);
           render.push(first.ms);
           if (typeof first.fallback === "number") fallback.push(first.fallback);
           if (typeof first.page === "number") shown.push(first.page);
           // The floor: the second visit, its code loaded.
-          await run(RENDER, AWAY.path, AWAY.ready);
-          floor.push((await run(RENDER, page.path, page.ready)).ms);
+          await run(RENDER, AWAY.path, AWAY.ready, AWAY.loads);
+          floor.push((await run(RENDER, page.path, page.ready, page.loads)).ms);
           await close();
           continue;
         }
-        await run(RENDER, AWAY.path, AWAY.ready);
-        const { ms } = await run(RENDER, page.path, page.ready);
+        await run(RENDER, AWAY.path, AWAY.ready, AWAY.loads);
+        const { ms } = await run(RENDER, page.path, page.ready, page.loads);
         const load = (await run(LOAD, ...page.floor)).ms;
         if (i >= WARM_UP) {
           render.push(ms);
@@ -209,9 +207,10 @@ async function main() {
             (fallback.length ? `, from ${fmt(median(fallback))}` : ""),
         );
         console.log(`${"".padEnd(30)} page (or its placeholder) from ${fmt(median(shown))}`);
+        const mid = (key) => median(uss.map((m) => m[key])).median;
         console.log(
-          `${"".padEnd(30)} USS of the application and its web process as the visit starts: ` +
-            `median ${median(uss).median.toFixed(1)} MiB`,
+          `${"".padEnd(30)} the application and its web process as the visit starts, alone, ` +
+            `medians: ${fmtMemory({ uss: mid("uss"), pss: mid("pss"), dirty: mid("dirty") })}`,
         );
         continue;
       }

@@ -43,7 +43,7 @@ async function open(label, build) {
   const { profile } = makeBenchProfile();
   const root = join(profile.dataDir, "zelvanor");
   const ids = JSON.parse(readFileSync(join(root, "kpi-definitions.json"), "utf8")).map((k) => k.id);
-  const app = await launch(profile, { build });
+  const app = await launch(profile, { bin: build });
   const { driver } = app;
   await driver.manage().setTimeouts({ script: 600_000 });
   await driver.wait(() => driver.executeScript("return !!window.__zelvanorBench"), 60_000);

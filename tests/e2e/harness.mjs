@@ -105,11 +105,8 @@ function withDeadline(promise, ms, explain) {
   return Promise.race([promise, expired]).finally(() => clearTimeout(timer));
 }
 
-/**
- * Starts the application for `profile` and opens the page; `build` names another executable
- * than ZELVANOR_BIN (a bench comparing two builds).
- */
-export async function launch(profile, { path = "/", windowSize, build = binary } = {}) {
+/** Starts the application (`bin`: another build) for `profile` and opens the page. */
+export async function launch(profile, { path = "/", windowSize, bin = binary } = {}) {
   const port = await freePort();
   // No accessibility bus: one left over from an earlier journey would stall the next start.
   const env = { ...process.env, NO_AT_BRIDGE: "1", GTK_A11Y: "none", ...profile.env };
@@ -135,7 +132,7 @@ export async function launch(profile, { path = "/", windowSize, build = binary }
       .usingServer(url)
       .withCapabilities({
         browserName: "Zelvanor",
-        "webkitgtk:browserOptions": { binary: resolve(build), args: ["--automation"] },
+        "webkitgtk:browserOptions": { binary: resolve(bin), args: ["--automation"] },
       })
       .build(),
     SESSION_DEADLINE_MS,

@@ -1,4 +1,5 @@
 import { runAllAutoKpis } from "../automation/runner";
+import { setTransport } from "../bridge/invoke";
 import { runAutoExport } from "./auto-export";
 import { loadConfig, updateConfig } from "./config-store";
 import { createConnection, listConnections } from "./connection-store";
@@ -20,7 +21,24 @@ import { readFetchLog, readKpiDefinitions, readProjects } from "./workspace-file
 // the real bridge. The host sets the flag only when it runs under WebDriver; normal runs
 // expose nothing.
 
+/**
+ * Hands every bridge call the page makes to `onCall`, with its reply, until the returned
+ * function is called. The benches count calls through it: the bridge's own `postMessage`
+ * cannot be replaced from the page.
+ */
+function watchBridge(onCall: (message: string, reply: Promise<unknown>) => void): () => void {
+  const handler = window.webkit?.messageHandlers?.bridge;
+  if (!handler) throw new Error("The host bridge is not available");
+  setTransport((message) => {
+    const reply = handler.postMessage(message);
+    onCall(message, reply);
+    return reply;
+  });
+  return () => setTransport(null);
+}
+
 const benchHooks = {
+  watchBridge,
   loadEnrichedKpis,
   loadProjectSummaries,
   buildJsonExport,

@@ -288,8 +288,21 @@ describe("findPreviousValue", () => {
     ["past a day holding only another KPI's files", "2025-01-14", { date: "2025-01-12", value: 5 }],
     ["the newest value of that day", "2025-01-11", { date: "2025-01-10", value: 4 }],
     ["nothing before the first value", "2025-01-10", null],
+    ["a value more than a month back", "2025-03-01", { date: "2025-01-15", value: 7 }],
   ])("finds %s", async (_, day, expected) => {
     expect(await store.findPreviousValue("k", day)).toEqual(expected);
+  });
+
+  it.each([
+    ["a month back: its listing alone", "2025-02-14", ["2025-01-14"]],
+    ["further back: then the whole folder", "2025-02-17", ["2025-01-17", "whole"]],
+  ])("lists from %s", async (_, day, listed) => {
+    await store.findPreviousValue("k", day);
+    const listings = host
+      .callsOf("plugin:fs|read_dir")
+      .filter((args) => !("match" in args))
+      .map((args) => args.from ?? "whole");
+    expect(listings).toEqual(listed);
   });
 
   it("reads only the KPI's own files", async () => {

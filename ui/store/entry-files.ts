@@ -23,7 +23,7 @@ import {
   listEntryFileNames,
   sanitizeKpiId,
 } from "./entry-names";
-import { dayKeyOf } from "./calendar-days";
+import { dayKeyOf, dayKeyOfNumber, dayNumberOfText } from "./calendar-days";
 import { errorText, parseJson, toJsonText } from "./json-file";
 import { migrateLegacyEntryFiles } from "./legacy-entries";
 import { SharedReads } from "./shared-reads";
@@ -472,12 +472,28 @@ export async function countEntryDaysUpTo(atMost: number): Promise<number> {
   return (await listNewestEntryDays(atMost, 7 * atMost)).days.length;
 }
 
+/** How far back a previous value is looked for before the whole folder is listed. */
+const PREVIOUS_VALUE_WINDOW_DAYS = 31;
+
 /**
  * The KPI's newest value on the last day before `day` that has one. Only files whose name
- * carries the KPI's name part are read, newest day first, one batched read per day.
+ * carries the KPI's name part are read, newest day first, one batched read per day. The last
+ * month's listing comes first: the whole folder's (years of values) took most of the time of a
+ * day's first save of many values.
  */
 export async function findPreviousValue(kpiId: string, day: string): Promise<HistoryPoint | null> {
-  const { root, names } = await openQuery();
+  const windowStart = dayKeyOfNumber(dayNumberOfText(day) - PREVIOUS_VALUE_WINDOW_DAYS);
+  return (
+    (await newestValueBefore(kpiId, day, windowStart)) ?? (await newestValueBefore(kpiId, day))
+  );
+}
+
+async function newestValueBefore(
+  kpiId: string,
+  day: string,
+  fromDay?: string,
+): Promise<HistoryPoint | null> {
+  const { root, names } = await openQuery(fromDay);
   const candidates = new Map<string, string[]>();
   for (const name of names) {
     const d = dayOf(name);

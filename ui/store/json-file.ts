@@ -294,16 +294,3 @@ export async function replaceJsonFile(
 ): Promise<void> {
   await updateJsonFile(path, null, () => value, options);
 }
-
-/** Writes a file whose name is new, so there is nothing to move aside first. */
-export async function writeNewJsonFile(
-  path: string,
-  value: unknown,
-  fs: FsOptions = {},
-): Promise<void> {
-  try {
-    await writeTextFile(path, toJsonText(value), fs);
-  } finally {
-    noteWriteFinished();
-  }
-}

@@ -4,7 +4,8 @@ import {
   deleteEntriesForKpi,
   deleteEntriesForKpiOnDate,
   findPreviousValue,
-  readLatestEntriesForDate,
+  pickLatestPerKpi,
+  readKpiEntriesOfDay,
   writeEntry,
 } from "./entry-files";
 import { generateId } from "./generate-id";
@@ -91,7 +92,9 @@ export async function recordEntry(
   await withKpiValuesLock(kpiId, async () => {
     const kpi = await findKpiDefinition(kpiId);
     if (!kpi) throw new MissingRecordError("kpi", kpiId);
-    const sameDay = (await readLatestEntriesForDate(date)).find((e) => e.kpiId === kpiId);
+    // The KPI's own files of the day: reading every value of the day made a save of many
+    // values read the day's files once per value.
+    const [sameDay] = pickLatestPerKpi(await readKpiEntriesOfDay(kpiId, date));
     if (editing && !sameDay) throw new MissingRecordError("entry", `${kpiId} ${date}`);
     const previous: HistoryPoint | null = sameDay
       ? { date, value: sameDay.value }

@@ -1,6 +1,6 @@
 import { act, cleanup, renderHook, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { notifyDataChanged } from "./data-events";
+import { inDataBatch, notifyDataChanged } from "./data-events";
 import { useAsyncData } from "./use-async-data";
 
 interface Pending<T> {
@@ -14,6 +14,10 @@ function controlledLoad<T>() {
   const load = vi.fn(() => new Promise<T>((resolve, reject) => loads.push({ resolve, reject })));
   return { load, loads };
 }
+
+/** Lets the next animation frame pass, where merged changes reach the loaders. */
+const frame = () =>
+  act(() => new Promise<void>((resolve) => requestAnimationFrame(() => resolve())));
 
 beforeEach(() => {
   vi.spyOn(console, "error").mockImplementation(() => {});
@@ -42,29 +46,73 @@ describe("useAsyncData", () => {
 
     await act(async () => result.current.refresh());
     await act(async () => loads[1].resolve("second"));
-    act(() => notifyDataChanged());
+    notifyDataChanged();
+    await frame();
     await act(async () => loads[2].reject(new Error("again")));
     expect(result.current).toMatchObject({ data: "second", loading: false });
   });
 
-  it("reloads on every data change while mounted, and not after", async () => {
+  it("reloads once per frame of data changes while mounted, and not after", async () => {
     const { load, loads } = controlledLoad<number>();
     const { unmount } = renderHook(() => useAsyncData(load));
-    act(() => {
-      notifyDataChanged();
-      notifyDataChanged();
-    });
-    expect(load).toHaveBeenCalledTimes(3);
+    await act(async () => loads[0].resolve(0));
+    notifyDataChanged();
+    notifyDataChanged();
+    expect(load).toHaveBeenCalledTimes(1);
+    await frame();
+    expect(load).toHaveBeenCalledTimes(2);
+    await act(async () => loads[1].resolve(1));
     unmount();
-    act(() => notifyDataChanged());
-    expect(load).toHaveBeenCalledTimes(3);
-    await act(async () => loads.forEach((l, i) => l.resolve(i)));
+    notifyDataChanged();
+    await frame();
+    expect(load).toHaveBeenCalledTimes(2);
   });
 
-  it("shows the newest load: an older load that ends later is dropped", async () => {
+  it("loads once more after a load during which data changed, however often", async () => {
     const { load, loads } = controlledLoad<string>();
     const { result } = renderHook(() => useAsyncData(load));
-    act(() => notifyDataChanged());
+    for (let i = 0; i < 3; i++) {
+      notifyDataChanged();
+      await frame();
+    }
+    expect(load).toHaveBeenCalledTimes(1);
+    await act(async () => loads[0].resolve("read before the changes"));
+    expect(result.current.data).toBe("read before the changes");
+    expect(load).toHaveBeenCalledTimes(2);
+    await act(async () => loads[1].resolve("read after them"));
+    expect(result.current.data).toBe("read after them");
+    await frame();
+    expect(load).toHaveBeenCalledTimes(2);
+  });
+
+  it.each([
+    ["ends", async () => {}],
+    ["fails", async () => Promise.reject(new Error("disk full"))],
+  ])("reloads once after a batch of changes that %s", async (_, end) => {
+    const { load, loads } = controlledLoad<string>();
+    const { result } = renderHook(() => useAsyncData(load));
+    await act(async () => loads[0].resolve("before"));
+    let finish = () => {};
+    const batch = inDataBatch(async () => {
+      for (let i = 0; i < 5; i++) notifyDataChanged();
+      await new Promise<void>((resolve) => (finish = resolve));
+      notifyDataChanged();
+      await end();
+    }).catch(() => "failed");
+    for (let i = 0; i < 3; i++) await frame();
+    expect(load).toHaveBeenCalledTimes(1);
+    finish();
+    await act(() => batch);
+    await frame();
+    expect(load).toHaveBeenCalledTimes(2);
+    await act(async () => loads[1].resolve("after"));
+    expect(result.current.data).toBe("after");
+  });
+
+  it("shows the newest load it started: an older one that ends later is dropped", async () => {
+    const { load, loads } = controlledLoad<string>();
+    const { result } = renderHook(() => useAsyncData(load));
+    act(() => result.current.refresh());
     await act(async () => loads[1].resolve("newer"));
     expect(result.current.data).toBe("newer");
     await act(async () => loads[0].resolve("stale"));
@@ -74,7 +122,7 @@ describe("useAsyncData", () => {
   it("shows an older load that ends first until the newer one ends", async () => {
     const { load, loads } = controlledLoad<string>();
     const { result } = renderHook(() => useAsyncData(load));
-    act(() => notifyDataChanged());
+    act(() => result.current.refresh());
     await act(async () => loads[0].resolve("older"));
     expect(result.current.data).toBe("older");
     await act(async () => loads[1].resolve("newer"));

@@ -4,7 +4,7 @@ import { useI18n } from "../../i18n/use-i18n";
 import { cn } from "../../kit/cn";
 import { navigateTo } from "../../shell/navigation";
 import { pushToast, toast } from "../../shell/toast";
-import { notifyDataChanged } from "../../store/data-events";
+import { inDataBatch, notifyDataChanged } from "../../store/data-events";
 import { errorText, refreshToast } from "./refresh-outcome";
 import { useSupportsAutomation } from "../../shell/use-supports-automation";
 
@@ -19,7 +19,9 @@ export function RefreshAutoKpisButton() {
     setRunning(true);
     try {
       // The runner (cron, connectors, sources) loads on the first press, not with the cards.
-      const results = await (await import("../../automation/runner")).runAllAutoKpis();
+      // Each run logs (a change); the cards reload once, after the last.
+      const { runAllAutoKpis } = await import("../../automation/runner");
+      const results = await inDataBatch(runAllAutoKpis);
       notifyDataChanged();
       const outcome = refreshToast(results, navigateTo);
       pushToast(outcome.variant, outcome.title, outcome.options);

@@ -64,6 +64,27 @@ function storedValues(): Record<string, number[]> {
 
 const toastTitles = () => page.toasts.getToasts().map((toast) => toast.title);
 
+/** How often the page has read the file `name` of the data folder, alone or in a batch. */
+function readsOf(name: string): number {
+  const paths = host.calls.flatMap(({ cmd, args }) =>
+    cmd === "plugin:fs|read_text_file"
+      ? [args.path]
+      : cmd === "plugin:fs|read_text_files"
+        ? (args.paths as unknown[])
+        : [],
+  );
+  return paths.filter((path) => String(path).endsWith(`zelvanor/${name}`)).length;
+}
+
+const lastValues = (ids: string[]) =>
+  ids.map((id) =>
+    screen
+      .getByRole("textbox", { name: `KPI ${id}` })
+      .closest("[data-kpi]")
+      ?.querySelector("[data-slot=last-value]")
+      ?.textContent?.trim(),
+  );
+
 describe("entry page", () => {
   it.each([
     [["manual"], "— (1)", "To capture today: manual KPI · auto KPIs"],
@@ -169,6 +190,31 @@ describe("entry page", () => {
     ]);
     expect(storedValues()).toEqual({ a: [1], c: [3], d: [4] });
     await screen.findByText(/^Saved at /);
+  });
+
+  it("reloads its data once after saving all, and after a single save", async () => {
+    const ids = ["a", "b", "c", "d", "e", "f"];
+    await open(ids);
+    // Only the page's loaders read these two files: one read of each is one reload.
+    const reloads = () => [readsOf("projects.json"), readsOf("fetch-log.json")];
+    await waitFor(() => expect(reloads()).toEqual([1, 1]));
+    ids.forEach((id, i) => type(id, String(10 + i)));
+    // Frames pass between the saves, as they do on a real disk.
+    const held = host.hold("write_text_file", (path) => path.includes("_d_"));
+    fireEvent.click(screen.getByRole("button", { name: "Save All Entries" }));
+    await held.reached;
+    for (let i = 0; i < 3; i++) await act(() => new Promise(requestAnimationFrame));
+    held.release();
+    await waitFor(() =>
+      expect(lastValues(ids)).toEqual(ids.map((_, i) => `Last value: ${10 + i}`)),
+    );
+    expect(toastTitles()).toEqual(["6 entries saved"]);
+    expect(reloads()).toEqual([2, 2]);
+
+    type("c", "99");
+    fireEvent.click(screen.getAllByRole("button", { name: "Save" })[2]);
+    await waitFor(() => expect(lastValues(["c"])).toEqual(["Last value: 99"]));
+    expect(reloads()).toEqual([3, 3]);
   });
 
   it("leaves focus where the user continues after each save", async () => {

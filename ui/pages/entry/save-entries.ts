@@ -1,3 +1,4 @@
+import { inDataBatch } from "../../store/data-events";
 import { parseLocaleNumber } from "../../store/parse-locale-number";
 
 // Saving every typed value of the listed manual KPIs, one after another. A write that fails
@@ -10,7 +11,12 @@ export interface SaveAllResult {
   failed?: { kpiId: string; failure: unknown };
 }
 
-export async function saveAllEntries(
+/** The writes are one batch: the pages reload once, after the last. */
+export function saveAllEntries(...args: Parameters<typeof saveEach>): Promise<SaveAllResult> {
+  return inDataBatch(() => saveEach(...args));
+}
+
+async function saveEach(
   kpiIds: readonly string[],
   inputs: Readonly<Record<string, string>>,
   record: (kpiId: string, value: number) => Promise<void>,
