@@ -12,6 +12,7 @@ import { fileURLToPath } from "node:url";
 import { isDeepStrictEqual, promisify } from "node:util";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 const require = createRequire(resolve(here, "../../ui/package.json"));
 export const selenium = require("selenium-webdriver");
 const { Builder, By, until } = selenium;
@@ -142,15 +143,18 @@ export async function launch(profile, { path = "/", windowSize, bin = binary } =
     },
   );
   // WebKitWebDriver answers a search with "stale element" when a match leaves the page while
-  // the search runs (a toast that times out, a list that re-renders); searching again is the
-  // answer a user would get a moment later.
+  // the search runs (a toast that times out, a list that re-renders), and with "no such frame"
+  // when the document unloads under it (a reload); searching again is the answer a user would
+  // get a moment later.
   const findElements = driver.findElements.bind(driver);
+  const passing = new Set(["StaleElementReferenceError", "NoSuchFrameError"]);
   driver.findElements = async (...args) => {
     for (let attempt = 1; ; attempt++) {
       try {
         return await findElements(...args);
       } catch (error) {
-        if (error?.name !== "StaleElementReferenceError" || attempt >= 5) throw error;
+        if (!passing.has(error?.name) || attempt >= 5) throw error;
+        if (error.name === "NoSuchFrameError") await pause(50);
       }
     }
   };
@@ -416,7 +420,6 @@ export async function pathTo(display, title, path, timeout = 60000) {
   const env = { ...process.env, DISPLAY: display };
   const xdotool = (...args) => run("xdotool", args, { env, timeout: 10000 });
   const pattern = `^${title}$`;
-  const pause = (ms) => new Promise((r) => setTimeout(r, ms));
   const deadline = Date.now() + timeout;
   let window = (await waitForWindows(pattern, { display, timeout })).pop();
   while (window) {
