@@ -19,11 +19,11 @@ import {
   callHook,
   expectToastsClear,
   find,
+  findWithText,
   FRAME,
   hookValue,
   launch,
   makeHome,
-  until,
   useApp,
   useDataFolder,
   waitWhileHolds,
@@ -48,15 +48,14 @@ const asideOf = (folder, name) =>
  * in reads as "" at first, so the text is waited for too.
  */
 async function toastNaming(driver, name, text = name) {
-  const toast = await driver.wait(
-    until.elementLocated(By.xpath(`//*[@data-slot="toast"][contains(., "${name}")]`)),
-    15000,
-  );
   let shown = "";
-  await driver.wait(
-    async () => (shown = await toast.getText()).includes(text),
+  const showing = (now) => now.includes(name) && now.includes(text) && Boolean((shown = now));
+  await findWithText(
+    driver,
+    '[data-slot="toast"]',
+    showing,
+    `toast ${name} showing ${text}`,
     15000,
-    `toast ${name} never showed ${text}`,
   );
   await expectToastsClear(driver, { seen: true });
   return shown;
