@@ -28,16 +28,16 @@ config
 // sees the page finds them too.
 const hooks =
   window.__ZELVANOR_AUTOMATION__ === true
-    ? Promise.all([import("./store/automation-hooks"), import("./automation/automation-hooks")])
+    ? Promise.all([import("./app/automation-hooks"), import("./automation/automation-hooks")])
     : null;
 
 const loadsSent =
   window.location.pathname === "/"
-    ? import("./shell/start-loads")
+    ? import("./app/start-loads")
         .then(({ startDashboardLoads }) => startDashboardLoads(config))
         .catch(() => undefined)
     : Promise.resolve();
 
-void Promise.all([loadsSent.then(() => import("./shell/bootstrap")), hooks]).then(
-  ([{ bootstrap }]) => bootstrap(config),
+void Promise.all([loadsSent.then(() => import("./app/bootstrap")), hooks]).then(([{ bootstrap }]) =>
+  bootstrap(config),
 );

@@ -51,7 +51,7 @@ function fonts(): Plugin {
 // frame. The loads' chunks (and the chunks they import) are announced in the document, so they
 // are fetched beside the entry instead of after it has run. The frame's are not: announced,
 // they would be compiled at once, and the settings' reply would wait behind that.
-const PRELOADED_AT_START = ["/shell/start-loads.ts"];
+const PRELOADED_AT_START = ["/app/start-loads.ts"];
 
 function preloadFirstScreen(): Plugin {
   return {

@@ -4,17 +4,17 @@ import { useI18n } from "../i18n/use-i18n";
 import { prepareClassMerge } from "../kit/cn";
 import { OPEN_ONBOARDING_EVENT, useOnboardingFlow } from "../settings/onboarding/onboarding-flow";
 import { GuidedTour } from "../settings/tour/guided-tour";
+import { BottomNav } from "../shell/bottom-nav";
+import { ErrorBoundary } from "../shell/error-boundary";
+import { useFocusPageHeading } from "../shell/focus-page-heading";
+import { showFileNoticeToasts } from "../shell/file-notice-toasts";
+import { NavigateEventBridge } from "../shell/navigate-event-bridge";
+import { setNavigateHandler } from "../shell/navigation";
+import { Sidebar } from "../shell/sidebar";
+import { Toaster } from "../shell/toaster";
 import { AppRoutes } from "./app-routes";
-import { BottomNav } from "./bottom-nav";
-import { ErrorBoundary } from "./error-boundary";
-import { useFocusPageHeading } from "./focus-page-heading";
-import { showFileNoticeToasts } from "./file-notice-toasts";
 import { loadPagesAhead } from "./load-pages-ahead";
-import { NavigateEventBridge } from "./navigate-event-bridge";
-import { setNavigateHandler } from "./navigation";
 import { offerUpdate } from "./offer-update";
-import { Sidebar } from "./sidebar";
-import { Toaster } from "./toaster";
 
 export const UPDATE_CHECK_DELAY_MS = 5000;
 

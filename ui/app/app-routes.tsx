@@ -2,7 +2,7 @@ import { Suspense, type ComponentType, type ReactNode } from "react";
 import { matchPath, Navigate, Route, Routes } from "react-router";
 import { PageSkeleton } from "../kit/page-skeleton";
 import { DashboardPage } from "../pages/dashboard/dashboard-page";
-import { loadable, useLoaded, type Loadable } from "./loadable";
+import { loadable, useLoaded, type Loadable } from "../shell/loadable";
 
 // The dashboard, the start page, comes with the frame: behind a fallback its reveal would wait
 // (React holds back content that replaces a fallback for a moment after the fallback showed),

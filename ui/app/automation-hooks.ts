@@ -1,21 +1,21 @@
 import { runAllAutoKpis } from "../automation/runner";
 import { setTransport } from "../bridge/invoke";
-import { runAutoExport } from "./auto-export";
-import { loadConfig, updateConfig } from "./config-store";
-import { createConnection, listConnections } from "./connection-store";
-import { resetDataRoot } from "./data-root";
-import { readEntriesForDates, readLatestEntriesForDate } from "./entry-files";
-import { buildJsonExport } from "./export";
-import { applyImport } from "./import";
+import { runAutoExport } from "../store/auto-export";
+import { loadConfig, updateConfig } from "../store/config-store";
+import { createConnection, listConnections } from "../store/connection-store";
+import { resetDataRoot } from "../store/data-root";
+import { readEntriesForDates, readLatestEntriesForDate } from "../store/entry-files";
+import { buildJsonExport } from "../store/export";
+import { applyImport } from "../store/import";
 import {
   loadEnrichedKpi,
   loadEnrichedKpis,
   loadLatestKpis,
   loadProjectSummaries,
   readKpiEntriesForDate,
-} from "./kpi-enrichment";
-import { createKpi, createProject, recordEntry, updateKpi } from "./mutations";
-import { readFetchLog, readKpiDefinitions, readProjects } from "./workspace-files";
+} from "../store/kpi-enrichment";
+import { createKpi, createProject, recordEntry, updateKpi } from "../store/mutations";
+import { readFetchLog, readKpiDefinitions, readProjects } from "../store/workspace-files";
 
 // The load benchmark (bench/load.mjs) and the end-to-end journeys call the store through
 // the real bridge. The host sets the flag only when it runs under WebDriver; normal runs

@@ -6,9 +6,9 @@ import { setThemePreference } from "../kit/lib/theme";
 import { loadConfig } from "../store/config-store";
 import { removeStaleTempFiles } from "../store/stale-temps";
 import type { AppConfig } from "../store/types";
+import { initCrashReporting } from "../shell/crash-reporting";
+import { translateStoreTexts } from "../shell/store-texts";
 import { AppShell } from "./app-shell";
-import { initCrashReporting } from "./crash-reporting";
-import { translateStoreTexts } from "./store-texts";
 
 /** Housekeeping that must not compete with the first paint. */
 export const STALE_TEMP_CLEANUP_DELAY_MS = 3000;

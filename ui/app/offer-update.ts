@@ -1,7 +1,7 @@
 import { i18n } from "../i18n/i18n";
 import { checkForUpdate } from "../settings/updates/check-for-update";
-import { navigateTo } from "./navigation";
-import { toast } from "./toast";
+import { navigateTo } from "../shell/navigation";
+import { toast } from "../shell/toast";
 
 /** The frame's quiet update check: a toast when a newer version is offered, else nothing. */
 export async function offerUpdate(): Promise<void> {

@@ -13,7 +13,7 @@ vi.mock("../store/config-store", async (original) => ({
 vi.mock("../store/mutations", () => ({ createKpi: vi.fn() }));
 vi.mock("../automation/scheduler/scheduler", () => ({ startScheduler: vi.fn() }));
 vi.mock("../settings/updates/check-for-update", () => ({ checkForUpdate: vi.fn() }));
-vi.mock("./crash-reporting", () => ({ captureError: vi.fn() }));
+vi.mock("../shell/crash-reporting", () => ({ captureError: vi.fn() }));
 
 const dashboardMounts = vi.hoisted(() => ({ count: 0 }));
 vi.mock("../pages/dashboard/dashboard-page", () => ({
@@ -61,12 +61,12 @@ import type { Update } from "../bridge/updater";
 import { checkForUpdate } from "../settings/updates/check-for-update";
 import { OPEN_ONBOARDING_EVENT, START_TOUR_EVENT } from "../settings/onboarding/onboarding-flow";
 import { loadConfig, updateConfig } from "../store/config-store";
+import { ErrorBoundary } from "../shell/error-boundary";
+import { loadable } from "../shell/loadable";
+import { navigateTo } from "../shell/navigation";
+import { dismissToast, getToasts } from "../shell/toast";
 import { pageAt, PageRoute } from "./app-routes";
 import { AppShell } from "./app-shell";
-import { ErrorBoundary } from "./error-boundary";
-import { loadable } from "./loadable";
-import { navigateTo } from "./navigation";
-import { dismissToast, getToasts } from "./toast";
 
 const NO_UPDATE = { available: false, currentVersion: "" } as const;
 

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 vi.mock("../store/config-store", () => ({ loadConfig: vi.fn() }));
 vi.mock("../kit/lib/theme", () => ({ setThemePreference: vi.fn() }));
-vi.mock("./crash-reporting", () => ({ initCrashReporting: vi.fn(async () => {}) }));
+vi.mock("../shell/crash-reporting", () => ({ initCrashReporting: vi.fn(async () => {}) }));
 vi.mock("../i18n/i18n", () => ({ initI18n: vi.fn(async () => {}) }));
 vi.mock("./app-shell", () => ({
   AppShell: () => <p data-testid="frame">{useLocation().pathname}</p>,
@@ -13,8 +13,8 @@ vi.mock("./app-shell", () => ({
 import { initI18n } from "../i18n/i18n";
 import { setThemePreference } from "../kit/lib/theme";
 import { loadConfig } from "../store/config-store";
+import { initCrashReporting } from "../shell/crash-reporting";
 import { bootstrap } from "./bootstrap";
-import { initCrashReporting } from "./crash-reporting";
 
 beforeEach(() => {
   // Also drops the implementations a test set, so none leaks into the next.

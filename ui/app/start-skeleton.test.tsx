@@ -17,7 +17,7 @@ vi.mock("../kit/cn", async (original) => {
   return { ...kit, cn: vi.fn(kit.cn) };
 });
 vi.mock("../automation/scheduler/scheduler", () => ({ startScheduler: vi.fn() }));
-vi.mock("./crash-reporting", () => ({ initCrashReporting: vi.fn(async () => {}) }));
+vi.mock("../shell/crash-reporting", () => ({ initCrashReporting: vi.fn(async () => {}) }));
 // At start the dashboard's data is still loading when the frame first renders.
 vi.mock("../store/kpi-enrichment", async (original) => ({
   ...(await original<typeof import("../store/kpi-enrichment")>()),
