@@ -2,7 +2,6 @@
 // are in flight, inside the real application through the real bridge.
 //   ZELVANOR_BIN=<build>/src/zelvanor dbus-run-session -- xvfb-run -a node bench/commands.mjs [runs]
 import { createServer } from "node:http";
-import { join } from "node:path";
 import { FRAME, launch, makeHome } from "../tests/e2e/harness.mjs";
 import { fmt, SMALL_READS, stats } from "./bench-common.mjs";
 

@@ -54,7 +54,7 @@ async function outsideWrite(folder, kind, id, inPlace) {
   let overtaken = false;
   // Until then a change of the file by the application is lost to this write's older text,
   // as with any sync tool; after it, the application sees the new text (whole, or torn).
-  let replacing = Date.now();
+  let replacing;
   if (inPlace) {
     const fd = openSync(path, "w");
     replacing = Date.now();

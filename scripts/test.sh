@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: formatting, page type checks and unit tests, native
+# Sets up, builds and runs every test: formatting, lint, page type checks and unit tests, native
 # GoogleTest suites, and end-to-end journeys of the real binary under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +18,11 @@ esac
 git ls-files -co --exclude-standard '*.cpp' '*.h' | grep -v '^build/' | xargs -r clang-format --dry-run -Werror
 (cd ui && npx --no-install prettier --check . >/dev/null) || { echo "prettier: run scripts/format.sh"; exit 1; }
 (cd tests/e2e && ../../ui/node_modules/.bin/prettier --check . >/dev/null) || { echo "prettier: run scripts/format.sh"; exit 1; }
+
+echo "== lint"
+(cd ui && npx --no-install eslint . --max-warnings 0)
+# The journeys and benchmarks take the page's config; their paths are read from the root.
+ui/node_modules/.bin/eslint -c ui/eslint.config.js --max-warnings 0 'tests/e2e/*.mjs' 'bench/*.mjs'
 
 echo "== page: types and unit tests"
 (cd ui && npx --no-install tsc --noEmit)

@@ -597,6 +597,7 @@ export async function expectToastsClear(driver, { seen = false, timeout = 2500 }
     throw new Error(
       `toasts over controls on ${last?.path} at ${last?.window}: ${JSON.stringify(last?.found)}` +
         ` (toasts placed: ${JSON.stringify(last?.places)})`,
+      { cause: error },
     );
   }
 }

@@ -25,7 +25,7 @@ const todayKey = () => dayKey(new Date());
 /** Values on disk per KPI id, from the entry files. */
 function storedValues(root) {
   const values = {};
-  let names = [];
+  let names;
   try {
     names = readdirSync(join(root, "entries")).filter((name) => name.endsWith(".json"));
   } catch {

@@ -4,9 +4,8 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { callHook, find, FRAME, hookValue, launch, makeHome, waitForValue } from "./harness.mjs";
+import { find, FRAME, hookValue, launch, makeHome, waitForValue } from "./harness.mjs";
 
-const call = callHook;
 const value = hookValue;
 
 function todayKey() {

@@ -15,7 +15,7 @@ describe("parseNumericOutput", () => {
     ["0o17", 15],
     ["0b101", 5],
     ["\u00a012\u2003", 12],
-    ["0.1234567890123456789", 0.1234567890123456789],
+    ["0.1234567890123456789", 0.12345678901234568],
   ])("%j gives %d", (text, value) => {
     expect(parseNumericOutput(text)).toBe(value);
   });

@@ -16,7 +16,7 @@ const listeners = new Map<string, Set<EventCallback<unknown>>>();
 function emitLocal(event: string, payloadJson: string): void {
   const set = listeners.get(event);
   if (!set) return;
-  let payload: unknown = null;
+  let payload: unknown;
   try {
     payload = JSON.parse(payloadJson);
   } catch {

@@ -1,4 +1,4 @@
-import { useEffect } from "react";
+import { useEffect, useEffectEvent } from "react";
 import { useSearchParams } from "react-router";
 
 /**
@@ -8,9 +8,11 @@ import { useSearchParams } from "react-router";
 export function useQueryFlag(name: string, onFlag: () => void): void {
   const [params, setParams] = useSearchParams();
   const raised = params.get(name) === "1";
+  // Read when the flag appears; a new function alone must not run it again.
+  const flagRaised = useEffectEvent(onFlag);
   useEffect(() => {
     if (!raised) return;
-    onFlag();
+    flagRaised();
     setParams(
       (current) => {
         const next = new URLSearchParams(current);
@@ -19,6 +21,5 @@ export function useQueryFlag(name: string, onFlag: () => void): void {
       },
       { replace: true },
     );
-    // onFlag is read when the flag appears; a new function alone must not re-run it.
   }, [raised, name, setParams]);
 }

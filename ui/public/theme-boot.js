@@ -12,7 +12,7 @@
           : "light"
         : preference;
     root.setAttribute("data-theme", theme);
-  } catch (e) {
+  } catch {
     root.setAttribute("data-theme", "dark");
   }
 })();

@@ -283,6 +283,7 @@ export class FakeHost {
       const result = await handler(args);
       return JSON.stringify(result ?? null);
     } catch (error) {
+      // eslint-disable-next-line preserve-caught-error -- only the text crosses the bridge, as from the host
       if (error instanceof HostError) throw new Error(error.message);
       throw error;
     }

@@ -64,8 +64,9 @@ export function ConnectionWizard({
   const canSave = result?.ok === true && name.trim() !== "";
 
   useEffect(() => {
-    if (!editing && step === "test" && name === "" && suggestion !== "") setName(suggestion);
     // Only a new step or a new suggestion fills the name; typing never triggers it.
+    if (!editing && step === "test" && suggestion !== "")
+      setName((current) => (current === "" ? suggestion : current));
   }, [step, suggestion, editing]);
 
   const inputsChanged = () => {

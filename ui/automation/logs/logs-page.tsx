@@ -31,7 +31,7 @@ export function LogsPage() {
   const [filters, setFilters] = useState<LogFilters>(NO_FILTERS);
   const [openIds, setOpenIds] = useState<ReadonlySet<string>>(() => new Set());
 
-  const items = log ?? [];
+  const items = useMemo(() => log ?? [], [log]);
   const shown = useMemo(() => filterLog(items, filters), [items, filters]);
   const { count: mounted, sentinel } = useProgressiveCount(shown.length, filters);
   // The KPI's unit picks the fraction digits of its values; the label itself shows none.

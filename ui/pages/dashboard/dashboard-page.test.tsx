@@ -176,7 +176,7 @@ describe("normal layout", () => {
       kpi("huge", { target: 1e300, metricKind: "cumulative" }),
       kpi("negative", { target: -50 }),
       kpi("text", { target: "lots" as unknown as number }),
-      kpi("inf", { target: 1e309 }),
+      kpi("inf", { target: Infinity }),
       kpi("custom", { period: "custom", periodStart: "9999-99-99", periodEnd: "x" }),
     ]);
     for (const id of ["huge", "negative", "text", "inf", "custom"])

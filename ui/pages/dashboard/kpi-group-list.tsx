@@ -42,7 +42,7 @@ function firstScreenBudget(): number {
  * renders only the cards the window can show; the rest follow once that screen is painted.
  */
 export function KpiGroupList({ kpis, projects, collapsedAtStart }: KpiGroupListProps) {
-  const { t, i18n } = useI18n(["dashboard", "kpi"]);
+  const { t } = useI18n(["dashboard", "kpi"]);
   const [collapsed, setCollapsed] = useState(collapsedAtStart);
   const shown = useRef<Set<string> | null>(null);
   const [firstScreen, setFirstScreen] = useState<number | null>(firstScreenBudget);
@@ -60,15 +60,13 @@ export function KpiGroupList({ kpis, projects, collapsedAtStart }: KpiGroupListP
     };
   }, []);
 
-  const language = i18n.language;
   const groups = useMemo(
     () =>
       buildDashboardGroups(kpis, projects, {
         companyWide: t("kpi:companyWide"),
         orphans: t("orphanGroup"),
       }),
-    // `t` changes with the language; the language stands for it.
-    [kpis, projects, language],
+    [kpis, projects, t],
   );
 
   const toggle = (id: string) => {

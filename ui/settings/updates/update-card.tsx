@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useEffectEvent, useRef, useState } from "react";
 import {
   AlertCircle,
   CheckCircle2,
@@ -54,9 +54,10 @@ export function UpdateCard() {
     }
   };
 
+  const checkSilently = useEffectEvent(() => void runCheck(false));
   useEffect(() => {
     mounted.current = true;
-    void runCheck(false);
+    checkSilently();
     return () => {
       mounted.current = false;
     };
