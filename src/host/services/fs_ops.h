@@ -1,6 +1,8 @@
 #pragma once
 // The file operations behind "plugin:fs|*", each reached through the descriptor of a granted
 // folder. Failures throw FsError with the text the page shows: "<op> failed: <path>: <cause>".
+// Locating and folder changes live in fs_ops.cpp, reads and listing in fs_reads.cpp, writes
+// and conditional replaces in fs_writes.cpp.
 
 #include <atomic>
 #include <cstdint>
