@@ -32,7 +32,7 @@ constexpr const char* kFolderMoved = "folder moved or replaced since it was open
 
 [[noreturn]] void fail_moved(std::string_view op, const std::string& path,
                              const std::string& folder) {
-  throw fs_detail::error_at(op, path, kFolderMoved + folder);
+  throw fs_detail::error_at(op, path, kFolderMoved + folder, Failure::folder_moved(folder));
 }
 
 std::string printable(const std::string& path) {

@@ -23,8 +23,10 @@ struct FileOps::Parent {
 namespace fs_detail {
 
 // "<op> failed: <path>: <cause>", the form of every failure of the file service.
-inline FsError error_at(std::string_view op, const std::string& path, const std::string& cause) {
-  return FsError(std::string(op) + " failed: " + path + ": " + cause);
+inline FsError error_at(std::string_view op, const std::string& path, const std::string& cause,
+                        std::optional<Failure> code = std::nullopt) {
+  std::string message = std::string(op) + " failed: " + path + ": " + cause;
+  return code ? FsError(message, std::move(*code)) : FsError(message);
 }
 
 [[noreturn]] inline void fail(std::string_view op, const std::string& path,

@@ -109,9 +109,10 @@ class FolderLock {
 };
 
 // The failure of a change that placed nothing: `error` is -1 when the lock's wait ran out, else
-// the errno.
-FsError unplaced(std::string_view op, const std::string& path, int error) {
+// the errno; EEXIST for a new file means its name is taken, which the page tells apart.
+FsError unplaced(std::string_view op, const std::string& path, int error, bool create_new = false) {
   if (error < 0) return error_at(op, path, kLockTimedOut);
+  if (error == EEXIST && create_new) return error_at(op, path, cause_of(error), Failure::exists());
   return error_at(op, path, cause_of(error));
 }
 
@@ -172,8 +173,10 @@ std::string write_temp(const char* op, const std::string& shown, int dir, const 
   fail_errno(op, shown, error);
 }
 
-// A batch's answer for a file that failed: its text.
-Json answer_of(const FsError& e) { return Json(e.what()); }
+// A batch's answer for a file that failed: its text, or the whole form of a coded failure.
+Json answer_of(const FsError& e) {
+  return e.failure ? failure_json(e.what(), e.failure) : Json(e.what());
+}
 
 }  // namespace
 
@@ -191,7 +194,7 @@ void FileOps::write_one(const char* op, Target& t, const std::string& contents, 
   if (error) {
     unlinkat(dir, temp.c_str(), 0);
     if (index_) index_->note(dir, temp);
-    throw unplaced(op, t.shown, error);
+    throw unplaced(op, t.shown, error, create_new);
   }
   if (index_) {
     // The watch may already have listed the temporary name; the listing must not wait for its
@@ -265,7 +268,7 @@ Json FileOps::write_texts(const std::vector<TextFile>& files) {
       error = errno;
     if (error) {
       unlinkat(p.dir, p.temp.c_str(), 0);
-      errors[i] = answer_of(unplaced(op, p.shown, error));
+      errors[i] = answer_of(unplaced(op, p.shown, error, files[i].create_new));
       continue;
     }
     if (index_) index_->note(p.dir, p.name);
