@@ -2,14 +2,19 @@
 // failures the page tells apart, "code" (and "folder"). The page reads the code, never the
 // text, which is the user's to read. A reply in no such form (WebKit's own) is plain text.
 
-/** "folder-moved": a watched folder's path no longer leads to the folder opened. "exists": a
- * new file refused because its name is taken. */
+/**
+ * "folder-moved": a watched folder's path no longer leads to the folder opened. "exists": a
+ * new file refused because its name is taken.
+ */
 export type FailureCode = "folder-moved" | "exists";
+
+const CODES: readonly string[] = ["folder-moved", "exists"] satisfies FailureCode[];
 
 export class HostFailure {
   constructor(
     readonly message: string,
-    readonly code?: string,
+    /** Only codes this page knows; any other failure is told by its text alone. */
+    readonly code?: FailureCode,
     /** For "folder-moved": the folder's path. */
     readonly folder?: string,
   ) {}
@@ -21,7 +26,7 @@ function fromObject(value: unknown): HostFailure | null {
   if (typeof message !== "string") return null;
   return new HostFailure(
     message,
-    typeof code === "string" ? code : undefined,
+    typeof code === "string" && CODES.includes(code) ? (code as FailureCode) : undefined,
     typeof folder === "string" ? folder : undefined,
   );
 }

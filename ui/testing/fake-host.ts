@@ -1,3 +1,4 @@
+import type { FailureCode } from "../bridge/host-failure";
 import { setTransport } from "../bridge/invoke";
 
 // An in-memory stand-in for the native host, shared by the page's tests: a file tree behind
@@ -68,7 +69,7 @@ export interface Call {
 class HostError extends Error {
   constructor(
     message: string,
-    readonly code?: "folder-moved" | "exists",
+    readonly code?: FailureCode,
     readonly folder?: string,
   ) {
     super(message);
