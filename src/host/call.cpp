@@ -69,6 +69,11 @@ void Responder::reject(std::string message) {
   deliver_error(with_controls_escaped(std::move(message)));
 }
 
+void Responder::reject(std::string message, Failure failure) {
+  if (answered_.exchange(true)) return;
+  deliver_failure(with_controls_escaped(std::move(message)), std::move(failure));
+}
+
 void Responder::settle_if_dropped() {
   if (!answered_.exchange(true)) deliver_error("the call ended without an answer");
 }

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/failure.h"
+
 namespace zelvanor::host {
 
 using Json = nlohmann::json;
@@ -22,11 +24,15 @@ class Responder {
   // Resolves with a value already written as JSON text (keeps the writer's key order).
   void resolve_json_text(std::string text);
   void reject(std::string message);
+  // As reject, with the code the page tells this failure apart by.
+  void reject(std::string message, Failure failure);
   bool answered() const { return answered_.load(); }
 
  protected:
   virtual void deliver_value(Json value) = 0;
   virtual void deliver_error(std::string message) = 0;
+  // A responder that sends codes on overrides this; by default the message goes alone.
+  virtual void deliver_failure(std::string message, Failure) { deliver_error(std::move(message)); }
   // Parses by default; a responder that sends text on as it is overrides this.
   virtual void deliver_json_text(std::string text) { deliver_value(Json::parse(text)); }
   // Subclasses call this from their destructor.

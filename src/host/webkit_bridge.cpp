@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/failure.h"
 #include "host/main_thread.h"
 #include "host/scheme_handler.h"
 
@@ -31,7 +32,12 @@ class WebKitResponder final : public Responder {
   void deliver_value(Json value) override {
     post(value.dump(-1, ' ', false, Json::error_handler_t::replace), false);
   }
-  void deliver_error(std::string message) override { post(std::move(message), true); }
+  void deliver_error(std::string message) override {
+    post(failure_json_text(std::move(message)), true);
+  }
+  void deliver_failure(std::string message, Failure failure) override {
+    post(failure_json_text(std::move(message), failure), true);
+  }
   void deliver_json_text(std::string text) override { post(std::move(text), false); }
 
  private:
@@ -76,6 +82,12 @@ class WebKitResponder final : public Responder {
   JSCContext* context_;
 };
 
+// The bridge's own refusals, in the form of every other failure.
+void refuse(WebKitScriptMessageReply* reply, std::string message) {
+  webkit_script_message_reply_return_error_message(reply,
+                                                   failure_json_text(std::move(message)).c_str());
+}
+
 struct BridgeState {
   WebKitWebView* view;
   Dispatcher* dispatcher;
@@ -119,20 +131,17 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   auto* state = static_cast<BridgeState*>(data);
   // Only the application's own page may call; navigation elsewhere is refused anyway.
   if (!is_own_origin(webkit_web_view_get_uri(state->view))) {
-    webkit_script_message_reply_return_error_message(reply,
-                                                     "bridge: caller is not the application");
+    refuse(reply, "bridge: caller is not the application");
     return TRUE;
   }
   if (!jsc_value_is_string(value)) {
-    webkit_script_message_reply_return_error_message(reply,
-                                                     "invalid bridge message: expected JSON text");
+    refuse(reply, "invalid bridge message: expected JSON text");
     return TRUE;
   }
   std::shared_ptr<char> text(jsc_value_to_string(value), g_free);
   std::string_view message = text.get();
   if (!message.starts_with(state->token)) {
-    webkit_script_message_reply_return_error_message(
-        reply, "bridge: caller is not the application's own top frame");
+    refuse(reply, "bridge: caller is not the application's own top frame");
     return TRUE;
   }
   message.remove_prefix(state->token.size());

@@ -165,13 +165,26 @@ export async function launch(profile, { path = "/", windowSize, bin = binary } =
     log: () => log,
     /** Process id of this journey's WebKitWebDriver; the application runs beneath it. */
     driverPid: child.pid,
-    /** Calls a host command through the page's real bridge; resolves {ok, value|error}. */
+    /**
+     * Calls a host command through the page's real bridge; resolves {ok, value} or {ok: false,
+     * error} with the failure's text, and its `code` (and `folder`) where the host gives one.
+     */
     invoke: (cmd, args = {}) =>
       driver.executeAsyncScript(
         `const [cmd, args, done] = arguments;
+         const failed = (e) => {
+           const text = e instanceof Error ? e.message : String(e);
+           try {
+             const { message, code, folder } = JSON.parse(text);
+             if (typeof message === "string") {
+               return { ok: false, error: message, ...(code ? { code } : {}), ...(folder ? { folder } : {}) };
+             }
+           } catch {}
+           return { ok: false, error: text };
+         };
          window.webkit.messageHandlers.bridge.postMessage(JSON.stringify({ cmd, args }))
            .then((v) => done({ ok: true, value: v === "" || v == null ? null : JSON.parse(v) }),
-                 (e) => done({ ok: false, error: e instanceof Error ? e.message : String(e) }));`,
+                 (e) => done(failed(e)));`,
         cmd,
         args,
       ),

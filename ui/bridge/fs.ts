@@ -1,4 +1,5 @@
-import { invoke } from "./invoke";
+import { HostFailure, readBatchAnswer } from "./host-failure";
+import { invoke, invokeCoded } from "./invoke";
 
 // File access through the host, limited to the app-data and resource trees and to what
 // the user picked in a dialog. Paths are relative to `baseDir` when it is given, else
@@ -9,11 +10,6 @@ export type BaseDirectory = "AppData" | "Home" | "Resource";
 export interface FsOptions {
   baseDir?: BaseDirectory;
 }
-
-// The host's cause for a change refused because the path of the folder it was granted no
-// longer leads to the folder it opened (moved, removed or a link re-pointed); the folder's
-// path follows it.
-const FOLDER_MOVED = ": folder moved or replaced since it was opened: ";
 
 type FolderMovedListener = (folder: string) => void;
 const folderMovedListeners = new Set<FolderMovedListener>();
@@ -31,24 +27,32 @@ export function onFolderMoved(listener: FolderMovedListener): () => void {
   };
 }
 
-/** One notice per folder, however many calls and files the host refused. */
-function noticeFolderMoved(errors: readonly unknown[]): void {
-  const text = errors.find((e): e is string => typeof e === "string" && e.includes(FOLDER_MOVED));
-  if (text === undefined) return;
-  const folder = text.slice(text.indexOf(FOLDER_MOVED) + FOLDER_MOVED.length);
+/**
+ * One notice per folder, however many calls and files the host refused because the path of
+ * the folder it was granted no longer leads to the folder it opened (moved, removed or a link
+ * re-pointed).
+ */
+function noticeFolderMoved(failures: readonly (HostFailure | null)[]): void {
+  const folder = failures.find((f) => f?.code === "folder-moved" && f.folder !== undefined)?.folder;
+  if (folder === undefined) return;
   if (announcedMoved.has(folder)) return;
   announcedMoved.add(folder);
   if (folderMovedListeners.size === 0) unheardMoved.push(folder);
   for (const listener of [...folderMovedListeners]) listener(folder);
 }
 
-/** A call that changes files. */
-async function change<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
+/**
+ * A call that changes files; rejects with the error text. `whenTaken`, where given, is the
+ * answer for a new file refused because its name is taken.
+ */
+async function change<T>(cmd: string, args: Record<string, unknown>, whenTaken?: T): Promise<T> {
   try {
-    return await invoke<T>(cmd, args);
+    return await invokeCoded<T>(cmd, args);
   } catch (error) {
+    if (!(error instanceof HostFailure)) throw error;
+    if (whenTaken !== undefined && error.code === "exists") return whenTaken;
     noticeFolderMoved([error]);
-    throw error;
+    throw error.message;
   }
 }
 
@@ -99,14 +103,6 @@ export function readTextFiles(
   return invoke<(string | null)[]>("plugin:fs|read_text_files", { paths, ...options });
 }
 
-export interface WriteOptions extends FsOptions {
-  /** Only while nothing has the name: an existing file is kept and the write fails. */
-  createNew?: boolean;
-}
-
-/** The host's cause for a `createNew` write refused because the file exists. */
-export const FILE_EXISTS = "File exists (os error 17)";
-
 /**
  * Writes the whole text and flushes it to disk. The host writes a temporary file beside the
  * target and renames it over the target, so a crash or a full disk leaves the old text or the
@@ -115,9 +111,22 @@ export const FILE_EXISTS = "File exists (os error 17)";
 export async function writeTextFile(
   path: string,
   contents: string,
-  options: WriteOptions = {},
+  options: FsOptions = {},
 ): Promise<void> {
   await change("plugin:fs|write_text_file", { path, contents, ...options });
+}
+
+/**
+ * As writeTextFile, but only while nothing has the name: false, writing nothing and keeping
+ * what is there, when the name is taken.
+ */
+export async function createTextFile(
+  path: string,
+  contents: string,
+  options: FsOptions = {},
+): Promise<boolean> {
+  const args = { path, contents, ...options, createNew: true };
+  return (await change<null | false>("plugin:fs|write_text_file", args, false)) !== false;
 }
 
 /**
@@ -142,25 +151,27 @@ export function replaceTextFileIf(
 export interface TextFile {
   path: string;
   contents: string;
-  /** As `WriteOptions.createNew`, for this file. */
+  /** As `createTextFile`: only while nothing has the name. */
   createNew?: boolean;
 }
 
 /**
- * Writes many files in one call, each replaced atomically; answers null for each file
- * written, else its error text, in the order given.
+ * Writes many files in one call, each replaced atomically; answers, in the order given, null
+ * for each file written, false for a `createNew` file whose name is taken (nothing written),
+ * else its error text.
  */
 export async function writeTextFiles(
   files: TextFile[],
   options: FsOptions = {},
-): Promise<(string | null)[]> {
+): Promise<(string | null | false)[]> {
   if (files.length === 0) return [];
-  const errors = await change<(string | null)[]>("plugin:fs|write_text_files", {
-    files,
-    ...options,
+  const answers = await change<unknown[]>("plugin:fs|write_text_files", { files, ...options });
+  const failures = answers.map(readBatchAnswer);
+  noticeFolderMoved(failures);
+  return failures.map((failure, i) => {
+    if (failure === null) return null;
+    return failure.code === "exists" && files[i].createNew === true ? false : failure.message;
   });
-  noticeFolderMoved(errors);
-  return errors;
 }
 
 /**

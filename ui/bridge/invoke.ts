@@ -1,5 +1,8 @@
+import { HostFailure, readRejection } from "./host-failure";
+
 // The one way the page talks to the host. Calls cross as JSON text; the host answers with
-// JSON text or rejects with the plain error text.
+// JSON text or rejects with its failure (host-failure.ts). `invoke` rejects with the plain
+// error text; the few callers that tell failures apart by their code use `invokeCoded`.
 
 interface BridgeHandler {
   postMessage(message: string): Promise<unknown>;
@@ -29,20 +32,31 @@ function currentTransport(): Transport {
   return (message) => handler.postMessage(message);
 }
 
-/** A WebKit error reply arrives as an Error object; callers want the plain text. */
-function errorText(reason: unknown): string {
-  if (reason instanceof Error) return reason.message;
-  if (typeof reason === "string") return reason;
-  return String(reason);
+/** The host's reply; rejects with a HostFailure. */
+async function send(cmd: string, args: InvokeArgs): Promise<unknown> {
+  try {
+    return await currentTransport()(JSON.stringify({ cmd, args }));
+  } catch (reason) {
+    throw readRejection(reason);
+  }
+}
+
+function valueOf<T>(reply: unknown): T {
+  if (typeof reply !== "string" || reply === "") return null as T;
+  return JSON.parse(reply) as T;
 }
 
 export async function invoke<T = unknown>(cmd: string, args: InvokeArgs = {}): Promise<T> {
   let reply: unknown;
   try {
-    reply = await currentTransport()(JSON.stringify({ cmd, args }));
-  } catch (reason) {
-    throw errorText(reason);
+    reply = await send(cmd, args);
+  } catch (failure) {
+    throw (failure as HostFailure).message;
   }
-  if (typeof reply !== "string" || reply === "") return null as T;
-  return JSON.parse(reply) as T;
+  return valueOf<T>(reply);
+}
+
+/** As `invoke`, but rejects with the host's failure, its code kept. */
+export async function invokeCoded<T = unknown>(cmd: string, args: InvokeArgs = {}): Promise<T> {
+  return valueOf<T>(await send(cmd, args));
 }

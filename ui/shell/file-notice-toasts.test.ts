@@ -43,8 +43,6 @@ describe("moved-aside notices", () => {
 
 describe("folder-moved notices", () => {
   const DATA = `${FAKE_APP_DATA}/work`;
-  const moved = (path: string) =>
-    `write_text_file failed: ${DATA}/${path}: folder moved or replaced since it was opened: ${DATA}`;
 
   it("show one error toast per folder, batch or not, until it is watched again, and none for other failures", async () => {
     const host = new FakeHost().install();
@@ -53,8 +51,8 @@ describe("folder-moved notices", () => {
       // Notices kept from before are not this test's.
       showFileNoticeToasts()();
       for (const t of getToasts()) dismissToast(t.id);
-      host.fail("write_text_file", /a\.json$/, { error: moved("a.json") });
-      host.fail("write_text_file", /b\.json$/, { error: moved("b.json") });
+      host.fail("write_text_file", /a\.json$/, { movedFolder: DATA });
+      host.fail("write_text_file", /b\.json$/, { movedFolder: DATA });
       host.fail("write_text_file", /c\.json$/);
 
       // Refused before the frame listened, as a start-up write is: told once it listens.

@@ -1,9 +1,8 @@
 import {
+  createTextFile,
   exists,
-  FILE_EXISTS,
   readTextFiles,
   remove,
-  writeTextFile,
   writeTextFiles,
   type TextFile,
 } from "../bridge/fs";
@@ -39,8 +38,9 @@ import { noteWriteFinished } from "./write-generation";
 // names in a row mean something else is wrong.
 const NAME_TRIES = 8;
 
-function takenName(error: unknown): boolean {
-  return errorText(error).endsWith(FILE_EXISTS);
+/** The failure once that many names in a row were taken. */
+function noFreeName(path: string): string {
+  return `Could not write ${path}: ${NAME_TRIES} names in a row were taken by other files`;
 }
 
 /**
@@ -54,12 +54,8 @@ export async function writeEntry(day: string, entry: Entry): Promise<void> {
   try {
     for (let tries = 1; ; tries++) {
       const path = rootFile(root, ENTRIES_FOLDER, entryFileName(day, entry.kpiId));
-      try {
-        await writeTextFile(path, text, { ...root.fs, createNew: true });
-        return;
-      } catch (error) {
-        if (!takenName(error) || tries === NAME_TRIES) throw error;
-      }
+      if (await createTextFile(path, text, root.fs)) return;
+      if (tries === NAME_TRIES) throw noFreeName(path);
     }
   } finally {
     noteWriteFinished();
@@ -83,8 +79,8 @@ async function writeNewFiles(
     const again: number[] = [];
     pending.forEach((item, k) => {
       const answer = answers[k];
-      if (answer !== null && takenName(answer) && tries < NAME_TRIES) again.push(item);
-      else results[item] = answer;
+      if (answer === false && tries < NAME_TRIES) again.push(item);
+      else results[item] = answer === false ? noFreeName(files[k].path) : answer;
     });
     pending = again;
   }

@@ -1,3 +1,4 @@
+import type { FailureCode } from "../bridge/host-failure";
 import { setTransport } from "../bridge/invoke";
 
 // An in-memory stand-in for the native host, shared by the page's tests: a file tree behind
@@ -32,6 +33,11 @@ export type Match = string | RegExp | ((target: string) => boolean);
 export interface FailOptions {
   /** The whole error text; by default "<op> failed: <path>: Input/output error (os error 5)". */
   error?: string;
+  /**
+   * Fails as a write below this watched folder is refused once its path leads elsewhere: coded
+   * "folder-moved", with the host's text unless `error` is given.
+   */
+  movedFolder?: string;
   /** How many matching calls fail; unlimited by default. */
   times?: number;
 }
@@ -59,11 +65,49 @@ export interface Call {
   args: Args;
 }
 
-class HostError extends Error {}
+/** A failure the fake answers with; `code` and `folder` as the host gives them. */
+class HostError extends Error {
+  constructor(
+    message: string,
+    readonly code?: FailureCode,
+    readonly folder?: string,
+  ) {
+    super(message);
+  }
+
+  /** The host's form of a failure: {"message"}, with "code" (and "folder") where coded. */
+  wire(): Record<string, string> {
+    const out: Record<string, string> = { message: this.message };
+    if (this.code !== undefined) out.code = this.code;
+    if (this.folder !== undefined) out.folder = this.folder;
+    return out;
+  }
+
+  /** A batch's answer for the file: its text, or the host's form of a coded failure. */
+  batchAnswer(): string | Record<string, string> {
+    return this.code === undefined ? this.message : this.wire();
+  }
+
+  /** The same failure, told by another operation. */
+  as(op: string, from: string): HostError {
+    const prefix = `${from} failed`;
+    if (!this.message.startsWith(prefix)) return this;
+    const message = `${op} failed${this.message.slice(prefix.length)}`;
+    return new HostError(message, this.code, this.folder);
+  }
+}
 
 function osError(op: string, path: string, cause: string): HostError {
   return new HostError(`${op} failed: ${path}: ${cause}`);
 }
+
+function movedError(op: string, path: string, folder: string, text?: string): HostError {
+  const message =
+    text ?? `${op} failed: ${path}: folder moved or replaced since it was opened: ${folder}`;
+  return new HostError(message, "folder-moved", folder);
+}
+
+const FILE_EXISTS = "File exists (os error 17)";
 
 const NOT_FOUND = "No such file or directory (os error 2)";
 export const INVALID_UTF8 = "stream did not contain valid UTF-8";
@@ -283,8 +327,9 @@ export class FakeHost {
       const result = await handler(args);
       return JSON.stringify(result ?? null);
     } catch (error) {
-      // eslint-disable-next-line preserve-caught-error -- only the text crosses the bridge, as from the host
-      if (error instanceof HostError) throw new Error(error.message);
+      // As WebKit hands the page the host's error reply: an Error holding its JSON text.
+      // eslint-disable-next-line preserve-caught-error -- only the reply's text crosses the bridge, as from the host
+      if (error instanceof HostError) throw new Error(JSON.stringify(error.wire()));
       throw error;
     }
   }
@@ -314,6 +359,8 @@ export class FakeHost {
       this.faults = this.faults.filter((f) => f !== fault);
     }
     const target = targets[0] ?? "";
+    if (fault.movedFolder !== undefined)
+      throw movedError(op, target, fault.movedFolder, fault.error);
     throw new HostError(fault.error ?? `${op} failed: ${target}: Input/output error (os error 5)`);
   }
 
@@ -338,9 +385,7 @@ export class FakeHost {
       throw osError(op, shown, "path is not allowed");
     }
     const gone = writes ? [...this.gone].find(inside) : undefined;
-    if (gone !== undefined) {
-      throw osError(op, shown, `folder moved or replaced since it was opened: ${gone}`);
-    }
+    if (gone !== undefined) throw movedError(op, shown, gone);
     return abs;
   }
 
@@ -351,7 +396,9 @@ export class FakeHost {
   private async writeOne(op: string, abs: string, contents: string, createNew = false) {
     await this.gate(op, [abs]);
     if (!this.isDir(parentOf(abs))) throw osError(op, abs, NOT_FOUND);
-    if (createNew && this.nodes.has(abs)) throw osError(op, abs, "File exists (os error 17)");
+    if (createNew && this.nodes.has(abs)) {
+      throw new HostError(`${op} failed: ${abs}: ${FILE_EXISTS}`, "exists");
+    }
     if (this.isDir(abs)) throw osError(op, abs, "Is a directory (os error 21)");
     this.nodes.set(abs, { kind: "file", text: contents, modifiedAt: Date.now() });
   }
@@ -386,10 +433,9 @@ export class FakeHost {
     fs("mkdir", async (args) => {
       const abs = this.absolute("mkdir", args, "path", true);
       await this.gate("mkdir", [abs]);
-      if (this.nodes.get(abs)?.kind === "file")
-        throw osError("mkdir", abs, "File exists (os error 17)");
+      if (this.nodes.get(abs)?.kind === "file") throw osError("mkdir", abs, FILE_EXISTS);
       if (!args.recursive) {
-        if (this.nodes.has(abs)) throw osError("mkdir", abs, "File exists (os error 17)");
+        if (this.nodes.has(abs)) throw osError("mkdir", abs, FILE_EXISTS);
         if (!this.isDir(parentOf(abs))) throw osError("mkdir", abs, NOT_FOUND);
       }
       for (let p = parentOf(abs); p !== "/"; p = parentOf(p)) {
@@ -439,7 +485,7 @@ export class FakeHost {
         await this.gate("write_text_file", [abs]);
       } catch (error) {
         if (!(error instanceof HostError)) throw error;
-        throw new HostError(error.message.replace(/^write_text_file failed/, `${op} failed`));
+        throw error.as(op, "write_text_file");
       }
       if (!this.isDir(parentOf(abs))) throw osError(op, abs, NOT_FOUND);
       const node = this.nodes.get(abs);
@@ -457,7 +503,7 @@ export class FakeHost {
     fs("write_text_files", async (args) => {
       const files = args.files as { path: string; contents: string; createNew?: boolean }[];
       await this.gate("write_text_files", []);
-      const results: (string | null)[] = [];
+      const results: (string | Record<string, string> | null)[] = [];
       for (const file of files) {
         try {
           const abs = this.absolute("write_text_files", { ...args, path: file.path }, "path", true);
@@ -470,7 +516,7 @@ export class FakeHost {
           results.push(null);
         } catch (error) {
           if (!(error instanceof HostError)) throw error;
-          results.push(error.message.replace(/^write_text_file failed/, "write_text_files failed"));
+          results.push(error.as("write_text_files", "write_text_file").batchAnswer());
         }
       }
       return results;

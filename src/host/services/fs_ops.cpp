@@ -2,92 +2,43 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <ctime>
-#include <map>
-#include <thread>
 #include <utility>
 
 #include "host/beneath.h"
 #include "host/dir_index.h"
-#include "host/json_text.h"
 #include "host/os_error.h"
-#include "host/parallel_for.h"
-#include "host/services/fs_syscalls.h"
-#include "host/services/listed_folders.h"
+#include "host/services/fs_ops_internal.h"
 #include "host/services/temp_names.h"
-#include "host/utf8.h"
+
+// Locating a path below its granted folder, and the changes to names that write no text:
+// folders made, entries removed, leftover temporary files cleared.
 
 namespace zelvanor::host {
 
-namespace {
+using fs_detail::fail;
+using fs_detail::fail_errno;
 
-[[noreturn]] void fail(std::string_view op, const std::string& path, const std::string& cause) {
-  throw FsError(std::string(op) + " failed: " + path + ": " + cause);
-}
+namespace {
 
 // The cause of a write refused because its granted folder's path no longer leads to the
 // folder opened; the folder's path follows it.
 constexpr const char* kFolderMoved = "folder moved or replaced since it was opened: ";
 
-// A link met below a granted folder is never followed: refused like any path outside.
-std::string cause_of(int error) {
-  return error == ELOOP || error == EXDEV ? kNotAllowed : os_error_text(error);
-}
-
-[[noreturn]] void fail_errno(std::string_view op, const std::string& path, int error) {
-  fail(op, path, cause_of(error));
+[[noreturn]] void fail_moved(std::string_view op, const std::string& path,
+                             const std::string& folder) {
+  throw fs_detail::error_at(op, path, kFolderMoved + folder, Failure::folder_moved(folder));
 }
 
 std::string printable(const std::string& path) {
   std::string out;
   for (char c : path) out += c == '\0' ? std::string("\\0") : std::string(1, c);
   return out;
-}
-
-bool write_all(int fd, const std::string& contents) {
-  size_t done = 0;
-  while (done < contents.size()) {
-    ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Reads what `fd` holds into the start of `buffer`, which only grows (so the next file's read
-// neither allocates nor clears it again); false with errno set on a failure.
-bool read_all(int fd, std::string& buffer, size_t& size) {
-  if (buffer.size() < 4096) buffer.resize(4096);
-  size = 0;
-  for (;;) {
-    if (size == buffer.size()) buffer.resize(buffer.size() * 2);
-    ssize_t n = read(fd, buffer.data() + size, buffer.size() - size);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    size += static_cast<size_t>(n);
-  }
-}
-
-constexpr size_t kKeptReadBuffer = size_t{64} << 10;
-
-size_t reader_threads() {
-  // Asking costs a read of /sys on every call.
-  static const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-  return threads;
 }
 
 // Removes `name` below `dir` and, for a folder, everything in it; a link is removed itself,
@@ -120,125 +71,7 @@ int remove_tree(int dir, const char* name) {
   return unlinkat(dir, name, AT_REMOVEDIR) == 0 ? 0 : errno;
 }
 
-// Whether the file `name` in `dir` holds exactly `expected` (nothing: whether it is missing).
-// A file that cannot be read, or is no regular file, holds nothing anyone expects.
-bool holds(int dir, const char* name, const std::optional<std::string>& expected) {
-  Fd fd(openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!fd) return !expected && errno == ENOENT;
-  struct stat st;
-  if (!expected || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<uint64_t>(st.st_size) != expected->size())
-    return false;
-  std::string buffer;
-  size_t size = 0;
-  return read_all(fd.get(), buffer, size) &&
-         std::string_view(buffer.data(), size) == std::string_view(*expected);
-}
-
-// Conditional replaces of this process compare and rename under this lock, and under the
-// folder's lock file against the other copies of the application (see FolderLock).
-std::mutex replace_lock;
-
-// The cause of a change given up because another writer held the folder's lock too long.
-constexpr const char* kLockTimedOut =
-    "another copy of the application kept the folder locked; nothing was written";
-
-// How long a change waits for another copy's compare and rename, which take milliseconds.
-constexpr auto kLockWait = std::chrono::seconds(5);
-
-// Held over a conditional replace's compare and rename: an flock on a lock file in the
-// target's folder, opened through the folder's descriptor. Each taker opens the file itself,
-// so the lock excludes every process and thread alike; a program that is not the application
-// takes no part, which no lock can change. The file stays: removing it would let two takers
-// lock two different files of one name.
-class FolderLock {
- public:
-  // 0 once held, -1 when the wait ran out, else the errno.
-  int take(int dir, DirIndex* index) {
-    int fd = openat(dir, kFolderLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-      fd = openat(dir, kFolderLockName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                  0666);
-      if (fd >= 0 && index) index->note(dir, kFolderLockName);
-    }
-    if (fd < 0) return errno;
-    fd_ = Fd(fd);
-    struct stat st;
-    if (fstat(fd, &st) != 0) return errno;
-    if (!S_ISREG(st.st_mode)) return EISDIR;
-    auto deadline = std::chrono::steady_clock::now() + kLockWait;
-    auto pause = std::chrono::milliseconds(1);
-    while (fs_syscalls::try_lock(fd) != 0) {
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) return errno;
-      if (std::chrono::steady_clock::now() >= deadline) return -1;
-      std::this_thread::sleep_for(pause);
-      pause = std::min(pause * 2, std::chrono::milliseconds(16));
-    }
-    return 0;
-  }
-
- private:
-  Fd fd_;  // closing it lets go of the lock
-};
-
-[[noreturn]] void fail_locked(std::string_view op, const std::string& path, int error) {
-  if (error < 0) fail(op, path, kLockTimedOut);
-  fail_errno(op, path, error);
-}
-
-// A flush of the folder after a rename that landed: the write is done whatever it answers
-// (some file systems refuse to flush a folder), so a failure is only logged.
-void flush_folder(std::string_view op, const std::string& path, int dir) {
-  if (fs_syscalls::fsync_folder(dir) == 0) return;
-  int error = errno;
-  std::fprintf(stderr, "[zelvanor] %.*s: %s: the folder was not flushed after the write: %s\n",
-               static_cast<int>(op.size()), op.data(), path.c_str(), os_error_text(error).c_str());
-}
-
-// Gives the written temporary file `temp` the name `name` only while nothing has that name:
-// 0 when it has it, EEXIST when something else had it (the temporary file stays for the
-// caller to remove), -1 when the lock's wait ran out, else the errno.
-int place_new(int dir, const std::string& temp, const std::string& name, DirIndex* index) {
-  if (fs_syscalls::rename_noreplace(dir, temp.c_str(), name.c_str()) == 0) return 0;
-  int error = errno;
-  if (error != EINVAL && error != ENOSYS) return error;
-  // A kernel or file system without that rename: a hard link refuses an existing name too.
-  if (fs_syscalls::link(dir, temp.c_str(), name.c_str()) == 0) {
-    unlinkat(dir, temp.c_str(), 0);
-    return 0;
-  }
-  error = errno;
-  if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) return error;
-  // Nor links (FAT, some network shares): checked and renamed under the folder's lock, which
-  // keeps out every copy of the application.
-  std::lock_guard in_process(replace_lock);
-  FolderLock lock;
-  if (int failed = lock.take(dir, index)) return failed;
-  struct stat st;
-  if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-  if (errno != ENOENT) return errno;
-  return renameat(dir, temp.c_str(), dir, name.c_str()) == 0 ? 0 : errno;
-}
-
-// A new temporary file beside `name` in `dir`, holding `contents` and flushed to disk: its name,
-// and the errno of a failed write (0 when written), after which the caller removes it.
-std::pair<std::string, int> write_temp(const char* op, const std::string& shown, int dir,
-                                       const std::string& name, const std::string& contents) {
-  std::string temp = temp_name_for(name);
-  Fd fd(openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (!fd) fail_errno(op, shown, errno);
-  // Durable before it replaces anything: a power cut leaves the old file or the new one.
-  bool written = write_all(fd.get(), contents) && fsync(fd.get()) == 0 && close(fd.release()) == 0;
-  return {std::move(temp), written ? 0 : errno};
-}
-
 }  // namespace
-
-struct FileOps::Parent {
-  Fd fd;
-  std::string name;
-};
 
 FileOps::Target FileOps::locate(const char* op, const std::string& path, Access access) {
   std::string shown = path;
@@ -252,7 +85,7 @@ FileOps::Target FileOps::locate(const char* op, const std::string& path, Access 
   if (!anchor) fail(op, shown, kNotAllowed);
   // Before anything below touches the disk: a write must not make the folder again.
   if (access == Access::write)
-    if (auto folder = scope_.watched_moved(*normal)) fail(op, shown, kFolderMoved + *folder);
+    if (auto folder = scope_.watched_moved(*normal)) fail_moved(op, shown, *folder);
   return {std::move(shown), std::move(*anchor), std::move(*normal)};
 }
 
@@ -281,7 +114,7 @@ int FileOps::root_fd(const char* op, Target& t, bool create) {
     // A moved folder stays off the fast path, so each target of the call is refused.
     if (!moved) checked_bits_.fetch_or(bit, std::memory_order_release);
   }
-  if (moved) fail(op, t.shown, kFolderMoved + scope_.folder_of(t.anchor));
+  if (moved) fail_moved(op, t.shown, scope_.folder_of(t.anchor));
   if (!t.anchor.root) fail_errno(op, t.shown, t.anchor.missing ? t.anchor.missing : ENOENT);
   return t.anchor.root->fd;
 }
@@ -359,220 +192,6 @@ void FileOps::mkdir(const std::string& path, bool recursive) {
   }
 }
 
-std::string_view FileOps::read_into(const char* op, const std::string& path, std::string& buffer) {
-  Target t = locate(op, path, Access::read);
-  int root = root_fd(op, t, false);
-  Fd fd(open_beneath(root, t.anchor.rel, O_RDONLY));
-  if (!fd) fail_errno(op, t.shown, errno);
-  size_t size = 0;
-  if (!read_all(fd.get(), buffer, size)) fail_errno(op, t.shown, errno);
-  std::string_view text(buffer.data(), size);
-  if (!valid_utf8(text)) fail(op, t.shown, "stream did not contain valid UTF-8");
-  return text;
-}
-
-std::string FileOps::read_text(const char* op, const std::string& path) {
-  std::string buffer;
-  buffer.resize(read_into(op, path, buffer).size());
-  return buffer;
-}
-
-std::string FileOps::read_texts(const std::vector<std::string>& paths) {
-  // Each file's JSON string is made on the thread that read it; this thread only joins them.
-  std::vector<std::string> parts(paths.size());
-  parallel_for(paths.size(), reader_threads(), [&](size_t i) {
-    thread_local std::string buffer;
-    try {
-      std::string_view text = read_into("read_text_files", paths[i], buffer);
-      parts[i].reserve(text.size() + text.size() / 8 + 2);
-      append_json_escaped(parts[i], text);
-    } catch (const std::exception&) {
-      parts[i].clear();  // null in its place, also after a part written halfway
-    }
-    // The helper threads stay: a large file's buffer does not.
-    if (buffer.size() > kKeptReadBuffer) std::string().swap(buffer);
-  });
-  size_t size = 2;
-  for (const auto& part : parts) size += (part.empty() ? 4 : part.size()) + 1;
-  std::string out;
-  out.reserve(size);
-  out += '[';
-  for (const auto& part : parts) {
-    if (out.size() > 1) out += ',';
-    out += part.empty() ? std::string_view("null") : std::string_view(part);
-  }
-  out += ']';
-  return out;
-}
-
-void FileOps::write_one(const char* op, Target& t, const std::string& contents, bool create_new) {
-  Parent parent = open_parent(op, t, O_RDONLY);
-  int dir = parent.fd.get();
-  // Always through a temporary file: written in place, a full disk or a crash would leave
-  // the earlier file cut short (a day's export, a settings file).
-  auto [temp, error] = write_temp(op, t.shown, dir, parent.name, contents);
-  if (!error) {
-    if (create_new)
-      error = place_new(dir, temp, parent.name, index_);
-    else if (renameat(dir, temp.c_str(), dir, parent.name.c_str()) != 0)
-      error = errno;
-  }
-  if (error) {
-    unlinkat(dir, temp.c_str(), 0);
-    if (index_) index_->note(dir, temp);
-    fail_locked(op, t.shown, error);
-  }
-  if (index_) {
-    // The watch may already have listed the temporary name; the listing must not wait for its
-    // move event.
-    index_->note(dir, temp);
-    index_->note(dir, parent.name);
-  }
-  flush_folder(op, t.shown, dir);
-}
-
-void FileOps::write_text(const std::string& path, const std::string& contents, bool create_new) {
-  Target t = locate("write_text_file", path, Access::write);
-  write_one("write_text_file", t, contents, create_new);
-}
-
-Json FileOps::write_texts(const std::vector<TextFile>& files) {
-  // Temporary files first, then one flush of their file system for all of them (one fsync
-  // each would cost a disk round trip per file), then the renames and a flush of each folder.
-  struct Pending {
-    std::string shown;
-    std::string temp;
-    int dir = -1;
-    std::string name;
-  };
-  std::vector<std::optional<std::string>> errors(files.size());
-  std::vector<Pending> pending(files.size());
-  std::map<std::pair<size_t, std::string>, Fd> folders;
-  const char* op = "write_text_files";
-  for (size_t i = 0; i < files.size(); ++i) {
-    try {
-      Target t = locate(op, files[i].path, Access::write);
-      if (t.anchor.rel.empty()) fail(op, t.shown, kNotAllowed);
-      auto [folder, name] = split_last(t.anchor.rel);
-      auto key = std::make_pair(t.anchor.grant, std::string(folder));
-      auto it = folders.find(key);
-      if (it == folders.end()) {
-        Parent parent = open_parent(op, t, O_RDONLY);
-        it = folders.emplace(key, std::move(parent.fd)).first;
-      }
-      Pending p{t.shown, temp_name_for(name), it->second.get(), std::string(name)};
-      Fd fd(openat(p.dir, p.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                   0666));
-      if (!fd) fail_errno(op, t.shown, errno);
-      if (!write_all(fd.get(), files[i].contents) || close(fd.release()) != 0) {
-        int error = errno;
-        unlinkat(p.dir, p.temp.c_str(), 0);
-        if (index_) index_->note(p.dir, p.temp);
-        fail_errno(op, t.shown, error);
-      }
-      pending[i] = std::move(p);
-    } catch (const FsError& e) {
-      errors[i] = e.what();
-    }
-  }
-  std::vector<dev_t> flushed;
-  for (auto& [key, fd] : folders) {
-    struct stat st;
-    if (fstat(fd.get(), &st) != 0 ||
-        std::find(flushed.begin(), flushed.end(), st.st_dev) != flushed.end())
-      continue;
-    flushed.push_back(st.st_dev);
-    if (syncfs(fd.get()) != 0) {
-      int error = errno;
-      for (size_t i = 0; i < files.size(); ++i)
-        if (!errors[i] && pending[i].dir == fd.get()) {
-          unlinkat(pending[i].dir, pending[i].temp.c_str(), 0);
-          errors[i] = std::string(op) + " failed: " + pending[i].shown + ": " + cause_of(error);
-        }
-    }
-  }
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (errors[i]) continue;
-    const Pending& p = pending[i];
-    int error = 0;
-    if (files[i].create_new)
-      error = place_new(p.dir, p.temp, p.name, index_);
-    else if (renameat(p.dir, p.temp.c_str(), p.dir, p.name.c_str()) != 0)
-      error = errno;
-    if (error) {
-      unlinkat(p.dir, p.temp.c_str(), 0);
-      errors[i] = std::string(op) + " failed: " + p.shown + ": " +
-                  (error < 0 ? std::string(kLockTimedOut) : cause_of(error));
-      continue;
-    }
-    if (index_) index_->note(p.dir, p.name);
-  }
-  // Temporary names the watch may have listed are gone, whether renamed or removed.
-  if (index_)
-    for (const Pending& p : pending)
-      if (p.dir >= 0) index_->note(p.dir, p.temp);
-  // The renames have landed: a folder that cannot be flushed fails none of them.
-  for (auto& [key, fd] : folders)
-    if (fs_syscalls::fsync_folder(fd.get()) != 0)
-      std::fprintf(stderr, "[zelvanor] %s: a folder was not flushed after the writes: %s\n", op,
-                   os_error_text(errno).c_str());
-  Json out = Json::array();
-  for (auto& error : errors) out.push_back(error ? Json(std::move(*error)) : Json(nullptr));
-  return out;
-}
-
-bool FileOps::replace_text_if(const std::string& path, const std::string& contents,
-                              const std::optional<std::string>& expected) {
-  const char* op = "replace_text_file_if";
-  Target t = locate(op, path, Access::write);
-  Parent parent = open_parent(op, t, O_RDONLY);
-  int dir = parent.fd.get();
-  const char* name = parent.name.c_str();
-  // Written and flushed before any lock is taken: the lock covers only the compare and rename.
-  auto [temp, error] = write_temp(op, t.shown, dir, parent.name, contents);
-  bool replaced = false;
-  if (!error && !expected) {
-    // Only while nothing is there: an exclusive rename needs no lock.
-    error = place_new(dir, temp, parent.name, index_);
-    replaced = error == 0;
-    if (error == EEXIST) error = 0;
-  } else if (!error) {
-    std::lock_guard in_process(replace_lock);
-    FolderLock lock;
-    error = lock.take(dir, index_);
-    if (!error && holds(dir, name, expected)) {
-      replaced = renameat(dir, temp.c_str(), dir, name) == 0;
-      if (!replaced) error = errno;
-    }
-  }
-  if (!replaced) unlinkat(dir, temp.c_str(), 0);
-  if (index_) {
-    index_->note(dir, temp);
-    index_->note(dir, parent.name);
-  }
-  if (error) fail_locked(op, t.shown, error);
-  if (replaced) flush_folder(op, t.shown, dir);
-  return replaced;
-}
-
-void FileOps::rename(const std::string& from, const std::string& to) {
-  Target a = locate("rename", from, Access::write);
-  Target b = locate("rename", to, Access::write);
-  Parent pa = open_parent("rename", a, O_RDONLY);
-  Parent pb = open_parent("rename", b, O_RDONLY);
-  if (renameat(pa.fd.get(), pa.name.c_str(), pb.fd.get(), pb.name.c_str()) != 0)
-    fail("rename", a.shown + " -> " + b.shown, cause_of(errno));
-  if (index_) {
-    index_->note(pa.fd.get(), pa.name);
-    index_->note(pb.fd.get(), pb.name);
-  }
-  // The new name is on disk only once its folder is; the rename has landed either way.
-  flush_folder("rename", b.shown, pb.fd.get());
-  if (a.anchor.grant != b.anchor.grant ||
-      split_last(a.anchor.rel).first != split_last(b.anchor.rel).first)
-    fsync(pa.fd.get());
-}
-
 void FileOps::remove(const std::string& path, bool recursive) {
   Target t = locate("remove", path, Access::write);
   Parent parent = open_parent("remove", t, O_PATH);
@@ -587,45 +206,6 @@ void FileOps::remove(const std::string& path, bool recursive) {
   }
   if (index_) index_->note(dir, parent.name);
   if (error) fail_errno("remove", t.shown, error);
-}
-
-std::string FileOps::read_dir(const std::string& path, const std::string& from, const char* match,
-                              bool names_only) {
-  Target t = locate("read_dir", path, Access::read);
-  Fd fd = open_folder("read_dir", t);
-  std::vector<DirEntry> entries;
-  if (index_) {
-    size_t kept = 0;
-    entries = index_->list(fd.get(), from, match, listed_ ? &kept : nullptr);
-    if (listed_ && kept > 0) listed_->note(normalize_path(t.shown).value_or(t.shown), kept);
-  } else {
-    entries = list_folder(fd.get(), from, match);
-  }
-  std::string out = "[";
-  for (const auto& e : entries) {
-    if (out.size() > 1) out += ',';
-    if (names_only) {
-      append_json_string(out, e.name);
-      continue;
-    }
-    out += "{\"name\":";
-    append_json_string(out, e.name);
-    out += ",\"isFile\":";
-    out += e.type == DT_REG ? "true" : "false";
-    out += ",\"isDirectory\":";
-    out += e.type == DT_DIR ? "true" : "false";
-    out += ",\"isSymlink\":";
-    out += e.type == DT_LNK ? "true" : "false";
-    out += '}';
-  }
-  out += ']';
-  return out;
-}
-
-void FileOps::keep_listing(const std::string& path) {
-  if (!index_) return;
-  Target t = locate("read_dir", path, Access::read);
-  index_->keep(open_folder("read_dir", t).get());
 }
 
 size_t FileOps::remove_stale_temps(const std::string& path) {

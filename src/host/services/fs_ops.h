@@ -1,6 +1,8 @@
 #pragma once
 // The file operations behind "plugin:fs|*", each reached through the descriptor of a granted
 // folder. Failures throw FsError with the text the page shows: "<op> failed: <path>: <cause>".
+// Locating and folder changes live in fs_ops.cpp, reads and listing in fs_reads.cpp, writes
+// and conditional replaces in fs_writes.cpp.
 
 #include <atomic>
 #include <cstdint>
@@ -12,6 +14,7 @@
 
 #include "host/beneath.h"
 #include "host/call.h"
+#include "host/failure.h"
 #include "host/file_scope.h"
 
 namespace zelvanor::host {
@@ -21,6 +24,9 @@ class ListedFolders;
 
 struct FsError : std::runtime_error {
   using std::runtime_error::runtime_error;
+  FsError(const std::string& message, Failure code)
+      : std::runtime_error(message), failure(std::move(code)) {}
+  std::optional<Failure> failure;  // for the failures the page tells apart by a code
 };
 
 // The cause of every refusal, whatever lies at the path or beyond it.
@@ -52,9 +58,11 @@ class FileOps {
   // not allowed).
   std::string read_texts(const std::vector<std::string>& paths);
   // The text goes to a temporary file beside the target, which then replaces it; with
-  // `create_new`, only while nothing has the target's name ("File exists" otherwise).
+  // `create_new`, only while nothing has the target's name ("File exists", coded `exists`,
+  // otherwise).
   void write_text(const std::string& path, const std::string& contents, bool create_new = false);
-  // Each file replaced atomically; null for each written, else its error text.
+  // Each file replaced atomically; null for each written, else its error text, or for a coded
+  // failure its failure_json.
   Json write_texts(const std::vector<TextFile>& files);
   // Replaces the file atomically only while it holds exactly `expected` (nothing: only while
   // it is missing); false, touching nothing, when it holds anything else or cannot be read.

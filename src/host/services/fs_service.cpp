@@ -129,7 +129,8 @@ void FileService::handle(std::string_view op_view, Call& call) {
       return text_of(fs.replace_text_if(path, contents, expected));
     };
   } else if (op == "write_text_files") {
-    // Many files in one call, each replaced atomically; null or the error text for each.
+    // Many files in one call, each replaced atomically; for each null, the error text, or the
+    // form of a coded failure.
     work = [files = text_files(call)](FileOps& fs) { return text_of(fs.write_texts(files)); };
   } else if (op == "rename") {
     work = [from = text(call, "oldPath"), to = text(call, "newPath")](FileOps& fs) {
@@ -168,6 +169,11 @@ void FileService::handle(std::string_view op_view, Call& call) {
     try {
       FileOps ops(*scope, base, index.get(), listed.get());
       responder->resolve_json_text(work(ops));
+    } catch (const FsError& e) {
+      if (e.failure)
+        responder->reject(e.what(), *e.failure);
+      else
+        responder->reject(e.what());
     } catch (const std::exception& e) {
       responder->reject(e.what());
     }

@@ -663,7 +663,10 @@ TEST_F(FileServiceTest, WritesStopWhenTheFolderPathLeadsElsewhere) {
     for (size_t i = 0; i < 2; ++i) {
       std::string shown = path + (i == 0 ? "/kpis.json" : "/a.json");
       if (c.refused) {
-        EXPECT_EQ(first[i], "write_text_files failed: " + shown + moved_cause + path);
+        EXPECT_EQ(first[i],
+                  (Json{{"message", "write_text_files failed: " + shown + moved_cause + path},
+                        {"code", "folder-moved"},
+                        {"folder", path}}));
       } else if (c.then.empty()) {
         EXPECT_EQ(first[i], nullptr) << first.dump();
       } else {

@@ -189,7 +189,10 @@ TEST_F(FsWritersTest, AWriteThatLandedIsASuccess) {
        {{"files",
          {{{"path", target}, {"contents", "new"}, {"createNew", true}},
           {{"path", dir + "/b.json"}, {"contents", "b"}, {"createNew", true}}}}},
-       Json::array({"write_text_files failed: " + target + ": " + exists, nullptr}), "", "old"},
+       Json::array({Json{{"message", "write_text_files failed: " + target + ": " + exists},
+                         {"code", "exists"}},
+                    nullptr}),
+       "", "old"},
       {"the lock cannot be taken", {{Call::lock, EIO}}, "old", "replace_text_file_if",
        file_args({{"expected", "old"}}), nullptr, "Input/output error (os error 5)", "old"},
   };
@@ -209,6 +212,10 @@ TEST_F(FsWritersTest, AWriteThatLandedIsASuccess) {
       EXPECT_EQ(r.value, c.answer);
     } else {
       EXPECT_EQ(r.error, c.op + " failed: " + target + ": " + c.error);
+      // A taken name is told apart by its code, not by its text.
+      EXPECT_EQ(r.coded, c.error == exists
+                             ? std::optional<Json>(Json{{"message", *r.error}, {"code", "exists"}})
+                             : std::nullopt);
     }
     EXPECT_EQ(testing::present(target) ? testing::read_file(target) : "", c.afterward);
     // No temporary file stays behind, whichever way it went.
@@ -278,17 +285,25 @@ TEST_F(FsWritersTest, WritesStopWhenTheDataFolderMovesWhereverItLies) {
     fs::rename(c.moved, c.moved + "-moved");
     if (c.replaced) fs::create_directories(c.moved);
     const std::string refused = moved_cause + c.data;
+    // The page tells the refusal and the folder by the code, the user reads the text.
+    auto moved = [&](const std::string& op, const std::string& path) {
+      return Json{{"message", op + " failed: " + path + refused},
+                  {"code", "folder-moved"},
+                  {"folder", c.data}};
+    };
     // Refused now and after: the first refusal is not forgotten by the next call.
     for (int attempt = 0; attempt < 2; ++attempt) {
-      EXPECT_EQ(
-          call("write_text_file", {{"path", c.data + "/projects.json"}, {"contents", "[2]"}}).error,
-          "write_text_file failed: " + c.data + "/projects.json" + refused);
-      EXPECT_EQ(call("mkdir", {{"path", c.data + "/entries"}, {"recursive", true}}).error,
-                "mkdir failed: " + c.data + "/entries" + refused);
+      Reply write =
+          call("write_text_file", {{"path", c.data + "/projects.json"}, {"contents", "[2]"}});
+      EXPECT_EQ(write.error, "write_text_file failed: " + c.data + "/projects.json" + refused);
+      EXPECT_EQ(write.coded, moved("write_text_file", c.data + "/projects.json"));
+      Reply made = call("mkdir", {{"path", c.data + "/entries"}, {"recursive", true}});
+      EXPECT_EQ(made.error, "mkdir failed: " + c.data + "/entries" + refused);
+      EXPECT_EQ(made.coded, moved("mkdir", c.data + "/entries"));
       EXPECT_EQ(call("write_text_files",
                      {{"files", {{{"path", c.data + "/entries/a.json"}, {"contents", "a"}}}}})
                     .value,
-                Json::array({"write_text_files failed: " + c.data + "/entries/a.json" + refused}));
+                Json::array({moved("write_text_files", c.data + "/entries/a.json")}));
     }
     EXPECT_EQ(testing::present(c.moved), c.replaced) << "made again at the old path";
     if (c.replaced) {

@@ -28,6 +28,7 @@ inline InlineExecutor& inline_executor() {
 struct Reply {
   std::optional<Json> value;
   std::optional<std::string> error;
+  std::optional<Json> coded;  // a coded failure, in the form the page gets it
 };
 
 class Capture : public Responder {
@@ -38,6 +39,10 @@ class Capture : public Responder {
  protected:
   void deliver_value(Json v) override { reply.value = std::move(v); }
   void deliver_error(std::string e) override { reply.error = std::move(e); }
+  void deliver_failure(std::string e, Failure failure) override {
+    reply.coded = failure_json(e, failure);
+    reply.error = std::move(e);
+  }
 };
 
 // Every "plugin:" call is granted: the grants are the manifest's business, tested there.
