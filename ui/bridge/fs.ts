@@ -45,15 +45,25 @@ function noticeFolderMoved(failures: readonly (HostFailure | null)[]): void {
  * A call that changes files; rejects with the error text. `whenTaken`, where given, is the
  * answer for a new file refused because its name is taken.
  */
-async function change<T>(cmd: string, args: Record<string, unknown>, whenTaken?: T): Promise<T> {
+async function change<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
   try {
     return await invokeCoded<T>(cmd, args);
   } catch (error) {
-    if (!(error instanceof HostFailure)) throw error;
-    if (whenTaken !== undefined && error.code === "exists") return whenTaken;
-    noticeFolderMoved([error]);
-    throw error.message;
+    throw failureText(error);
   }
+}
+
+/** The text a failed change rejects with, once a moved folder is announced. */
+function failureText(error: unknown): unknown {
+  if (!(error instanceof HostFailure)) return error;
+  noticeFolderMoved([error]);
+  return error.message;
+}
+
+/** A new file's name was taken: nothing was written and what is there was kept. */
+export class NameTaken {
+  /** The host's text, for a caller that gives up. */
+  constructor(readonly message: string) {}
 }
 
 export interface DirEntry {
@@ -117,16 +127,22 @@ export async function writeTextFile(
 }
 
 /**
- * As writeTextFile, but only while nothing has the name: false, writing nothing and keeping
- * what is there, when the name is taken.
+ * As writeTextFile, but only while nothing has the name: null once written, NameTaken (nothing
+ * written, what is there kept) when the name is taken.
  */
 export async function createTextFile(
   path: string,
   contents: string,
   options: FsOptions = {},
-): Promise<boolean> {
-  const args = { path, contents, ...options, createNew: true };
-  return (await change<null | false>("plugin:fs|write_text_file", args, false)) !== false;
+): Promise<NameTaken | null> {
+  try {
+    await invokeCoded("plugin:fs|write_text_file", { path, contents, ...options, createNew: true });
+    return null;
+  } catch (error) {
+    if (error instanceof HostFailure && error.code === "exists")
+      return new NameTaken(error.message);
+    throw failureText(error);
+  }
 }
 
 /**
@@ -157,20 +173,22 @@ export interface TextFile {
 
 /**
  * Writes many files in one call, each replaced atomically; answers, in the order given, null
- * for each file written, false for a `createNew` file whose name is taken (nothing written),
- * else its error text.
+ * for each file written, NameTaken for a `createNew` file whose name is taken (nothing
+ * written), else its error text.
  */
 export async function writeTextFiles(
   files: TextFile[],
   options: FsOptions = {},
-): Promise<(string | null | false)[]> {
+): Promise<(string | null | NameTaken)[]> {
   if (files.length === 0) return [];
   const answers = await change<unknown[]>("plugin:fs|write_text_files", { files, ...options });
   const failures = answers.map(readBatchAnswer);
   noticeFolderMoved(failures);
   return failures.map((failure, i) => {
     if (failure === null) return null;
-    return failure.code === "exists" && files[i].createNew === true ? false : failure.message;
+    return failure.code === "exists" && files[i].createNew === true
+      ? new NameTaken(failure.message)
+      : failure.message;
   });
 }
 

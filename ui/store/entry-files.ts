@@ -1,6 +1,7 @@
 import {
   createTextFile,
   exists,
+  NameTaken,
   readTextFiles,
   remove,
   writeTextFiles,
@@ -38,11 +39,6 @@ import { noteWriteFinished } from "./write-generation";
 // names in a row mean something else is wrong.
 const NAME_TRIES = 8;
 
-/** The failure once that many names in a row were taken. */
-function noFreeName(path: string): string {
-  return `Could not write ${path}: ${NAME_TRIES} names in a row were taken by other files`;
-}
-
 /**
  * Writes a new file, never over an existing one (another copy of the application may have
  * picked the same name); callers give exactly {kpiId, value, createdAt}.
@@ -54,8 +50,9 @@ export async function writeEntry(day: string, entry: Entry): Promise<void> {
   try {
     for (let tries = 1; ; tries++) {
       const path = rootFile(root, ENTRIES_FOLDER, entryFileName(day, entry.kpiId));
-      if (await createTextFile(path, text, root.fs)) return;
-      if (tries === NAME_TRIES) throw noFreeName(path);
+      const taken = await createTextFile(path, text, root.fs);
+      if (taken === null) return;
+      if (tries === NAME_TRIES) throw taken.message;
     }
   } finally {
     noteWriteFinished();
@@ -79,8 +76,8 @@ async function writeNewFiles(
     const again: number[] = [];
     pending.forEach((item, k) => {
       const answer = answers[k];
-      if (answer === false && tries < NAME_TRIES) again.push(item);
-      else results[item] = answer === false ? noFreeName(files[k].path) : answer;
+      if (answer instanceof NameTaken && tries < NAME_TRIES) again.push(item);
+      else results[item] = answer instanceof NameTaken ? answer.message : answer;
     });
     pending = again;
   }
