@@ -142,9 +142,10 @@ describe("hostile pages", () => {
       window.webkit.messageHandlers.bridge.postMessage(message).then(
         () => done({ ok: true }),
         (e) => done({ ok: false, error: e instanceof Error ? e.message : String(e) }));`);
-    assert.deepEqual(reply, {
-      ok: false,
-      error: "invalid bridge message: nested deeper than 256 levels",
+    // A failure crosses the bridge as a JSON object holding its text.
+    assert.equal(reply.ok, false);
+    assert.deepEqual(JSON.parse(reply.error), {
+      message: "invalid bridge message: nested deeper than 256 levels",
     });
     assert.equal((await ctx.app.invoke("plugin:app|version")).ok, true);
   });
@@ -163,9 +164,9 @@ describe("hostile pages", () => {
           (value) => settle({ ok: true, value }),
           // The frame's own Error: no instanceof with this window's.
           (e) => settle({ ok: false, error: String(e?.message ?? e) }));`);
-    assert.deepEqual(reply, {
-      ok: false,
-      error: "bridge: caller is not the application's own top frame",
+    assert.equal(reply.ok, false);
+    assert.deepEqual(JSON.parse(reply.error), {
+      message: "bridge: caller is not the application's own top frame",
     });
     assert.equal((await ctx.app.invoke("plugin:app|version")).ok, true);
   });
