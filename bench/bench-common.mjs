@@ -9,12 +9,11 @@ import {
   readFileSync,
   readlinkSync,
   realpathSync,
-  rmSync,
   writeFileSync,
 } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
-import { makeHome } from "../tests/e2e/harness.mjs";
+import { makeHome, removeTree } from "../tests/e2e/harness.mjs";
 import { generateWorkspace } from "./generate-workspace.mjs";
 
 /**
@@ -174,7 +173,7 @@ export async function bareHostMemory(meanwhile = async () => undefined) {
   } finally {
     child.kill();
     await new Promise((ended) => (child.exitCode === null ? child.on("exit", ended) : ended()));
-    rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    removeTree(home);
   }
 }
 

@@ -71,10 +71,29 @@ export function makeHome({ firstRun = false } = {}) {
       XDG_CACHE_HOME: join(home, ".cache"),
       XDG_STATE_HOME: join(home, ".local/state"),
     },
-    // WebKit's helper processes may still write their storage there for a moment after the
-    // application has ended: retry while a folder fills up again under the removal.
-    remove: () => rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }),
+    remove: () => removeTree(home),
   };
+}
+
+const removalPause = new Int32Array(new SharedArrayBuffer(4));
+
+/**
+ * Removes `path` and all below it. WebKit's helper processes may still write their storage
+ * there for a moment after the application has ended, and node's own retries only try the
+ * emptied folder again, never what was written into it meanwhile: each try removes it all
+ * again, until the deadline.
+ */
+export function removeTree(path, ms = 20_000) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    try {
+      rmSync(path, { recursive: true, force: true });
+      return;
+    } catch (error) {
+      if (!["ENOTEMPTY", "EBUSY"].includes(error.code) || Date.now() >= deadline) throw error;
+      Atomics.wait(removalPause, 0, 0, 100);
+    }
+  }
 }
 
 /**
