@@ -41,10 +41,7 @@ function noticeFolderMoved(failures: readonly (HostFailure | null)[]): void {
   for (const listener of [...folderMovedListeners]) listener(folder);
 }
 
-/**
- * A call that changes files; rejects with the error text. `whenTaken`, where given, is the
- * answer for a new file refused because its name is taken.
- */
+/** A call that changes files; rejects with the error text. */
 async function change<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
   try {
     return await invokeCoded<T>(cmd, args);

@@ -46,17 +46,16 @@ function valueOf<T>(reply: unknown): T {
   return JSON.parse(reply) as T;
 }
 
-export async function invoke<T = unknown>(cmd: string, args: InvokeArgs = {}): Promise<T> {
-  let reply: unknown;
-  try {
-    reply = await send(cmd, args);
-  } catch (failure) {
-    throw (failure as HostFailure).message;
-  }
-  return valueOf<T>(reply);
-}
-
-/** As `invoke`, but rejects with the host's failure, its code kept. */
+/** Rejects with the host's failure, its code kept. */
 export async function invokeCoded<T = unknown>(cmd: string, args: InvokeArgs = {}): Promise<T> {
   return valueOf<T>(await send(cmd, args));
+}
+
+/** As `invokeCoded`, but rejects with the failure's text alone. */
+export async function invoke<T = unknown>(cmd: string, args: InvokeArgs = {}): Promise<T> {
+  try {
+    return await invokeCoded<T>(cmd, args);
+  } catch (failure) {
+    throw failure instanceof HostFailure ? failure.message : failure;
+  }
 }

@@ -99,11 +99,6 @@ export async function updateConnectionsFile(change: ListChange): Promise<boolean
   return wrote;
 }
 
-/** Writes without taking the queue: only for sequences inside `withConnectionListQueue`. */
-export async function writeConnectionsFile(list: Connection[]): Promise<void> {
-  await updateConnectionsFile(() => list);
-}
-
 /** Holds the list's queue for a sequence that reads, changes and writes it (the import). */
 export function withConnectionListQueue<T>(sequence: () => Promise<T>): Promise<T> {
   return listQueue.run(sequence);
@@ -189,9 +184,9 @@ export async function deleteConnection(id: string): Promise<void> {
   );
 }
 
-/** Replaces the whole list (import, or restoring a list). */
-export function setConnections(list: Connection[]): Promise<void> {
-  return listQueue.run(() => writeConnectionsFile(list));
+/** Replaces the whole list. */
+export async function setConnections(list: Connection[]): Promise<void> {
+  await listQueue.run(() => updateConnectionsFile(() => list));
 }
 
 /**

@@ -184,14 +184,15 @@ async function deleteProjectKpis(
 ): Promise<string[] | null> {
   return withKpiValuesLocks([...locked], async () => {
     let owned: string[] = [];
+    let unlocked = false;
     await withFileQueue(KPI_DEFINITIONS_FILE, () =>
       updateKpiDefinitions((kpis) => {
         owned = kpis.filter((kpi) => kpi.projectId === projectId).map((kpi) => kpi.id);
-        if (owned.some((id) => !locked.has(id))) return UNCHANGED;
-        return kpis.filter((kpi) => kpi.projectId !== projectId);
+        unlocked = owned.some((id) => !locked.has(id));
+        return unlocked ? UNCHANGED : kpis.filter((kpi) => kpi.projectId !== projectId);
       }),
     );
-    if (owned.some((id) => !locked.has(id))) return owned;
+    if (unlocked) return owned;
     for (const id of owned) await deleteEntriesForKpi(id);
     return null;
   });
