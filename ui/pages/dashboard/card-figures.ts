@@ -1,7 +1,7 @@
 import { formatPercent } from "../../store/format-value";
 import { idealToday } from "../../store/kpi-period";
 import { computeDelta } from "../../store/kpi-status";
-import { gapLabel } from "../charts/ideal-gap";
+import { gapLabel, gapTone, idealGap } from "../charts/ideal-gap";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 
 // The figures a KPI card shows beside its value. Hand-edited files can carry anything in
@@ -45,12 +45,9 @@ export type CardKpi = Pick<
 function gapChip(kpi: CardKpi, ideal: number): GapChip | null {
   const value = kpi.currentValue ?? 0;
   if (!(ideal > 0) || !Number.isFinite(ideal) || !Number.isFinite(value)) return null;
-  const gap = value - ideal;
-  const percent = (Math.abs(gap) / ideal) * 100;
-  if (!Number.isFinite(percent)) return null;
-  const good = kpi.direction === "up" ? gap >= 0 : gap <= 0;
-  const tone: ChipTone = good ? "emerald" : percent < 10 ? "amber" : "red";
-  return { tone, good, text: gapLabel({ good, percent }) };
+  const gap = idealGap(value, ideal, kpi.direction);
+  if (!Number.isFinite(gap.percent)) return null;
+  return { tone: gapTone(gap, true), good: gap.good, text: gapLabel(gap) };
 }
 
 function weekChip(kpi: CardKpi): WeekChip | null {

@@ -5,12 +5,11 @@ import { useI18n, type Translate } from "../../i18n/use-i18n";
 import { Card } from "../../kit/card";
 import { cn } from "../../kit/cn";
 import { StatusDot } from "../../kit/status-dot";
-import { formatPeriodSuffix } from "../../store/format-value";
+import { formatPeriodSuffix, formatShown } from "../../store/format-value";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { CARD_ACCENT_NAMES, useThemePalette, type ThemePalette } from "../charts/use-theme-palette";
 import { cardFigures, type ChipTone } from "./card-figures";
 import { TargetIcon, TrendingDownIcon, TrendingUpIcon } from "./card-icons";
-import { formatShown } from "../../store/format-value";
 import { KpiSparkline } from "./kpi-sparkline";
 import { RunNowButton } from "./run-now-button";
 

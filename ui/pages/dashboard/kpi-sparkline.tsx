@@ -1,11 +1,10 @@
 import { useMemo, useState } from "react";
 import { i18n } from "../../i18n/i18n";
 import { parseLocalDate } from "../../store/calendar-days";
-import { dateFormat } from "../../store/format-value";
+import { dateFormat, formatShown } from "../../store/format-value";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { periodSeries, pointOfDay } from "../charts/chart-points";
 import { nearestDay, sparklineGeometry } from "../charts/sparkline-geometry";
-import { formatShown } from "../../store/format-value";
 
 // Drawn by hand rather than with the chart library: a dashboard holds a hundred of these,
 // and a few SVG paths per card keep it light where a full chart per card would not.

@@ -1,10 +1,9 @@
 import { ArrowDownIcon, ArrowUpIcon, CalendarIcon, TargetIcon, ZapIcon } from "lucide-react";
 import { InfoTip } from "../../kit/info-tip";
 import { useI18n } from "../../i18n/use-i18n";
-import { formatPeriodSuffix } from "../../store/format-value";
+import { formatPeriodSuffix, formatShownWithUnit } from "../../store/format-value";
 import type { EnrichedKpi } from "../../store/kpi-enrichment";
 import { idealToday } from "../../store/kpi-period";
-import { formatShownWithUnit } from "../../store/format-value";
 
 /** Target, direction, today's ideal and the current value of a KPI. */
 export function KpiStatPills({ kpi }: { kpi: EnrichedKpi }) {

@@ -53,7 +53,6 @@ export function ImportDialog({
   const [busy, setBusy] = useState(false);
 
   const rows = ROWS.filter(([field]) => preview[field] > 0);
-  const leftOut = preview.leftOut.records.length > 0;
 
   const apply = async (chosen: Record<string, ImportResolution>) => {
     setBusy(true);
@@ -139,7 +138,7 @@ export function ImportDialog({
                 {t(conflicts.length > 0 ? "importNoNewItems" : "importNothingUsable")}
               </p>
             )}
-            {leftOut && <LeftOutSection list={preview.leftOut} />}
+            <LeftOutSection list={preview.leftOut} />
             {conflicts.length > 0 && (
               <p className="rounded-lg border border-amber/40 bg-amber/10 p-2.5 text-xs text-amber">
                 {t("importConflictsPending", { count: conflicts.length })}
