@@ -30,6 +30,15 @@ std::string parent_of(const std::string& path) {
 
 std::string base_name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+// The part of the normalised `path` below the folder `folder`, or nothing when it does not
+// lie below it (the folder itself included).
+std::optional<std::string_view> below(std::string_view path, std::string_view folder) {
+  std::string_view root = folder == "/" ? std::string_view() : folder;
+  if (!path.starts_with(root) || path.size() <= root.size() + 1 || path[root.size()] != '/')
+    return std::nullopt;
+  return path.substr(root.size() + 1);
+}
+
 }  // namespace
 
 std::optional<std::string> normalize_path(std::string_view path) {
@@ -73,13 +82,10 @@ std::optional<GrantKind> grant_kind_from_name(std::string_view name) {
 std::optional<std::string> grant_covers(const ScopeGrant& grant, std::string_view path) {
   if (path == grant.path) return std::string();
   if (grant.kind == GrantKind::file) return std::nullopt;
-  std::string_view root = grant.path == "/" ? std::string_view() : std::string_view(grant.path);
-  if (!path.starts_with(root) || path.size() <= root.size() + 1 || path[root.size()] != '/')
+  auto rel = below(path, grant.path);
+  if (!rel || (grant.kind == GrantKind::folder && rel->find('/') != std::string_view::npos))
     return std::nullopt;
-  std::string_view rel = path.substr(root.size() + 1);
-  if (grant.kind == GrantKind::folder && rel.find('/') != std::string_view::npos)
-    return std::nullopt;
-  return std::string(rel);
+  return std::string(*rel);
 }
 
 RootFolder::~RootFolder() { close(fd); }
@@ -230,9 +236,7 @@ bool FileScope::watch(const std::string& path, bool create) const {
 std::optional<std::string> FileScope::watched_moved(std::string_view path) const {
   std::lock_guard lock(watched_mutex_);
   for (auto& w : watched_) {
-    if (path != w.path && !(path.starts_with(w.path) && path.size() > w.path.size() &&
-                            (w.path == "/" || path[w.path.size()] == '/')))
-      continue;
+    if (path != w.path && !below(path, w.path)) continue;
     if (w.state == Watched::moved) return w.path;
     struct stat st;
     bool there = stat(w.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

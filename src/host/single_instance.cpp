@@ -149,12 +149,13 @@ std::unique_ptr<HandOver> HandOver::serve(const std::string& data_dir,
     return nullptr;
   };
   GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (bus == nullptr) {
+  const auto warn_error = [&] {
     const std::string cause = error->message;
-    g_error_free(error);
+    g_clear_error(&error);
     return warn(cause);
-  }
+  };
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (bus == nullptr) return warn_error();
   std::unique_ptr<HandOver> hand_over(new HandOver());
   hand_over->bus_ = bus;
   hand_over->name_ = name;
@@ -167,18 +168,13 @@ std::unique_ptr<HandOver> HandOver::serve(const std::string& data_dir,
   if (hand_over->registration_ == 0) {
     delete hand_over->state_;
     hand_over->state_ = nullptr;
-    const std::string cause = error->message;
-    g_error_free(error);
-    return warn(cause);
+    return warn_error();
   }
   // Asked for after the object is in place, so whoever finds the name can be answered.
   guint32 answer = 0;
   if (!call_bus(bus, "RequestName", g_variant_new("(su)", name.c_str(), kDoNotQueue), answer,
-                &error)) {
-    const std::string cause = error->message;
-    g_error_free(error);
-    return warn(cause);
-  }
+                &error))
+    return warn_error();
   if (answer != kPrimaryOwner) return warn("the name " + name + " is taken");
   return hand_over;
 }

@@ -88,7 +88,7 @@ std::string FileOps::read_dir(const std::string& path, const std::string& from, 
   if (index_) {
     size_t kept = 0;
     entries = index_->list(fd.get(), from, match, listed_ ? &kept : nullptr);
-    if (listed_ && kept > 0) listed_->note(normalize_path(t.shown).value_or(t.shown), kept);
+    if (listed_ && kept > 0) listed_->note(t.path, kept);
   } else {
     entries = list_folder(fd.get(), from, match);
   }

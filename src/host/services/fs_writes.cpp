@@ -150,6 +150,14 @@ int place_new(int dir, const std::string& temp, const std::string& name, DirInde
   return renameat(dir, temp.c_str(), dir, name.c_str()) == 0 ? 0 : errno;
 }
 
+// Gives the written temporary file `temp` the name `name`, replacing whatever has it, or with
+// `create_new` only while nothing does (as place_new answers): 0 or the errno.
+int place(int dir, const std::string& temp, const std::string& name, bool create_new,
+          DirIndex* index) {
+  if (create_new) return place_new(dir, temp, name, index);
+  return renameat(dir, temp.c_str(), dir, name.c_str()) == 0 ? 0 : errno;
+}
+
 // When a temporary file reaches the disk: before write_temp answers, or with the one syncfs of
 // its file system a batch makes for all of its files (one fsync each would cost a disk round
 // trip per file).
@@ -186,12 +194,7 @@ void FileOps::write_one(const char* op, Target& t, const std::string& contents, 
   // Always through a temporary file: written in place, a full disk or a crash would leave
   // the earlier file cut short (a day's export, a settings file).
   std::string temp = write_temp(op, t.shown, dir, parent.name, contents, Flush::now, index_);
-  int error = 0;
-  if (create_new)
-    error = place_new(dir, temp, parent.name, index_);
-  else if (renameat(dir, temp.c_str(), dir, parent.name.c_str()) != 0)
-    error = errno;
-  if (error) {
+  if (int error = place(dir, temp, parent.name, create_new, index_)) {
     unlinkat(dir, temp.c_str(), 0);
     if (index_) index_->note(dir, temp);
     throw unplaced(op, t.shown, error, create_new);
@@ -261,12 +264,7 @@ Json FileOps::write_texts(const std::vector<TextFile>& files) {
   for (size_t i = 0; i < files.size(); ++i) {
     if (errors[i]) continue;
     const Pending& p = pending[i];
-    int error = 0;
-    if (files[i].create_new)
-      error = place_new(p.dir, p.temp, p.name, index_);
-    else if (renameat(p.dir, p.temp.c_str(), p.dir, p.name.c_str()) != 0)
-      error = errno;
-    if (error) {
+    if (int error = place(p.dir, p.temp, p.name, files[i].create_new, index_)) {
       unlinkat(p.dir, p.temp.c_str(), 0);
       errors[i] = answer_of(unplaced(op, p.shown, error, files[i].create_new));
       continue;
